@@ -1,0 +1,75 @@
+#pragma once
+// Every message box, question, input box, folder picker, check-list dialog, status line text
+// and log line goes through one TUserInteraction, installed once at start. The Qt
+// implementation lives in app/; tests install a scripted one that records every text and
+// answers questions from a queue.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+enum class TMsgKind { Plain, Information, Warning, Error };
+enum class TAnswer { Ok, Cancel, Yes, No };
+
+// Durations of the self-closing boxes, in milliseconds.
+constexpr int TimedMessageMs = 5500;
+constexpr int TimedNoticeMs = 1500;
+
+class TUserInteraction {
+public:
+  virtual ~TUserInteraction() = default;
+
+  // A modal box with an OK button.
+  virtual void Message(TMsgKind kind, const QString& text) = 0;
+  // A modal box that closes itself after `ms` milliseconds unless expert mode is on.
+  virtual void TimedMessage(const QString& text, int ms) = 0;
+
+  // Questions. The answer is one of the buttons offered.
+  virtual TAnswer AskOkCancel(const QString& text) = 0;
+  virtual TAnswer AskYesNo(const QString& text) = 0;
+  virtual TAnswer AskYesNoCancel(const QString& text) = 0;
+
+  // An input box; empty optional when cancelled.
+  virtual std::optional<QString> InputBox(const QString& caption, const QString& prompt,
+                                          const QString& defaultValue) = 0;
+  // A folder picker starting in `startFolder`; empty optional when cancelled.
+  virtual std::optional<QString> PickFolder(const QString& caption, const QString& startFolder) = 0;
+
+  // A check-list dialog: every item with a check box, an optional "check all" box (shown when
+  // `checkAllCaption` is not empty), buttons OK and Cancel. Returns the checked state of every
+  // item on OK, an empty optional on Cancel.
+  virtual std::optional<QVector<bool>> CheckList(const QString& caption,
+                                                 const QString& checkAllCaption,
+                                                 const QStringList& items,
+                                                 const QVector<bool>& checked) = 0;
+
+  // The main window's status line.
+  virtual void Status(const QString& text) = 0;
+  // One line of the log window (only called while expert mode is on).
+  virtual void Log(const QString& text) = 0;
+
+  // The expert flag: a mirror of the expert action's checked state.
+  bool Expert() const { return FExpert; }
+  virtual void SetExpert(bool on) { FExpert = on; }
+
+private:
+  bool FExpert = false;
+};
+
+// Installs the interaction used by the free functions below; returns the previous one.
+// The caller keeps ownership.
+TUserInteraction* SetUserInteraction(TUserInteraction* ui);
+TUserInteraction* UserInteraction();
+
+// Free functions every layer uses. Without an installed interaction they do nothing and
+// questions answer as if cancelled.
+void ShowStatus(const QString& text);
+void LogLine(const QString& text);            // dropped unless expert mode is on
+void ShowPlainMessage(const QString& text);
+void ShowMessage(TMsgKind kind, const QString& text);
+void ShowTimedMessage(const QString& text);   // closes itself after 5500 ms unless expert
+void ShowTimedNotice(const QString& text);    // closes itself after 1500 ms unless expert
+TAnswer AskOkCancel(const QString& text);
+TAnswer AskYesNo(const QString& text);
+TAnswer AskYesNoCancel(const QString& text);
+bool IsExpert();
