@@ -1,0 +1,94 @@
+#include "windowplacement.h"
+
+#include "localpath.h"
+#include "tinifile.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QStringList>
+#include <QWidget>
+
+namespace {
+const QString Top = QStringLiteral("Top");
+const QString Left = QStringLiteral("Left");
+const QString Height = QStringLiteral("Height");
+const QString Width = QStringLiteral("Width");
+const QString State = QStringLiteral("WindowState");
+
+// The window's normal (restored) rectangle, also while it is maximised or minimised.
+QRect NormalRect(const QWidget* window) {
+  const bool special = window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen);
+  if (special && window->normalGeometry().isValid()) return window->normalGeometry();
+  return window->geometry();
+}
+
+QString SectionOf(const QWidget* window) { return window->objectName() + MonitorSignature(); }
+}  // namespace
+
+QString MonitorEntry(int number, int dpi, bool primary, const QRect& geometry) {
+  return QStringLiteral("%1=%2DPI(%3,%4,%5,%6,%7)")
+      .arg(number)
+      .arg(dpi)
+      .arg(primary ? QStringLiteral("True") : QStringLiteral("False"))
+      .arg(geometry.left())
+      .arg(geometry.top())
+      .arg(geometry.width())
+      .arg(geometry.height());
+}
+
+QString MonitorSignature() {
+  QStringList entries;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  for (qsizetype i = 0; i < screens.size(); ++i)
+    entries.append(MonitorEntry(static_cast<int>(i), qRound(screens[i]->logicalDotsPerInch()),
+                                screens[i] == primary, screens[i]->geometry()));
+  return entries.join(u':');
+}
+
+void RestoreWindowPlacement(QWidget* window, const QString& iniFile) {
+  if (!window) return;
+  const QString local = LocalPath(iniFile);
+  if (!QFileInfo(local).isFile()) return;
+  const TIniFile ini(local);
+  const QString section = SectionOf(window);
+  if (!ini.SectionExists(section)) return;
+  const QRect current = NormalRect(window);
+  const QRect rect(ini.ReadInteger(section, Left, current.left()),
+                   ini.ReadInteger(section, Top, current.top()),
+                   ini.ReadInteger(section, Width, current.width()),
+                   ini.ReadInteger(section, Height, current.height()));
+  // Setting the normal rectangle keeps the show state: leave a special state, set, return to it.
+  const Qt::WindowStates state = window->windowState();
+  if (state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+    window->setWindowState(Qt::WindowNoState);
+    window->setGeometry(rect);
+    window->setWindowState(state);
+  } else {
+    window->setGeometry(rect);
+  }
+  if (ini.ReadInteger(section, State, 1) == 3)
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
+void SaveWindowPlacement(QWidget* window, const QString& iniFile) {
+  if (!window) return;
+  const QString local = LocalPath(iniFile);
+  if (!QFileInfo(local).isFile()) return;  // never creates the file
+  TIniFile ini(local);
+  const QString section = SectionOf(window);
+  const QRect rect = NormalRect(window);
+  const Qt::WindowStates state = window->windowState();
+  const int show = state & Qt::WindowMinimized ? 2 : state & (Qt::WindowMaximized | Qt::WindowFullScreen) ? 3 : 1;
+  ini.WriteString(section, QStringLiteral("Datetime"),
+                  QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+  ini.WriteInteger(section, Top, rect.top());
+  ini.WriteInteger(section, Left, rect.left());
+  ini.WriteInteger(section, Height, rect.height());
+  ini.WriteInteger(section, Width, rect.width());
+  ini.WriteInteger(section, State, show);
+  ini.UpdateFile();
+}
