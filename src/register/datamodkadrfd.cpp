@@ -1,0 +1,300 @@
+#include "datamodkadrfd.h"
+
+#include "localpath.h"
+#include "registerschema.h"
+#include "talenv.h"
+#include "tallocations.h"
+#include "talerrors.h"
+#include "tinifile.h"
+#include "userinteraction.h"
+
+#include <QFileInfo>
+
+namespace {
+
+TDataModKADRFD* Instance = nullptr;
+
+const QString AccessDriver = QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)");
+const QString AccessDataSource = QStringLiteral("MS Access Database");
+const QString DefaultSection = QStringLiteral("DefaultConnection");
+
+QString ErrorText(const std::exception& e) {
+  if (const auto* vrix = dynamic_cast<const EVrixError*>(&e)) return vrix->Message();
+  return QString::fromLocal8Bit(e.what());
+}
+
+void AddIfSet(QStringList& lines, const char* key, const QString& value) {
+  if (!value.isEmpty()) lines.append(QString::fromLatin1(key) + u'=' + value);
+}
+
+QString Braced(const QString& driver) {
+  const QString t = driver.trimmed();
+  return t.startsWith(u'{') ? t : u'{' + t + u'}';
+}
+
+// The register file of the SQLite kind as a path of this system.
+QString SqliteFile(const QString& setting) {
+  return LocalPath(ExpandedEnvironmentVariables(setting.trimmed()));
+}
+
+}  // namespace
+
+QStringList DriverParamLines(TDriverKind kind, const TDriverSettings& s) {
+  QStringList lines;
+  switch (kind) {
+  case TDriverKind::MYSQL:
+    lines.append(QStringLiteral("DriverID=MySql"));
+    AddIfSet(lines, "Server", s.Server);
+    AddIfSet(lines, "Port", s.Port);
+    AddIfSet(lines, "Database", s.Database);
+    AddIfSet(lines, "User_Name", s.User);
+    AddIfSet(lines, "Password", s.Link);
+    lines.append(QStringLiteral("CharacterSet=utf8"));
+    break;
+  case TDriverKind::MSSQL:
+    lines.append(QStringLiteral("DriverID=MSSQL"));
+    AddIfSet(lines, "Server", s.Server);
+    AddIfSet(lines, "Database", s.Database);
+    AddIfSet(lines, "User_Name", s.User);
+    AddIfSet(lines, "Password", s.Link);
+    lines.append(QStringLiteral("OSAuthent=No"));
+    if (!s.ODBCDriver.trimmed().isEmpty()) lines.append(QStringLiteral("ODBCDriver=") + Braced(s.ODBCDriver));
+    break;
+  case TDriverKind::ODBC: {
+    const bool otherDriver = !s.ODBCDriver.trimmed().isEmpty();
+    lines.append(QStringLiteral("DriverID=ODBC"));
+    lines.append(QStringLiteral("ODBCDriver=") + (otherDriver ? Braced(s.ODBCDriver) : u'{' + AccessDriver + u'}'));
+    lines.append(QStringLiteral("DataSource=") + (s.DataSource.trimmed().isEmpty() ? AccessDataSource : s.DataSource.trimmed()));
+    lines.append(QStringLiteral("User_name=") + s.User);
+    lines.append(QStringLiteral("Password=") + s.Link);
+    lines.append(QStringLiteral("Database=") + s.Database);
+    if (otherDriver) {
+      // A database server behind the other driver needs its address.
+      AddIfSet(lines, "Server", s.Server);
+      AddIfSet(lines, "Port", s.Port);
+    }
+    break;
+  }
+  case TDriverKind::SQLITE:
+    lines.append(QStringLiteral("DriverID=SQLite"));
+    lines.append(QStringLiteral("Database=") + SqliteFile(s.Database));
+    break;
+  case TDriverKind::DATASNAP:
+    break;
+  }
+  return lines;
+}
+
+TDataModKADRFD::TDataModKADRFD(const QString& networkIniPath, const QString& installationIniPath)
+    : MyConnection1(QStringLiteral("MyConnection1")),
+      QueryTemp(&MyConnection1, QStringLiteral("QueryTemp")),
+      TablePrnr(&MyConnection1, QStringLiteral("TablePrnr")),
+      TableTek(&MyConnection1, QStringLiteral("TableTek")),
+      TableWijz(&MyConnection1, QStringLiteral("TableWijz")),
+      TableLoc(&MyConnection1, QStringLiteral("TableLoc")),
+      Table1(&MyConnection1, QStringLiteral("Table1")),
+      DataSourcePrnr(&TablePrnr),
+      DataSourceTek(&TableTek),
+      FNetworkIniPath(networkIniPath.isEmpty() ? GetNetworkIniPath() : networkIniPath),
+      FInstallationIniPath(installationIniPath.isEmpty() ? GetTalThisAppIni() : installationIniPath) {
+  if (!Instance) Instance = this;
+  QueryTemp.SetSQL(QStringLiteral("select * from adres"));
+  TablePrnr.SetTableName(QStringLiteral("tekprnr"));
+  TablePrnr.SetIndexFieldNames(QStringLiteral("prnr"));
+  TablePrnr.SetFilterOptions(foCaseInsensitive);
+  TableTek.SetTableName(QStringLiteral("teknrs"));
+  TableTek.SetIndexFieldNames(QStringLiteral("prnr;aut;fase;tnr"));
+  TableTek.SetMasterLink(DataSourcePrnr.DataSet(), QStringLiteral("prnr"), QStringLiteral("prnr"));
+  TableWijz.SetTableName(QStringLiteral("tekwijz"));
+  TableWijz.SetIndexFieldNames(QStringLiteral("prnr;aut;tnr;wijz"));
+  TableWijz.SetMasterLink(DataSourceTek.DataSet(), QStringLiteral("prnr;aut;tnr"), QStringLiteral("prnr;aut;tnr"));
+  TableLoc.SetTableName(QStringLiteral("tekloc"));
+  TableLoc.SetMasterLink(DataSourcePrnr.DataSet(), QStringLiteral("prnr"), QStringLiteral("prnr"));
+  Table1.SetTableName(QStringLiteral("teknrs"));
+  Table1.SetIndexFieldNames(QStringLiteral("prnr;aut;fase;tnr"));
+  WireEvents();
+
+  ClearCallbacks();
+  ApplyDefaultParams();
+  try {
+    MyConnection1.Close();
+    ConnectDatabase();
+  } catch (const std::exception& e) {
+    ShowPlainMessage(ErrorText(e) + QStringLiteral("\r\n") + QStringLiteral("Reconnect failed"));
+  }
+}
+
+TDataModKADRFD::~TDataModKADRFD() {
+  if (Instance == this) Instance = nullptr;
+}
+
+TDataModKADRFD& DataModKADRFD() {
+  if (!Instance) throw EProgramError(QStringLiteral("TDataModKADRFD is niet aangemaakt"));
+  return *Instance;
+}
+
+bool DataModKADRFDExists() { return Instance != nullptr; }
+
+void TDataModKADRFD::ClearCallbacks() {
+  FUserinfoCallback = nullptr;
+  FTableLocAfterScrollCallback = nullptr;
+  FTablePrnrAfterOpenCallBack = nullptr;
+  FTablePrnrAfterScrollCallBack = nullptr;
+  FTableTekAfterOpenCallBack = nullptr;
+  FTableTekAfterScrollCallBack = nullptr;
+  FTableTekAfterInsertCallBack = nullptr;
+  FTableTekBeforeDeleteCallback = nullptr;
+  FTableTekBeforeEditCallback = nullptr;
+  FTableTekBeforeInsertCallback = nullptr;
+  FTableWijzAfterInsertCallback = nullptr;
+  FTableWijzAfterPostCallback = nullptr;
+  FTableWijzAfterscrollCallback = nullptr;
+  FTableWijzAfterOpenCallback = nullptr;
+  FTableWijzBeforeDeleteCallback = nullptr;
+  FTableWijzBeforeInsertCallback = nullptr;
+  FsearchTekInPublCallback = nullptr;
+  FsearchWijzInArchCallback = nullptr;
+  FCopyCurrentTekToArchCallback = nullptr;
+  FAskDeleteFileListboxopenCallback = nullptr;
+  FDatasetStrGrfilterMakeCallback = nullptr;
+  FZoekSleutelCallback = nullptr;
+  FTablePrnrAfterInsertCallBack = nullptr;
+  FTablePrnrBeforeDeleteCallBack = nullptr;
+  FTableTekBeforePostCallBack = nullptr;
+  FTableWijzAfterDeleteCallBack = nullptr;
+}
+
+void TDataModKADRFD::WireEvents() {
+  // Each event calls its slot when set; the slots are read at the moment of the event.
+  auto slot = [](TDatasetCallback TDataModKADRFD::*member, TDataModKADRFD* self) {
+    return [self, member](TDataset& ds) {
+      if (self->*member) (self->*member)(ds);
+    };
+  };
+  TablePrnr.AfterOpen = slot(&TDataModKADRFD::FTablePrnrAfterOpenCallBack, this);
+  TablePrnr.AfterScroll = slot(&TDataModKADRFD::FTablePrnrAfterScrollCallBack, this);
+  TablePrnr.AfterInsert = slot(&TDataModKADRFD::FTablePrnrAfterInsertCallBack, this);
+  TablePrnr.BeforeDelete = slot(&TDataModKADRFD::FTablePrnrBeforeDeleteCallBack, this);
+  for (TDataset* ds : {&TablePrnr, &TableTek, &TableWijz, &TableLoc}) ds->BeforePost = &TDataModKADRFD::ClearEmptyFields;
+
+  TableTek.AfterOpen = [this](TDataset& ds) {
+    if (FDatasetStrGrfilterMakeCallback) FDatasetStrGrfilterMakeCallback(ds);
+    else if (FTableTekAfterOpenCallBack) FTableTekAfterOpenCallBack(ds);
+  };
+  TableTek.AfterScroll = slot(&TDataModKADRFD::FTableTekAfterScrollCallBack, this);
+  TableTek.BeforeInsert = slot(&TDataModKADRFD::FTableTekBeforeInsertCallback, this);
+  TableTek.AfterInsert = slot(&TDataModKADRFD::FTableTekAfterInsertCallBack, this);
+  TableTek.BeforeEdit = slot(&TDataModKADRFD::FTableTekBeforeEditCallback, this);
+  TableTek.AfterPost = [this](TDataset&) { userinfo(QStringLiteral("start DoChangeTekwijz")); };
+  TableTek.BeforeDelete = slot(&TDataModKADRFD::FTableTekBeforeDeleteCallback, this);
+
+  TableWijz.BeforeInsert = slot(&TDataModKADRFD::FTableWijzBeforeInsertCallback, this);
+  TableWijz.AfterInsert = slot(&TDataModKADRFD::FTableWijzAfterInsertCallback, this);
+  TableWijz.AfterPost = slot(&TDataModKADRFD::FTableWijzAfterPostCallback, this);
+  TableWijz.BeforeDelete = slot(&TDataModKADRFD::FTableWijzBeforeDeleteCallback, this);
+  TableWijz.AfterDelete = slot(&TDataModKADRFD::FTableWijzAfterDeleteCallBack, this);
+  TableWijz.AfterScroll = slot(&TDataModKADRFD::FTableWijzAfterscrollCallback, this);
+
+  TableLoc.AfterScroll = slot(&TDataModKADRFD::FTableLocAfterScrollCallback, this);
+}
+
+void TDataModKADRFD::userinfo(const QString& text) {
+  if (FUserinfoCallback) FUserinfoCallback(text);
+}
+
+bool TDataModKADRFD::ZoekSleutel() { return FZoekSleutelCallback ? FZoekSleutelCallback() : false; }
+
+void TDataModKADRFD::ApplyDefaultParams() {
+  const TIniFile ini(LocalPath(FInstallationIniPath));
+  TDriverSettings d;
+  d.Server = ini.ReadString(DefaultSection, QStringLiteral("Server"), QString());
+  d.Port = ini.ReadString(DefaultSection, QStringLiteral("Port"), QString());
+  d.Database = ini.ReadString(DefaultSection, QStringLiteral("Database"), QString());
+  d.User = ini.ReadString(DefaultSection, QStringLiteral("User"), QString());
+  d.Link = ini.ReadString(DefaultSection, QStringLiteral("Link"), QString());
+  // Without an installation setting there is nothing to connect to.
+  if (ini.SectionExists(DefaultSection)) MyConnection1.SetParams(DriverParamLines(TDriverKind::MYSQL, d));
+  else MyConnection1.ClearParams();
+}
+
+void TDataModKADRFD::ConnectDatabase() {
+  MyConnection1.Close();
+  const TIniFile ini(LocalPath(FNetworkIniPath));
+  FDriverName = ini.ReadString(QStringLiteral("Database"), QStringLiteral("Driver"), QString());
+  if (FDriverName.isEmpty()) {
+    ApplyDefaultParams();
+    return;
+  }
+  MyConnection1.ClearParams();
+  FSettings = TDriverSettings();
+  FSettings.Server = ini.ReadString(FDriverName, QStringLiteral("Server"), QString());
+  FSettings.Port = ini.ReadString(FDriverName, QStringLiteral("Port"), QString());
+  FSettings.Database = ini.ReadString(FDriverName, QStringLiteral("Database"), QString());
+  FSettings.User = ini.ReadString(FDriverName, QStringLiteral("User"), QString());
+  FSettings.Link = ini.ReadString(FDriverName, QStringLiteral("Link"), QString());
+  FSettings.ODBCDriver = ini.ReadString(FDriverName, QStringLiteral("ODBCDriver"), QString());
+  FSettings.DataSource = ini.ReadString(FDriverName, QStringLiteral("DataSource"), QString());
+  try {
+    const QString upper = FDriverName.toUpper();
+    if (upper == u"ODBC") AddDriverParams(TDriverKind::ODBC);
+    if (upper == u"MARIADB") AddDriverParams(TDriverKind::MYSQL);
+    if (upper == u"MYSQL") AddDriverParams(TDriverKind::MYSQL);
+    if (upper == u"MSSQL") AddDriverParams(TDriverKind::MSSQL);
+    if (upper == u"DATASNAP") AddDriverParams(TDriverKind::DATASNAP);
+    if (upper == u"SQLITE") AddDriverParams(TDriverKind::SQLITE);
+  } catch (const std::exception& e) {
+    ShowPlainMessage(ErrorText(e) + QStringLiteral("\r\n") + QStringLiteral("Connection:%1").arg(ConnectionText()));
+  }
+}
+
+void TDataModKADRFD::AddDriverParams(TDriverKind kind) {
+  MyConnection1.ClearParams();
+  if (kind == TDriverKind::DATASNAP) ShowPlainMessage(QStringLiteral("TODO: DATASNAP CONNECTION"));
+  MyConnection1.SetParams(DriverParamLines(kind, FSettings));
+  MyConnection1.Open();
+  EnsureRegisterSchema(MyConnection1);
+}
+
+void TDataModKADRFD::ReportDroppedEdits() {
+  for (TDataset* ds : {&TablePrnr, &TableTek, &TableWijz, &TableLoc}) {
+    if ((ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert) && ds->Modified())
+      ShowPlainMessage(QStringLiteral("De wijziging in %1 is niet opgeslagen en vervalt.").arg(ds->Name()));
+  }
+}
+
+bool TDataModKADRFD::TryOpenDatabase() {
+  try {
+    ReportDroppedEdits();
+    MyConnection1.Close();
+    MyConnection1.Open();
+    TablePrnr.Open();
+    TableTek.Open();
+    TableWijz.Open();
+    TableLoc.Open();
+    return true;
+  } catch (const std::exception& e) {
+    LogLine(ErrorText(e));
+    ShowTimedMessage(QStringLiteral("TryOpenDatabase failed"));
+    return false;
+  }
+}
+
+void TDataModKADRFD::DatabaseBeforeClose() {
+  for (TDataset* ds : {&TablePrnr, &TableTek, &TableWijz, &TableLoc}) {
+    if (!ds->Active()) continue;
+    if (ds->State() != TDataSetState::dsEdit && ds->State() != TDataSetState::dsInsert) continue;
+    try {
+      ds->Post();
+    } catch (const EAbort&) {
+      // A rule refused the post with its own message.
+    } catch (const std::exception& e) {
+      ShowPlainMessage(QStringLiteral("De wijziging in %1 is niet opgeslagen: %2").arg(ds->Name(), ErrorText(e)));
+    }
+  }
+  for (TDataset* ds : {&TablePrnr, &TableTek, &TableWijz, &TableLoc}) ds->ForceClose();
+}
+
+void TDataModKADRFD::ClearEmptyFields(TDataset& dataSet) {
+  for (TField* f : dataSet.FieldList())
+    if (f->IsTextOrDate() && !f->IsNull() && f->AsString().isEmpty()) f->Clear();
+}

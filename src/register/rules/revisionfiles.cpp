@@ -1,0 +1,120 @@
+#include "revisionfiles.h"
+
+#include "archivedirs.h"
+#include "archivepaths.h"
+#include "docid.h"
+#include "filenamepart.h"
+#include "localpath.h"
+#include "tdataset.h"
+#include "tvrixsession.h"
+#include "userinteraction.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString LineBreak = QStringLiteral("\r\n");
+
+QString Text(const TDataset& ds, const char* field) {
+  const TField* f = ds.Active() ? ds.FindField(QString::fromLatin1(field)) : nullptr;
+  return f ? f->AsString() : QString();
+}
+
+// Lists `name` + ".*" below the author folder of `root`. An empty or unsafe name lists
+// nothing: its mask would match every file of the folder.
+TFileSearch Search(const QString& root, const QString& prnr, const QString& aut, const QString& name) {
+  TFileSearch s;
+  s.Mask = name + QStringLiteral(".*");
+  if (name.isEmpty() || !CheckFileNamePart(name)) return s;
+  s.Folder = FindAuthorDir(root, prnr, ThisSession().PublicationPostLocation, QString(), aut);
+  if (!s.Folder.isEmpty()) s.Files = ListFilesRecursive(s.Folder, s.Mask, true);
+  return s;
+}
+
+}  // namespace
+
+QString TFileSearch::StatusText() const {
+  if (Files.isEmpty()) return QStringLiteral("No items found:<") + Mask + QStringLiteral("> in:") + Folder;
+  return QString::number(Files.size()) + QStringLiteral(" items found:<") + Mask + QStringLiteral("> in:") + Folder;
+}
+
+TFileSearch FindRevisionHistoryFiles(const TDataset& wijz) {
+  return Search(ThisSession().HistoryRoot, Text(wijz, "prnr"), Text(wijz, "aut"), StripBraces(Text(wijz, "docid")));
+}
+
+TFileSearch FindDrawingPublicationFiles(const TDataset& tek) {
+  return Search(ThisSession().PublicationPreLocation, Text(tek, "prnr"), Text(tek, "aut"), Text(tek, "tnr"));
+}
+
+int AskDeleteFiles(QStringList& files) {
+  if (files.isEmpty()) return DlgResultOk;
+  QString question;
+  for (const QString& f : files) question += f + LineBreak;
+  question += QStringLiteral(" Vervangen/Verwijderen ?");
+  if (AskOkCancel(question) != TAnswer::Ok) return DlgResultCancel;
+  for (qsizetype i = files.size() - 1; i >= 0; --i) {
+    LogLine(QStringLiteral("Try Delete:") + files.at(i));
+    const QString local = LocalPath(files.at(i));
+    if (!QFileInfo(local).isDir() && QFile::remove(local)) files.removeAt(i);
+  }
+  if (!files.isEmpty()) {
+    ShowMessage(TMsgKind::Warning,
+                QStringLiteral("Niet alle bestanden konden verwijderd worden,") + LineBreak +
+                    QStringLiteral("misschien in gebruik ?"));
+    return DlgResultCancel;
+  }
+  return DlgResultOk;
+}
+
+void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) {
+  const TVrixSession& session = ThisSession();
+  const QString prnr = Text(wijz, "prnr");
+  const QString aut = Text(wijz, "aut");
+  const QString tnr = Text(wijz, "tnr");
+  const QString bare = StripBraces(Text(wijz, "docid"));
+  const QString fase = Text(tek, "fase");
+  if (tnr.isEmpty() || bare.isEmpty() || !CheckFileNamePart(tnr) || !CheckFileNamePart(bare)) return;
+
+  const QString publDir = FindAuthorDir(session.PublicationPreLocation, prnr, session.PublicationPostLocation, fase, aut);
+  if (publDir.isEmpty()) {
+    ShowMessage(TMsgKind::Error, QStringLiteral("CopyCurrentTekToArch Directory niet gevonden") + LineBreak +
+                                     session.PublicationPreLocation + u'|' + prnr);
+    return;
+  }
+  const QStringList files = ListFilesRecursive(publDir, tnr + QStringLiteral(".*"), true);
+  const QString histDir = FindAuthorDir(session.HistoryRoot, prnr, session.PublicationPostLocation, fase, aut);
+  if (histDir.isEmpty()) {
+    ShowMessage(TMsgKind::Error, QStringLiteral("Doeldirectory van Historie Prnr-Fase-Auteur") + LineBreak +
+                                     QStringLiteral("(%1-%2-%3)").arg(prnr, fase, aut) + LineBreak +
+                                     QStringLiteral("niet gevonden onder [%1]").arg(session.HistoryRoot));
+    return;
+  }
+  for (const QString& file : files) {
+    const QString target = JoinPath(histDir, bare + ExtractFileExt(file));
+    ShowStatus(QStringLiteral("copying:") + file + QStringLiteral("=>") + target);
+    CopyFileReplacing(file, target);
+  }
+}
+
+bool CopyFileReplacing(const QString& source, const QString& target) {
+  QFile in(LocalPath(source));
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  QSaveFile out(LocalPath(target));
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  char buffer[64 * 1024];
+  for (;;) {
+    const qint64 n = in.read(buffer, sizeof buffer);
+    if (n < 0) {
+      out.cancelWriting();
+      return false;
+    }
+    if (n == 0) break;
+    if (out.write(buffer, n) != n) {
+      out.cancelWriting();
+      return false;
+    }
+  }
+  return out.commit();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The files of drawings and revisions on the project drive, as the register rules need them:
+//   history files of a revision      every file "<bare docid>.*" below the author's history folder
+//   publication files of a drawing   every file "<tnr>.*" below the author's publication folder
+// Folders come from the session (HistoryRoot, PublPre, PublPost) through FindAuthorDir.
+//
+// A drawing number or identifier that could widen the mask or leave the folder (a wildcard,
+// a delimiter, "..") is refused with a warning and finds nothing; an empty one finds nothing,
+// so a search never lists another drawing's files.
+#include <QString>
+#include <QStringList>
+
+class TDataset;
+
+// What a search found, with the status text it reports.
+struct TFileSearch {
+  QString Folder;      // the author folder searched; empty when it was not found
+  QString Mask;        // "<bare docid>.*" or "<tnr>.*"
+  QStringList Files;   // full local paths, in the order of ListFilesRecursive
+  // "<n> items found:<mask> in:<folder>", or "No items found:<mask> in:<folder>".
+  QString StatusText() const;
+};
+
+// The history files of the current revision of `wijz` (its prnr, aut and docid).
+TFileSearch FindRevisionHistoryFiles(const TDataset& wijz);
+// The publication files of the current drawing of `tek` (its prnr, aut and tnr).
+TFileSearch FindDrawingPublicationFiles(const TDataset& tek);
+
+// The result codes of the file question: OK, and Cancel (or not every file could go).
+constexpr int DlgResultOk = 1;
+constexpr int DlgResultCancel = 2;
+
+// Asks to remove the listed files (every name followed by a line break, then
+// " Vervangen/Verwijderen ?", OK/Cancel) and on OK deletes them from the last to the first,
+// taking each deleted one out of `files`. Returns DlgResultOk when the list is empty (without
+// asking) or every file went; DlgResultCancel on Cancel, or after the warning "Niet alle
+// bestanden konden verwijderd worden,\r\nmisschien in gebruik ?" when some stayed.
+int AskDeleteFiles(QStringList& files);
+
+// Copies the current publication files of the drawing into the history archive under the
+// identifier of the current revision: for every "<tnr>.*" below the publication folder, the
+// history file "<bare docid><ext>" (overwritten). The revision gives prnr, aut, tnr and docid,
+// the drawing its phase. A missing folder is reported as an error; a failing copy is not.
+void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz);
+
+// Copies `source` over `target`: written under a temporary name in the target folder and then
+// put in place, so an interrupted copy never leaves a half file under the real name.
+bool CopyFileReplacing(const QString& source, const QString& target);

@@ -1,0 +1,449 @@
+// TRegisterRules: the session values, the operations on the current drawing and revision,
+// and the handlers of the table events. The actions that walk several drawings are in
+// tregisterrulesactions.cpp.
+#include "tregisterrules.h"
+
+#include "datamodkadrfd.h"
+#include "fieldtext.h"
+#include "nextnumber.h"
+#include "revisionfiles.h"
+#include "revisionletters.h"
+#include "tablines.h"
+#include "talfiles.h"
+#include "userinteraction.h"
+
+namespace {
+
+// The options of the record editor: a new drawing row may change its tnr (the fourth
+// letter upper case); a revision its wijz, wijzdat, wijzinit, ontv and s.
+const QString NewTekRowOptions = QStringLiteral("abCDEFGHIJklmno");
+const QString WijzOptions = QStringLiteral("abcDEFGHIjklmno");
+const QString NewRowStatus = QStringLiteral("Nieuwe regel toegevoegd, pas TNR aan of druk <Esc> om af te breken");
+
+bool Editing(const TDataset& ds) {
+  return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
+}
+
+}  // namespace
+
+TRegisterRules::TRegisterRules(TDataModKADRFD& dataModule, TRulesView& view) : FDm(dataModule), FView(view) {}
+
+TDataset& TRegisterRules::Tek() const { return FDm.TableTek; }
+TDataset& TRegisterRules::Wijz() const { return FDm.TableWijz; }
+
+bool TRegisterRules::RememberCurrentWijz() {
+  if (!FRememberFlag) return false;
+  const TDataset& w = Wijz();
+  FRemembered = {FieldText(w, QStringLiteral("wijz")), FieldText(w, QStringLiteral("wijzdat")),
+                 FieldText(w, QStringLiteral("wijzinit")), FieldText(w, QStringLiteral("ontv")),
+                 FieldText(w, QStringLiteral("S"))};
+  FRememberFlag = false;
+  return true;
+}
+
+QString TRegisterRules::GetCurrentTek() const {
+  const TDataset& t = Tek();
+  return FieldText(t, QStringLiteral("prnr")) + u',' + FieldText(t, QStringLiteral("aut")) + u',' +
+         FieldText(t, QStringLiteral("tnr"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+void TRegisterRules::SetFoundFiles(const QStringList& files, TFoundFilesSource source) {
+  FFoundFiles = files;
+  FFoundSource = source;
+  FView.ShowFoundFiles(FFoundFiles, source);
+}
+
+void TRegisterRules::searchWijzInArch() {
+  const TFileSearch s = FindRevisionHistoryFiles(Wijz());
+  SetFoundFiles(s.Files, TFoundFilesSource::History);
+  ShowStatus(s.StatusText());
+}
+
+void TRegisterRules::searchTekInPubl() {
+  const TFileSearch s = FindDrawingPublicationFiles(Tek());
+  SetFoundFiles(s.Files, TFoundFilesSource::Publication);
+  if (IsExpert()) ShowStatus(s.StatusText());
+}
+
+int TRegisterRules::DlgAskDeleteFileListboxopen() {
+  TBusyScope busy(*this);
+  const int result = AskDeleteFiles(FFoundFiles);
+  FView.ShowFoundFiles(FFoundFiles, FFoundSource);
+  return result;
+}
+
+void TRegisterRules::CopyCurrentTekToArch() { CopyPublicationToHistory(Tek(), Wijz()); }
+
+// ---------------------------------------------------------------------------------------------
+// The drawing takes over its revision
+
+bool TRegisterRules::PostOrCancel(TDataset& ds, bool report) {
+  try {
+    ds.Post();
+    return true;
+  } catch (const EAbort&) {
+    ds.Cancel();
+  } catch (const std::exception& e) {
+    ds.Cancel();
+    if (report) ShowMessage(TMsgKind::Warning, ErrorText(e));
+  }
+  return false;
+}
+
+void TRegisterRules::CurrentWijzToTek() {
+  TBusyScope busy(*this);
+  TDataset& tek = Tek();
+  const TDataset& wijz = Wijz();
+  if (!tek.Active() || tek.IsEmpty()) return;
+  const QString revWijz = FieldText(wijz, QStringLiteral("wijz"));
+  const QString revDate = FieldText(wijz, QStringLiteral("wijzdat"));
+  const QString revS = FieldText(wijz, QStringLiteral("S"));
+  const QString revDocId = FieldText(wijz, QStringLiteral("docid"));
+  try {
+    tek.Edit();
+    SetFieldText(tek, QStringLiteral("tekwak"), revWijz);
+    SetFieldText(tek, QStringLiteral("tekakt"), revDate);
+    SetFieldText(tek, QStringLiteral("s"), revS);
+    const QString tekDocId = FieldText(tek, QStringLiteral("docid"));
+    if (revDocId != tekDocId) SetFieldText(tek, QStringLiteral("pdate"), QString());
+    // Nothing tells the revision apart from "no revision" (no letter, no date): a drawing
+    // document is not thrown away for a revision that has none.
+    if (FieldText(tek, QStringLiteral("tekakt")) == revWijz && !tekDocId.isEmpty() && revDocId.isEmpty()) {
+      ShowMessage(TMsgKind::Warning, QStringLiteral("Sleutel is niet bijgewerkt:<") +
+                                         FieldText(tek, QStringLiteral("aut")) + u',' +
+                                         FieldText(tek, QStringLiteral("tnr")) + u'>');
+    } else {
+      SetFieldText(tek, QStringLiteral("docid"), revDocId);
+    }
+  } catch (const EAbort&) {
+    tek.Cancel();
+    return;
+  } catch (const std::exception& e) {
+    tek.Cancel();
+    ShowMessage(TMsgKind::Warning, ErrorText(e));
+    return;
+  }
+  PostOrCancel(tek, true);
+}
+
+void TRegisterRules::Tekupdatewijz() {
+  TBusyScope busy(*this);
+  TDataset& wijz = Wijz();
+  if (wijz.Active()) {
+    if (wijz.State() == TDataSetState::dsEdit) {
+      bool keyMissing = false;
+      for (const char* key : {"prnr", "aut", "tnr", "wijz"})
+        keyMissing = keyMissing || wijz.FieldByName(QString::fromLatin1(key)).AsString().isEmpty();
+      if (keyMissing) wijz.Cancel();
+      else PostOrCancel(wijz, true);
+    }
+    // Moving posts a new revision in which something was entered and drops an untouched one.
+    try {
+      wijz.Last();
+    } catch (const EAbort&) {
+      wijz.Cancel();
+      wijz.Last();
+    } catch (const std::exception& e) {
+      wijz.Cancel();
+      ShowMessage(TMsgKind::Warning, ErrorText(e));
+      wijz.Last();
+    }
+  }
+  searchWijzInArch();
+  CurrentWijzToTek();
+}
+
+QString TRegisterRules::PreviousLetter() const {
+  const TDataset& tek = Tek();
+  const TDataset& wijz = Wijz();
+  const QString tekwak = FieldText(tek, QStringLiteral("tekwak"));
+  if (!tekwak.isEmpty() || !wijz.Active()) return tekwak;
+  // The drawing's letter was emptied by a revision delete: follow the latest revision left,
+  // so the new one does not restart at "A".
+  const int field = wijz.FieldIndex(QStringLiteral("wijz"));
+  const int inserted = wijz.State() == TDataSetState::dsInsert ? wijz.CurrentRow() : -1;
+  for (int row = wijz.RowCount() - 1; row >= 0 && field >= 0; --row)
+    if (row != inserted) return wijz.TextAt(row, field);
+  return tekwak;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grids
+
+void TRegisterRules::DBGridWijzEnter() {
+  ShowStatus(QString::number(Wijz().RecordCount()) + QStringLiteral(" wijzigingen"));
+}
+
+void TRegisterRules::DBGridWijzExit() {
+  if (Busy()) return;
+  TBusyScope busy(*this);
+  LogLine(QStringLiteral("startTekupdateWijz"));
+  Tekupdatewijz();
+  LogLine(QStringLiteral("FinishedTekupdateWijz"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Projects
+
+void TRegisterRules::TablePrnrAfterInsertCallBack(TDataset&) { FTekTemplateLine.clear(); }
+
+void TRegisterRules::TablePrnrBeforeDeleteCallBack(TDataset& ds) {
+  TBusyScope busy(*this);
+  // Counted in the database as well: the drawing table may be filtered and hide drawings
+  // that would be left without their project.
+  int drawings = Tek().RecordCount();
+  if (drawings == 0) {
+    TDataset count(&FDm.MyConnection1, QStringLiteral("ProjectDrawingCount"));
+    count.SetSQL(QStringLiteral("SELECT COUNT(*) FROM teknrs WHERE prnr = :prnr"));
+    count.SetParam(QStringLiteral("prnr"), FieldText(ds, QStringLiteral("prnr")));
+    count.Open();
+    drawings = count.Fields(0).AsInteger();
+  }
+  if (drawings > 0) {
+    ShowPlainMessage(QStringLiteral("Wis eerst alle bijbehorende items"));
+    Abort();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawings
+
+void TRegisterRules::TableTekAfterOpenCallback(TDataset& ds) {
+  if (ds.RecordCount() > 0) FView.FitTekGrid();
+}
+
+void TRegisterRules::TableTekAfterScrollCallback(TDataset& ds) {
+  TBusyScope busy(*this);
+  TDataset& wijz = Wijz();
+  if (wijz.Active()) {
+    try {
+      wijz.Last();
+      // A status typed on the drawing reaches its latest revision.
+      if (!wijz.IsEmpty() && FieldText(wijz, QStringLiteral("tnr")) == FieldText(ds, QStringLiteral("tnr")) &&
+          FieldText(wijz, QStringLiteral("S")) != FieldText(ds, QStringLiteral("s"))) {
+        wijz.Edit();
+        SetFieldText(wijz, QStringLiteral("S"), FieldText(ds, QStringLiteral("s")));
+        PostOrCancel(wijz, true);
+      }
+    } catch (const EAbort&) {
+      wijz.Cancel();
+    } catch (const std::exception& e) {
+      wijz.Cancel();
+      ShowMessage(TMsgKind::Warning, ErrorText(e));
+    }
+  }
+  if (ds.State() == TDataSetState::dsInsert) {
+    ShowStatus(NewRowStatus);
+    FView.SetTekGridColumn(QStringLiteral("tnr"));
+  } else if (ds.RecNo() > 0) {
+    try {
+      FView.Showrecord();
+    } catch (...) {
+      // The record panel is a view; the drawing is current all the same.
+    }
+  }
+  if (FView.TekGridFocused()) FView.UpdateCaption();
+}
+
+void TRegisterRules::TableTekBeforeInsertCallBack(TDataset& ds) {
+  LogLine(QStringLiteral("TableTekBeforeInsertCallBack:") + FieldText(ds, QStringLiteral("tnr")));
+  FTekTemplateLine = TabLineFromRecord(ds);
+}
+
+void TRegisterRules::TableTekAfterInsertCallBack(TDataset& ds) {
+  LogLine(QStringLiteral("TableTekAfterInsertCallBack") + FieldText(ds, QStringLiteral("tnr")));
+  FView.ClearTekSelectionAndFocus();
+  if (!FTekTemplateLine.isEmpty()) {
+    RecordFromTabLine(FTekTemplateLine, ds);
+    QString tnr;
+    try {
+      tnr = NextNumber(FieldText(ds, QStringLiteral("tnr")));
+    } catch (const EVrixError&) {
+      tnr = QStringLiteral("nextTnr");
+    }
+    SetFieldText(ds, QStringLiteral("tnr"), tnr);
+    for (const char* f : {"tekwak", "tekakt", "docid", "pdate"}) SetFieldText(ds, QString::fromLatin1(f), QString());
+  }
+  if (ds.RecNo() < 0) ShowStatus(NewRowStatus);
+  FView.ShowInRecordEditor(TRulesGrid::Drawings, QStringLiteral("Edit item"), NewTekRowOptions, 2);
+}
+
+void TRegisterRules::TableTekBeforeEditCallback(TDataset& ds) {
+  const QString key = FieldText(ds, QStringLiteral("prnr")) + u',' + FieldText(ds, QStringLiteral("aut")) + u',' +
+                      FieldText(ds, QStringLiteral("tnr"));
+  ShowStatus(QStringLiteral("Actuele bladnr (beforeEdit):") + key + QStringLiteral("..."));
+  LogLine(QStringLiteral("BeforeEdit Actuele bladnr:") + key + u':' + QString::number(Wijz().RecordCount()) +
+          QStringLiteral(" wijz"));
+}
+
+void TRegisterRules::TableTekBeforeDeleteCallback(TDataset& ds) {
+  TBusyScope busy(*this);
+  LogLine(QStringLiteral("TableTekBeforeDeleteCallback:") + FieldText(ds, QStringLiteral("tnr")));
+  if (FView.SelectedTekRows().size() > 1) ShowTimedMessage(QStringLiteral("Wis regels 1 voor 1 aub..."));
+  TDataset& wijz = Wijz();
+  if (!wijz.Active()) return;
+  wijz.CheckBrowseMode();
+  // Last revision first; a refused revision delete (EAbort) refuses the drawing delete.
+  for (int count = wijz.RecordCount(); count > 0; count = wijz.RecordCount()) {
+    LogLine(QStringLiteral("TableTekBeforeDelete, count=") + QString::number(count));
+    wijz.Last();
+    DeleteCurrentWijz();
+    if (wijz.RecordCount() >= count) Abort();  // nothing went: do not loop
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Revisions
+
+void TRegisterRules::TableWijzBeforeInsertCallback(TDataset& ds) {
+  TBusyScope busy(*this);
+  searchTekInPubl();
+  const QString docid = FieldText(ds, QStringLiteral("docid"));
+  if (docid.isEmpty()) return;
+  // The previous publication goes before the new revision starts.
+  if (DlgAskDeleteFileListboxopen() == DlgResultCancel) Abort();
+  FLastWijz = FieldText(ds, QStringLiteral("wijz"));
+  LogLine(QStringLiteral("LastWijz=") + FLastWijz);
+}
+
+void TRegisterRules::TableWijzAfterInsertCallBack(TDataset& ds) {
+  TBusyScope busy(*this);
+  const TDataset& tek = Tek();
+  FNewWijzPosted = false;
+  const bool first = ds.RecordCount() == 0;
+  if (first) {
+    // The drawing as it stands is its first revision.
+    ShowStatus(QStringLiteral("Eerste wijziging is de eerste tekening zonder wijzigingsletter"));
+    const QString tekwak = FieldText(tek, QStringLiteral("tekwak"));
+    const QString tekakt = FieldText(tek, QStringLiteral("tekakt"));
+    const QString docid = FieldText(tek, QStringLiteral("docid"));
+    SetFieldText(ds, QStringLiteral("wijz"), tekwak);
+    SetFieldText(ds, QStringLiteral("wijzdat"),
+                 tekakt.isEmpty() && tekwak.isEmpty() ? FieldText(tek, QStringLiteral("tekdat")) : tekakt);
+    SetFieldText(ds, QStringLiteral("docid"), docid);
+    if (!docid.isEmpty()) {
+      CopyCurrentTekToArch();
+      if (FView.RunRecordEditor(TRulesGrid::Revisions, QStringLiteral("Nieuwe versie"), WijzOptions)) {
+        if (Editing(ds)) PostOrCancel(ds, true);
+        FNewWijzPosted = ds.State() == TDataSetState::dsBrowse && !ds.IsEmpty();
+      }
+    }
+  }
+  if (ds.State() == TDataSetState::dsInsert) {
+    // Proposals fill only what is still empty.
+    if (!first && FieldText(ds, QStringLiteral("wijz")).isEmpty())
+      SetFieldText(ds, QStringLiteral("wijz"), NextWijz(PreviousLetter()));
+    const struct {
+      const char* field;
+      const QString& value;
+    } remembered[] = {{"wijz", FRemembered.wijz},
+                      {"wijzdat", FRemembered.wijzdat},
+                      {"wijzinit", FRemembered.wijzinit},
+                      {"ontv", FRemembered.ontv},
+                      {"S", FRemembered.S}};
+    for (const auto& r : remembered) {
+      const QString field = QString::fromLatin1(r.field);
+      if (FieldText(ds, field).isEmpty() && !r.value.isEmpty()) {
+        try {
+          SetFieldText(ds, field, r.value);
+        } catch (const EVrixError& e) {
+          LogLine(field + u':' + e.Message());
+        }
+      }
+    }
+  }
+  FRememberFlag = true;
+  FView.FocusWijzGrid(QStringLiteral("wijzdat"));
+}
+
+void TRegisterRules::TableWijzAfterSCrollCallback(TDataset&) {
+  if (!FView.WijzGridFocused()) return;
+  searchWijzInArch();
+  FView.ShowFoundPdf();
+  FView.UpdateCaption();
+}
+
+void TRegisterRules::TableWijzBeforeDeleteCallback(TDataset& ds) {
+  TBusyScope busy(*this);
+  FDeletedFiles.clear();
+  searchWijzInArch();
+  QStringList files = FFoundFiles;
+  searchTekInPubl();
+  files += FFoundFiles;
+  if (files.isEmpty()) return;
+
+  const QVector<bool> all(files.size(), true);
+  TUserInteraction* ui = UserInteraction();
+  const std::optional<QVector<bool>> checked =
+      ui ? ui->CheckList(QStringLiteral("Bestanden verwijderen"), QStringLiteral("Alle Bestanden"), files, all)
+         : std::nullopt;
+  QStringList left = files;
+  if (checked) {
+    const QString key = FieldText(ds, QStringLiteral("tnr")) + u',' + FieldText(ds, QStringLiteral("wijz"));
+    left.clear();
+    bool stopped = false;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+      const bool wanted = i < checked->size() && checked->at(i);
+      if (stopped || !wanted || !DeleteFileWarn(files.at(i))) {
+        stopped = stopped || wanted;
+        left.append(files.at(i));
+        continue;
+      }
+      LogLine(QStringLiteral("Deleted:") + key + u':' + files.at(i));
+      FDeletedFiles.append(files.at(i));
+    }
+  }
+  SetFoundFiles(left, FFoundSource);
+  if (!left.isEmpty()) {
+    // The revision stays with the files that are still there.
+    FDeletedFiles.clear();
+    Abort();
+  }
+}
+
+void TRegisterRules::TableWijzAfterDeleteCallBack(TDataset&) {
+  FDeletedFiles.clear();
+  TDataset& tek = Tek();
+  if (!tek.Active() || tek.IsEmpty()) return;
+  // The drawing no longer carries a revision it can trust until the next Tekupdatewijz.
+  try {
+    tek.Edit();
+    SetFieldText(tek, QStringLiteral("docid"), QString());
+    SetFieldText(tek, QStringLiteral("tekwak"), QString());
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    LogLine(QStringLiteral("TableWijzAfterDelete:") + ErrorText(e));
+  }
+}
+
+void TRegisterRules::TableWijzAfterPostCallback(TDataset&) {}
+
+// ---------------------------------------------------------------------------------------------
+// Wiring
+
+void InstallRegisterRules(TDataModKADRFD& dm, TRegisterRules& rules) {
+  auto handler = [&rules](void (TRegisterRules::*method)(TDataset&)) {
+    return [&rules, method](TDataset& ds) { (rules.*method)(ds); };
+  };
+  dm.FTablePrnrAfterInsertCallBack = handler(&TRegisterRules::TablePrnrAfterInsertCallBack);
+  dm.FTablePrnrBeforeDeleteCallBack = handler(&TRegisterRules::TablePrnrBeforeDeleteCallBack);
+  dm.FTableTekAfterOpenCallBack = handler(&TRegisterRules::TableTekAfterOpenCallback);
+  dm.FTableTekAfterScrollCallBack = handler(&TRegisterRules::TableTekAfterScrollCallback);
+  dm.FTableTekBeforeInsertCallback = handler(&TRegisterRules::TableTekBeforeInsertCallBack);
+  dm.FTableTekAfterInsertCallBack = handler(&TRegisterRules::TableTekAfterInsertCallBack);
+  dm.FTableTekBeforeEditCallback = handler(&TRegisterRules::TableTekBeforeEditCallback);
+  dm.FTableTekBeforeDeleteCallback = handler(&TRegisterRules::TableTekBeforeDeleteCallback);
+  dm.FTableWijzBeforeInsertCallback = handler(&TRegisterRules::TableWijzBeforeInsertCallback);
+  dm.FTableWijzAfterInsertCallback = handler(&TRegisterRules::TableWijzAfterInsertCallBack);
+  dm.FTableWijzAfterscrollCallback = handler(&TRegisterRules::TableWijzAfterSCrollCallback);
+  dm.FTableWijzBeforeDeleteCallback = handler(&TRegisterRules::TableWijzBeforeDeleteCallback);
+  dm.FTableWijzAfterDeleteCallBack = handler(&TRegisterRules::TableWijzAfterDeleteCallBack);
+  dm.FTableWijzAfterPostCallback = handler(&TRegisterRules::TableWijzAfterPostCallback);
+  dm.FsearchTekInPublCallback = [&rules] { rules.searchTekInPubl(); };
+  dm.FsearchWijzInArchCallback = [&rules] { rules.searchWijzInArch(); };
+  dm.FCopyCurrentTekToArchCallback = [&rules] { rules.CopyCurrentTekToArch(); };
+  dm.FAskDeleteFileListboxopenCallback = [&rules] { rules.DlgAskDeleteFileListboxopen(); };
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The drawing and revision rules of the register. They keep every drawing's summary fields
+// (tekwak, tekakt, s, docid, pdate) in step with its latest revision, give new drawings and
+// revisions their proposals, and delete revisions only together with their files.
+//
+// TRegisterRules holds the session values of the rules (the drawing template line, the
+// remembered revision values with their flag, the last letter and the found files) and runs
+// on the data module's tables. The main window installs its handlers into the data module's
+// slots (InstallRegisterRules, from AssignCallbacks) and calls its actions; everything the
+// rules do to windows goes through TRulesView.
+//
+// A rule that refuses an operation shows its message and throws EAbort; the data set then
+// stays as it was.
+#include "trulesview.h"
+
+#include <QString>
+#include <QStringList>
+
+class TDataModKADRFD;
+class TDataset;
+
+// The values of a revision kept as proposals for the next new revision.
+struct TRevisionValues {
+  QString wijz, wijzdat, wijzinit, ontv, S;
+};
+
+class TRegisterRules {
+public:
+  TRegisterRules(TDataModKADRFD& dataModule, TRulesView& view);
+  TRegisterRules(const TRegisterRules&) = delete;
+  TRegisterRules& operator=(const TRegisterRules&) = delete;
+
+  // --- Session values -------------------------------------------------------------------
+  // The tab line of the drawing that was current when the last new drawing row started.
+  const QString& TekTemplateLine() const { return FTekTemplateLine; }
+  // The remembered revision values and the flag that asks "+ Versie" to remember the values
+  // of the next accepted revision (set every time a revision row starts).
+  const TRevisionValues& RememberedWijz() const { return FRemembered; }
+  void SetRememberedWijz(const TRevisionValues& values) { FRemembered = values; }
+  bool RememberFlag() const { return FRememberFlag; }
+  void SetRememberFlag(bool on) { FRememberFlag = on; }
+  // For "+ Versie" after its editor closed with OK: when the flag is set, keep the current
+  // revision's wijz, wijzdat, wijzinit, ontv and S and clear the flag. Returns whether it did.
+  bool RememberCurrentWijz();
+  // The letter of the revision that was current when the last revision row started.
+  const QString& LastWijz() const { return FLastWijz; }
+  // The found-files list as the last search or deletion left it.
+  const QStringList& FoundFiles() const { return FFoundFiles; }
+
+  // --- Operations of the main window ----------------------------------------------------
+  // "prnr,aut,tnr" of the current drawing.
+  QString GetCurrentTek() const;
+  // The history files of the current revision, respectively the publication files of the
+  // current drawing, into the found-files list.
+  void searchWijzInArch();
+  void searchTekInPubl();
+  // Asks to remove the files of the found-files list and deletes them; 1 for success
+  // (also when the list is empty), 2 for Cancel or when a file stayed.
+  int DlgAskDeleteFileListboxopen();
+  // Copies the current drawing's publication into the history under the current revision's
+  // identifier.
+  void CopyCurrentTekToArch();
+  // The current drawing takes over the current revision: tekwak, tekakt, s, and docid (kept
+  // with the warning "Sleutel is niet bijgewerkt:<aut,tnr>" when the revision has none and
+  // nothing else tells them apart); pdate emptied when the docid differs. A refused post
+  // cancels the edit.
+  void CurrentWijzToTek();
+  // Finishes a revision edit, moves to the latest revision, searches its files and runs
+  // CurrentWijzToTek.
+  void Tekupdatewijz();
+
+  // --- Actions --------------------------------------------------------------------------
+  // "Actualiseren": Tekupdatewijz for every drawing of the current project in grid order.
+  void ActionActualiseren();
+  // "Wijziging" / "&Wijzigingsdatum": one revision with the same letter, date and initials
+  // for every selected drawing. Returns the number of revisions added.
+  int Wijziging();
+  // "ActionCopyIDtoLast": every drawing with a docid passes it to its revision with the
+  // drawing's letter (made when missing).
+  void ActionCopyIDtoLast();
+  // "Delete Wijziging" (Ctrl+Del), and the revisions navigator's and grid's delete: deletes
+  // the current revision under the revision delete rules. False when a rule refused it.
+  // When the database refuses the delete after files were removed, the user is told which.
+  bool DeleteWijziging();
+
+  // --- Grids ----------------------------------------------------------------------------
+  // Entering the revisions grid: "<count> wijzigingen" on the status line.
+  void DBGridWijzEnter();
+  // Leaving the revisions grid: Tekupdatewijz between the log lines "startTekupdateWijz"
+  // and "FinishedTekupdateWijz". Ignored while a rule is running (a dialog of the rule took
+  // the focus): moving the revisions then would move the row the rule works on.
+  void DBGridWijzExit();
+  // True while a rule that may show a dialog is running.
+  bool Busy() const { return FBusy > 0; }
+
+  // --- Handlers of the data module's slots (see InstallRegisterRules) -------------------
+  void TablePrnrAfterInsertCallBack(TDataset& ds);
+  void TablePrnrBeforeDeleteCallBack(TDataset& ds);
+  void TableTekAfterOpenCallback(TDataset& ds);
+  void TableTekAfterScrollCallback(TDataset& ds);
+  void TableTekBeforeInsertCallBack(TDataset& ds);
+  void TableTekAfterInsertCallBack(TDataset& ds);
+  void TableTekBeforeEditCallback(TDataset& ds);
+  void TableTekBeforeDeleteCallback(TDataset& ds);
+  void TableWijzBeforeInsertCallback(TDataset& ds);
+  void TableWijzAfterInsertCallBack(TDataset& ds);
+  void TableWijzAfterSCrollCallback(TDataset& ds);
+  void TableWijzBeforeDeleteCallback(TDataset& ds);
+  void TableWijzAfterDeleteCallBack(TDataset& ds);
+  void TableWijzAfterPostCallback(TDataset& ds);
+
+private:
+  TDataset& Tek() const;
+  TDataset& Wijz() const;
+  // Starts a new revision row on the current drawing. True when a row stands ready to be
+  // filled (being inserted, or posted by the editor of a first revision and now in edit);
+  // false when the start was refused or the editor dropped the row.
+  bool BeginNewRevision();
+  // Posts `ds`; a refusal cancels the edit and, when `report` is set, is shown.
+  bool PostOrCancel(TDataset& ds, bool report);
+  // The bookmarks of every visible drawing, first to last.
+  QList<TBookmark> AllTekRows() const;
+  // The letter the next revision follows: the drawing's tekwak, or when that is empty while
+  // the drawing has revisions, the letter of its latest revision.
+  QString PreviousLetter() const;
+  void SetFoundFiles(const QStringList& files, TFoundFilesSource source);
+  // Deletes the current revision under the revision delete rules; EAbort when refused. When
+  // the database refuses after files went, tells which files and throws EAbort.
+  void DeleteCurrentWijz();
+
+  TDataModKADRFD& FDm;
+  TRulesView& FView;
+  QString FTekTemplateLine;
+  TRevisionValues FRemembered;
+  bool FRememberFlag = false;
+  QString FLastWijz;
+  QStringList FFoundFiles;
+  TFoundFilesSource FFoundSource = TFoundFilesSource::Publication;
+  // Files deleted by the revision delete rule whose revision is not yet known to be gone.
+  QStringList FDeletedFiles;
+  // Set when the editor of a first revision posted the new row.
+  bool FNewWijzPosted = false;
+  // Depth of running rules (see Busy), kept by TBusyScope.
+  int FBusy = 0;
+  struct TBusyScope {
+    explicit TBusyScope(TRegisterRules& rules) : Rules(rules) { ++Rules.FBusy; }
+    ~TBusyScope() { --Rules.FBusy; }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+    TRegisterRules& Rules;
+  };
+};
+
+// Installs the handlers of `rules` into the slots of `dataModule`: the table events of
+// projects, drawings and revisions and the four file slots.
+void InstallRegisterRules(TDataModKADRFD& dataModule, TRegisterRules& rules);
+
+// The message shown when the database refused a revision delete after its files went.
+QString FilesRemovedMessage(const QString& error, const QStringList& files);

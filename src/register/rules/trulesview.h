@@ -1,0 +1,69 @@
+#pragma once
+// What the register rules ask of the main window. The rules are plain logic over the data
+// module; every effect on a window goes through this interface, which the main window
+// implements (and tests implement with a recording fake). Focus failures are the window's
+// to ignore: none of these methods throws for them.
+#include "tdataset.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The grids the record editor runs on.
+enum class TRulesGrid { Projects, Drawings, Revisions };
+
+// Which search filled the found-files list; an empty list is sized by it (one entry high
+// after an empty publication search, 10 pixels after an empty history search).
+enum class TFoundFilesSource { Publication, History };
+
+// What the revision dialog TFormWijz returns on OK.
+struct TWijzInput {
+  QString Date;      // "Wijzigingsdatum" (EditDatum), a valid short date
+  QString Initials;  // "Initialen" (EditInit)
+};
+
+class TRulesView {
+public:
+  virtual ~TRulesView() = default;
+
+  // Drawings grid: clear the multi-selection and give the grid the focus.
+  virtual void ClearTekSelectionAndFocus() = 0;
+  // Drawings grid: put the cursor on the column of `fieldName` ("tnr").
+  virtual void SetTekGridColumn(const QString& fieldName) = 0;
+  // Revisions grid: give it the focus and put the cursor on the column of `fieldName`
+  // ("wijzdat").
+  virtual void FocusWijzGrid(const QString& fieldName) = 0;
+  // Whether the drawings grid, respectively the revisions grid, has the focus.
+  virtual bool TekGridFocused() const = 0;
+  virtual bool WijzGridFocused() const = 0;
+  // The drawing rows selected in the drawings grid, in selection order.
+  virtual QList<TBookmark> SelectedTekRows() const = 0;
+
+  // Fills the record editor TFormDBEdit with the current row of the grid's data set (its
+  // Showrecord, with `caption` as window caption) without showing the window.
+  virtual void ShowInRecordEditor(TRulesGrid grid, const QString& caption, const QString& options,
+                                  int hiddenFields) = 0;
+  // Runs the record editor modally on the current row of the grid's data set (the main
+  // window's runner): OK writes the editable rows back and posts, a refused post cancels the
+  // edit; Cancel cancels the edit or insertion. Returns true for OK with the post done.
+  virtual bool RunRecordEditor(TRulesGrid grid, const QString& caption, const QString& options) = 0;
+  // Refreshes the record panel from the current drawing.
+  virtual void Showrecord() = 0;
+  // Rebuilds the window caption.
+  virtual void UpdateCaption() = 0;
+  // Fits the drawing grid's columns (after the drawings opened with rows).
+  virtual void FitTekGrid() = 0;
+
+  // Shows `files` (full paths) in the found-files list ("De gevonden wijzigingen"), sorted,
+  // and sizes the list.
+  virtual void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) = 0;
+  // Selects the last PDF of the found-files list and shows it in the preview, or switches
+  // the preview off when there is none.
+  virtual void ShowFoundPdf() = 0;
+
+  // The revision dialog TFormWijz, modal, with caption `caption`. The date field opens with
+  // the previous input, or today's date when it is empty (FormWijzDateText); OK closes only
+  // with a valid date (FormWijzDateAccepted). Empty on Cancel.
+  virtual std::optional<TWijzInput> ExecuteFormWijz(const QString& caption) = 0;
+};

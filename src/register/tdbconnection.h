@@ -1,0 +1,120 @@
+#pragma once
+// TDbConnection: one connection to the register database through Qt Sql, described by
+// parameter lines "Key=Value" as the network settings file yields them:
+//   DriverID=MySql | MSSQL | ODBC | SQLite, and Server, Port, Database, User_Name, Password,
+//   CharacterSet, OSAuthent, ODBCDriver, DataSource.
+// Open translates the lines into QSqlDatabase settings (TranslateParams): MySql -> QMYSQL
+// (with CLIENT_FOUND_ROWS, so "rows affected" counts matched rows); MSSQL and ODBC -> QODBC
+// with a connection string whose values are enclosed in {} (so a value with ";" cannot add
+// attributes); SQLite -> QSQLITE on the Database file (created when missing).
+//
+// Each instance has its own Qt connection name. Statements are prepared once and cached per
+// SQL text until the connection closes. Every failure raises EDatabaseError with the
+// database's message and the statement; a dropped connection raises EConnectionLost, after
+// which ConnectionLost() is true until the next Open. The connection text and every message
+// leave the password out. Closing the connection closes the data sets that use it.
+#include "tsqldialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class QSqlQuery;
+class TDataset;
+
+class TDbConnection {
+public:
+  explicit TDbConnection(const QString& name = QString());
+  ~TDbConnection();
+  TDbConnection(const TDbConnection&) = delete;
+  TDbConnection& operator=(const TDbConnection&) = delete;
+
+  const QString& Name() const { return FName; }
+
+  // Parameter lines, in the order added.
+  const QStringList& Params() const { return FParams; }
+  void SetParams(const QStringList& lines) { FParams = lines; }
+  void ClearParams() { FParams.clear(); }
+  void AddParam(const QString& line) { FParams.append(line); }
+  // The value of the first line "key=..." (key compared ignoring case); empty when absent.
+  QString ParamValue(const QString& key) const;
+  // The lines joined by ";", without the password line.
+  QString ConnectionText() const;
+
+  // Connects with the current parameters (closing first). Raises EDatabaseError, whose
+  // message never holds the password.
+  void Open();
+  // Disconnects; open data sets on this connection are closed first.
+  void Close();
+  bool Connected() const;
+  // True after a statement found the connection dropped by the server.
+  bool ConnectionLost() const { return FLost; }
+  // Increases with every Open: statements prepared on an older connection are stale.
+  quint64 Generation() const { return FGeneration; }
+
+  const TSqlDialect& Dialect() const;
+  QSqlDatabase Database() const;
+  QStringList Tables() const;  // lower case
+  bool TableExists(const QString& table) const;
+
+  // A prepared statement for `sql`, cached; bind values and call Exec.
+  QSqlQuery& Prepared(const QString& sql);
+  // Executes a prepared statement; raises EDatabaseError / EConnectionLost on failure.
+  void Exec(QSqlQuery& query);
+  // Executes a SELECT that may read from a short-lived snapshot: the detail re-selects of a
+  // walk over a master. On SQLite a read transaction is kept across such reads until the
+  // next statement of another kind, the next turn of the event loop or 100 ms, whichever
+  // comes first; it saves the file locking of every single read. Other databases: as Exec.
+  void ExecRead(QSqlQuery& query);
+  // Prepares (not cached), binds `values` in order and executes; returns the rows affected.
+  int ExecSQL(const QString& sql, const QVariantList& values = {});
+
+  // Transactions (see TTransaction for the scope guard).
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const { return FInTransaction; }
+
+  // Raises the error for a failed statement: EConnectionLost when the dialect says the
+  // connection is gone (and marks it lost), else EDatabaseError.
+  [[noreturn]] void RaiseError(const QSqlError& error, const QString& sql);
+
+  // Called once when a dropped connection is detected.
+  std::function<void()> OnConnectionLost;
+
+  // The QSqlDatabase settings for parameter lines.
+  struct TQtSettings {
+    QString Driver;        // QMYSQL, QODBC, QSQLITE; empty when the lines name no known driver
+    QString HostName;
+    int Port = -1;
+    QString DatabaseName;  // for QODBC the connection string, for QSQLITE the file
+    QString UserName;
+    QString Password;
+    QString ConnectOptions;
+  };
+  static TQtSettings TranslateParams(const QStringList& lines);
+  // An ODBC connection-string value: enclosed in {} with "}" doubled.
+  static QString OdbcValue(const QString& value);
+
+private:
+  friend class TDataset;
+  void AttachDataset(TDataset* dataSet);
+  void DetachDataset(TDataset* dataSet);
+
+  void ExecStatement(QSqlQuery& query);
+  void BeginReadBurst();
+  void EndReadBurst();
+  void EndOtherReadBursts();
+
+  struct TImpl;
+  QString FName;
+  QStringList FParams;
+  bool FLost = false;
+  bool FInTransaction = false;
+  quint64 FGeneration = 0;
+  std::unique_ptr<TImpl> FImpl;
+};

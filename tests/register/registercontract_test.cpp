@@ -1,0 +1,924 @@
+// The register contract: one suite, run on SQLite and on a real MariaDB server.
+#include "registerbackend.h"
+#include "registerschema.h"
+#include "registertestutil.h"
+#include "tdataset.h"
+#include "tdberrors.h"
+#include "tdbconnection.h"
+#include "ttransaction.h"
+
+#include <QSqlQuery>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RegisterContract : public ::testing::TestWithParam<TBackendKind> {
+protected:
+  void SetUp() override {
+    Backend = std::make_unique<TTestBackend>(GetParam());
+    if (!Backend->Available()) GTEST_SKIP() << Backend->SkipReason().toStdString();
+    Conn = Backend->Connect();
+    EnsureRegisterSchema(*Conn);
+    SeedRegister(*Conn);
+  }
+
+  // Projects, drawings and revisions linked as the data module links them.
+  struct TTables {
+    TDataset Prnr, Tek, Wijz;
+    explicit TTables(TDbConnection* c) : Prnr(c, "TablePrnr"), Tek(c, "TableTek"), Wijz(c, "TableWijz") {
+      Prnr.SetTableName("tekprnr");
+      Prnr.SetIndexFieldNames("prnr");
+      Tek.SetTableName("teknrs");
+      Tek.SetIndexFieldNames("prnr;aut;fase;tnr");
+      Tek.SetMasterLink(&Prnr, "prnr", "prnr");
+      Wijz.SetTableName("tekwijz");
+      Wijz.SetIndexFieldNames("prnr;aut;tnr;wijz");
+      Wijz.SetMasterLink(&Tek, "prnr;aut;tnr", "prnr;aut;tnr");
+    }
+    void Open() {
+      Prnr.Open();
+      Tek.Open();
+      Wijz.Open();
+    }
+  };
+
+  // All drawings, not linked.
+  std::unique_ptr<TDataset> Drawings(TDbConnection* c) {
+    auto ds = std::make_unique<TDataset>(c, "Table1");
+    ds->SetTableName("teknrs");
+    ds->SetIndexFieldNames("prnr;aut;fase;tnr");
+    ds->Open();
+    return ds;
+  }
+
+  bool GoToDrawing(TTables& t, const QString& aut, const QString& fase, const QString& tnr) {
+    return t.Tek.Locate("aut;fase;tnr", {aut, fase, tnr});
+  }
+
+  std::unique_ptr<TTestBackend> Backend;
+  std::unique_ptr<TDbConnection> Conn;
+};
+
+const QStringList Drawings4001 = {"ABC1/04/100", "ABC1/04/101", "ABC1/05/101", "ABC1/05/150",
+                                  "QQQ3/04/120", "XYZ2/04/101", "XYZ2/04/199", "XYZ2/04/200"};
+
+TEST_P(RegisterContract, NavigationWalksTheRowsInIndexOrder) {
+  TTables t(Conn.get());
+  t.Open();
+  EXPECT_EQ(t.Prnr.FieldByName("prnr").AsString(), "4001");
+  EXPECT_EQ(DrawingKeys(t.Tek), Drawings4001);
+  EXPECT_EQ(t.Tek.RecordCount(), 8);
+  EXPECT_EQ(t.Tek.RecNo(), 1);
+  EXPECT_TRUE(t.Tek.Bof());
+  EXPECT_FALSE(t.Tek.Eof());
+
+  QStringList walked;
+  for (t.Tek.First(); !t.Tek.Eof(); t.Tek.Next())
+    walked.append(t.Tek.FieldByName("AUT").AsString() + "/" + t.Tek.FieldByName("fase").AsString() + "/" +
+                  t.Tek.FieldByName("tnr").AsString());
+  EXPECT_EQ(walked, Drawings4001);
+  EXPECT_EQ(t.Tek.RecNo(), 8);  // Next at the last row stays there
+
+  t.Tek.Prior();
+  EXPECT_EQ(t.Tek.RecNo(), 7);
+  EXPECT_FALSE(t.Tek.Eof());
+  EXPECT_EQ(t.Tek.MoveBy(-10), -6);
+  EXPECT_EQ(t.Tek.RecNo(), 1);
+  EXPECT_TRUE(t.Tek.Bof());
+  EXPECT_EQ(t.Tek.MoveBy(3), 3);
+  EXPECT_EQ(t.Tek.FieldByName("tnr").AsString(), "150");
+  t.Tek.Last();
+  EXPECT_TRUE(t.Tek.Eof());
+  EXPECT_EQ(t.Tek.FieldByName("tnr").AsString(), "200");
+  t.Tek.SetRecNo(2);
+  EXPECT_EQ(t.Tek.FieldByName("tnr").AsString(), "101");
+
+  // Fields in table order, names matched ignoring case.
+  EXPECT_EQ(t.Tek.FieldNames(),
+            QStringList({"prnr", "aut", "fase", "tnr", "p", "s", "onderw", "schaal", "formaat", "tekdat",
+                         "tekwak", "tekakt", "docid", "pdate"}));
+  EXPECT_EQ(&t.Tek.FieldByName("ONDERW"), &t.Tek.Fields(6));
+  EXPECT_THROW(t.Tek.FieldByName("bestaatniet"), EVrixError);
+  EXPECT_EQ(t.Tek.FindField("bestaatniet"), nullptr);
+}
+
+TEST_P(RegisterContract, StatesAndRecordNumbers) {
+  TTables t(Conn.get());
+  t.Open();
+  EXPECT_EQ(t.Tek.State(), TDataSetState::dsBrowse);
+  t.Tek.Next();
+  t.Tek.Edit();
+  EXPECT_EQ(t.Tek.State(), TDataSetState::dsEdit);
+  t.Tek.FieldByName("onderw").SetAsString("Gewijzigd");
+  EXPECT_TRUE(t.Tek.Modified());
+  EXPECT_EQ(t.Tek.FieldByName("onderw").OldValue().toString(), "Gevels noord");
+  t.Tek.Cancel();
+  EXPECT_EQ(t.Tek.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(t.Tek.FieldByName("onderw").AsString(), "Gevels noord");
+
+  t.Tek.Insert();  // before the current row
+  EXPECT_EQ(t.Tek.State(), TDataSetState::dsInsert);
+  EXPECT_EQ(t.Tek.RecNo(), -1);  // a new row has no number
+  EXPECT_EQ(t.Tek.RecordCount(), 8);
+  EXPECT_EQ(t.Tek.RowCount(), 9);
+  EXPECT_EQ(t.Tek.CurrentRow(), 1);
+  EXPECT_TRUE(t.Tek.GetBookmark().IsNull());
+  t.Tek.Cancel();
+  EXPECT_EQ(t.Tek.RowCount(), 8);
+  EXPECT_EQ(t.Tek.RecNo(), 2);
+
+  t.Tek.Append();
+  EXPECT_EQ(t.Tek.CurrentRow(), 8);
+  t.Tek.FieldByName("aut").SetAsString("ABC1");
+  t.Tek.FieldByName("fase").SetAsString("04");
+  t.Tek.FieldByName("tnr").SetAsString("102");
+  t.Tek.Post();
+  EXPECT_EQ(t.Tek.State(), TDataSetState::dsBrowse);
+  // The posted row takes its place in the order.
+  EXPECT_EQ(t.Tek.RecNo(), 3);
+  EXPECT_EQ(t.Tek.FieldByName("tnr").AsString(), "102");
+  EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM teknrs WHERE prnr = ? AND tnr = ?", {"4001", "102"}), 1);
+
+  // Navigating with an untouched new row drops it; with a changed one posts it.
+  t.Tek.Append();
+  t.Tek.First();
+  EXPECT_EQ(t.Tek.RecordCount(), 9);
+  t.Tek.Edit();
+  t.Tek.FieldByName("onderw").SetAsString("Plattegrond begane grond");
+  t.Tek.Next();
+  EXPECT_EQ(RawColumn(*Conn, "SELECT onderw FROM teknrs WHERE prnr = ? AND aut = ? AND tnr = ?", {"4001", "ABC1", "100"}),
+            QStringList({"Plattegrond begane grond"}));
+
+  // Edit on an empty set inserts.
+  ASSERT_TRUE(t.Prnr.Locate("prnr", "5400"));
+  EXPECT_TRUE(t.Tek.IsEmpty());
+  EXPECT_TRUE(t.Tek.Eof() && t.Tek.Bof());
+  t.Tek.Edit();
+  EXPECT_EQ(t.Tek.State(), TDataSetState::dsInsert);
+  EXPECT_EQ(t.Tek.FieldByName("prnr").AsString(), "5400");
+  t.Tek.Cancel();
+  EXPECT_TRUE(t.Tek.IsEmpty());
+  EXPECT_THROW(t.Tek.Delete(), EVrixError);
+}
+
+struct TEventCase {
+  const char* Name;
+  std::function<void(TDataset&)> Action;
+  QStringList Expected;
+};
+
+TEST_P(RegisterContract, EventsFireInOrder) {
+  const std::vector<TEventCase> cases = {
+      {"Open", [](TDataset& ds) { ds.Open(); }, {"BeforeOpen", "AfterOpen", "AfterScroll"}},
+      {"Next", [](TDataset& ds) { ds.Next(); }, {"BeforeScroll", "AfterScroll"}},
+      {"Insert",
+       [](TDataset& ds) { ds.Insert(); },
+       {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll"}},
+      {"Edit", [](TDataset& ds) { ds.Edit(); }, {"BeforeEdit", "AfterEdit"}},
+      {"Edit, set, Post",
+       [](TDataset& ds) {
+         ds.Edit();
+         ds.FieldByName("onderw").SetAsString("Nieuw");
+         ds.Post();
+       },
+       {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"}},
+      {"Edit, Cancel",
+       [](TDataset& ds) {
+         ds.Edit();
+         ds.Cancel();
+       },
+       {"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel"}},
+      {"Edit, set, Next posts",
+       [](TDataset& ds) {
+         ds.Edit();
+         ds.FieldByName("onderw").SetAsString("Nieuw");
+         ds.Next();
+       },
+       {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"}},
+      {"Delete", [](TDataset& ds) { ds.Delete(); }, {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}},
+      {"Insert, Cancel",
+       [](TDataset& ds) {
+         ds.Insert();
+         ds.Cancel();
+       },
+       {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforeCancel", "AfterCancel",
+        "AfterScroll"}},
+      {"Close", [](TDataset& ds) { ds.Close(); }, {"BeforeClose", "AfterClose"}},
+  };
+  for (const TEventCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto ds = std::make_unique<TDataset>(Conn.get(), "Table1");
+    ds->SetTableName("teknrs");
+    ds->SetIndexFieldNames("prnr;aut;fase;tnr");
+    QStringList log;
+    auto rec = [&log](const char* name) { return [&log, name](TDataset&) { log.append(name); }; };
+    ds->BeforeOpen = rec("BeforeOpen");
+    ds->AfterOpen = rec("AfterOpen");
+    ds->BeforeClose = rec("BeforeClose");
+    ds->AfterClose = rec("AfterClose");
+    ds->BeforeScroll = rec("BeforeScroll");
+    ds->AfterScroll = rec("AfterScroll");
+    ds->BeforeInsert = rec("BeforeInsert");
+    ds->AfterInsert = rec("AfterInsert");
+    ds->OnNewRecord = rec("OnNewRecord");
+    ds->BeforeEdit = rec("BeforeEdit");
+    ds->AfterEdit = rec("AfterEdit");
+    ds->BeforePost = rec("BeforePost");
+    ds->AfterPost = rec("AfterPost");
+    ds->BeforeCancel = rec("BeforeCancel");
+    ds->AfterCancel = rec("AfterCancel");
+    ds->BeforeDelete = rec("BeforeDelete");
+    ds->AfterDelete = rec("AfterDelete");
+    if (QString(c.Name) != "Open") {
+      ds->Open();
+      log.clear();
+    }
+    c.Action(*ds);
+    EXPECT_EQ(log, c.Expected);
+  }
+}
+
+struct TAbortCase {
+  const char* Name;
+  TDataset::TEvent TDataset::*Event;
+  std::function<void(TDataset&)> Action;
+  TDataSetState StateAfter;
+};
+
+TEST_P(RegisterContract, AbortInACallbackLeavesTheDataSetAsItWas) {
+  const auto editAndPost = [](TDataset& ds) {
+    ds.Edit();
+    ds.FieldByName("onderw").SetAsString("Geweigerd");
+    ds.Post();
+  };
+  const std::vector<TAbortCase> cases = {
+      {"BeforeInsert", &TDataset::BeforeInsert, [](TDataset& ds) { ds.Insert(); }, TDataSetState::dsBrowse},
+      {"OnNewRecord", &TDataset::OnNewRecord, [](TDataset& ds) { ds.Append(); }, TDataSetState::dsBrowse},
+      {"AfterInsert", &TDataset::AfterInsert, [](TDataset& ds) { ds.Insert(); }, TDataSetState::dsBrowse},
+      {"BeforeEdit", &TDataset::BeforeEdit, [](TDataset& ds) { ds.Edit(); }, TDataSetState::dsBrowse},
+      {"BeforePost", &TDataset::BeforePost, editAndPost, TDataSetState::dsEdit},
+      {"BeforeDelete", &TDataset::BeforeDelete, [](TDataset& ds) { ds.Delete(); }, TDataSetState::dsBrowse},
+      {"BeforeScroll", &TDataset::BeforeScroll, [](TDataset& ds) { ds.Next(); }, TDataSetState::dsBrowse},
+  };
+  for (const TAbortCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTables t(Conn.get());
+    t.Open();
+    t.Tek.SetRecNo(2);
+    const int rowsBefore = RawCount(*Conn, "SELECT COUNT(*) FROM teknrs");
+    t.Tek.*(c.Event) = [](TDataset&) { Abort(); };
+    EXPECT_THROW(c.Action(t.Tek), EAbort);
+    EXPECT_EQ(t.Tek.State(), c.StateAfter);
+    EXPECT_EQ(t.Tek.CurrentRow(), 1);
+    EXPECT_EQ(t.Tek.RecordCount(), 8);
+    EXPECT_EQ(t.Tek.RowCount(), 8);
+    EXPECT_EQ(DrawingKeys(t.Tek), Drawings4001);
+    EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM teknrs"), rowsBefore);
+    EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM teknrs WHERE onderw = ?", {"Geweigerd"}), 0);
+    // The revisions still belong to the current drawing.
+    EXPECT_EQ(Column(t.Wijz, "wijz"), QStringList({"A", "B"}));
+  }
+}
+
+TEST_P(RegisterContract, MasterDetailFollowsTheCurrentDrawing) {
+  TTables t(Conn.get());
+  t.Open();
+  ASSERT_TRUE(GoToDrawing(t, "ABC1", "04", "101"));
+  EXPECT_EQ(Column(t.Wijz, "wijz"), QStringList({"A", "B"}));
+  EXPECT_EQ(Column(t.Wijz, "aut"), QStringList({"ABC1", "ABC1"}));
+  // Drawing 101 of another author in the same project: that author's revisions.
+  ASSERT_TRUE(GoToDrawing(t, "XYZ2", "04", "101"));
+  EXPECT_EQ(Column(t.Wijz, "wijz"), QStringList({"A"}));
+  EXPECT_EQ(t.Wijz.FieldByName("wijzinit").AsString(), "pk");
+  // Phases 04 and 05 of the same drawing share their revisions.
+  ASSERT_TRUE(GoToDrawing(t, "ABC1", "05", "101"));
+  EXPECT_EQ(Column(t.Wijz, "wijz"), QStringList({"A", "B"}));
+  ASSERT_TRUE(GoToDrawing(t, "ABC1", "05", "150"));
+  EXPECT_TRUE(t.Wijz.IsEmpty());
+  // Another project: its drawings and their revisions.
+  ASSERT_TRUE(t.Prnr.Locate("prnr", "4002"));
+  EXPECT_EQ(DrawingKeys(t.Tek), QStringList({"ABC1/04/101"}));
+  EXPECT_EQ(Column(t.Wijz, "wijz"), QStringList({"A", "B", "C"}));
+  EXPECT_EQ(Column(t.Wijz, "prnr"), QStringList({"4002", "4002", "4002"}));
+  ASSERT_TRUE(t.Prnr.Locate("prnr", "5400"));
+  EXPECT_TRUE(t.Tek.IsEmpty());
+  EXPECT_TRUE(t.Wijz.IsEmpty());
+  // A new project row: no drawings.
+  t.Prnr.First();
+  t.Prnr.Insert();
+  EXPECT_TRUE(t.Tek.IsEmpty());
+  t.Prnr.Cancel();
+  EXPECT_EQ(t.Prnr.FieldByName("prnr").AsString(), "4001");
+  EXPECT_EQ(t.Tek.RecordCount(), 8);
+}
+
+TEST_P(RegisterContract, NewDetailRowTakesItsLinkFromTheMaster) {
+  TTables t(Conn.get());
+  t.Open();
+  ASSERT_TRUE(GoToDrawing(t, "XYZ2", "04", "101"));
+  t.Wijz.Append();
+  EXPECT_EQ(t.Wijz.FieldByName("prnr").AsString(), "4001");
+  EXPECT_EQ(t.Wijz.FieldByName("aut").AsString(), "XYZ2");
+  EXPECT_EQ(t.Wijz.FieldByName("tnr").AsString(), "101");
+  t.Wijz.FieldByName("wijz").SetAsString("B");
+  t.Wijz.Post();
+  EXPECT_EQ(Column(t.Wijz, "wijz"), QStringList({"A", "B"}));
+  EXPECT_EQ(RawColumn(*Conn, "SELECT wijz FROM tekwijz WHERE prnr = ? AND aut = ? AND tnr = ? ORDER BY wijz",
+                      {"4001", "XYZ2", "101"}),
+            QStringList({"A", "B"}));
+  // A new drawing takes the project.
+  t.Tek.Append();
+  EXPECT_EQ(t.Tek.FieldByName("prnr").AsString(), "4001");
+  EXPECT_TRUE(t.Wijz.IsEmpty());
+  t.Tek.Cancel();
+}
+
+TEST_P(RegisterContract, ADetailRowWhoseLinkChangesLeavesTheList) {
+  TTables t(Conn.get());
+  t.Open();
+  ASSERT_TRUE(GoToDrawing(t, "ABC1", "04", "101"));
+  int moved = 0;
+  while (!t.Wijz.IsEmpty()) {
+    t.Wijz.Edit();
+    t.Wijz.FieldByName("aut").SetAsString("QQQ3");
+    t.Wijz.Post();
+    ASSERT_LT(++moved, 5);
+  }
+  EXPECT_EQ(moved, 2);
+  EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM tekwijz WHERE aut = ? AND tnr = ?", {"QQQ3", "101"}), 2);
+}
+
+TEST_P(RegisterContract, WalkWithControlsDisabledSeesTheRightRevisions) {
+  TTables t(Conn.get());
+  t.Open();
+  int afterScrolls = 0;
+  t.Wijz.AfterScroll = [&afterScrolls](TDataset&) { ++afterScrolls; };
+  QStringList seen;
+  {
+    TControlsDisabler off(t.Tek);
+    for (t.Tek.First(); !t.Tek.Eof(); t.Tek.Next())
+      seen.append(t.Tek.FieldByName("aut").AsString() + t.Tek.FieldByName("tnr").AsString() + ":" +
+                  Column(t.Wijz, "wijz").join(""));
+    // Jumping through drawings without reading revisions re-selects nothing.
+    afterScrolls = 0;
+    t.Tek.First();
+    t.Tek.Last();
+    EXPECT_EQ(afterScrolls, 0);
+  }
+  EXPECT_EQ(seen, QStringList({"ABC1100:A", "ABC1101:AB", "ABC1101:AB", "ABC1150:", "QQQ3120:", "XYZ2101:A",
+                               "XYZ2199:", "XYZ2200:"}));
+  // Enabling the controls brings the detail to the current drawing.
+  EXPECT_EQ(afterScrolls, 1);
+  EXPECT_TRUE(t.Wijz.IsEmpty());
+}
+
+TEST_P(RegisterContract, BookmarksFindTheirRowUntilItIsGone) {
+  auto ds = Drawings(Conn.get());
+  ds->SetRecNo(3);
+  const TBookmark mark = ds->GetBookmark();
+  const QString tnr = ds->FieldByName("tnr").AsString();
+  const QString fase = ds->FieldByName("fase").AsString();
+  ds->Last();
+  const TBookmark last = ds->GetBookmark();
+  EXPECT_TRUE(ds->BookmarkValid(mark));
+  EXPECT_EQ(ds->CompareBookmarks(mark, last), -1);
+  ds->GotoBookmark(mark);
+  EXPECT_EQ(ds->RecNo(), 3);
+  EXPECT_EQ(ds->FieldByName("tnr").AsString() + ds->FieldByName("fase").AsString(), tnr + fase);
+  // A re-read keeps the bookmark by its row's key.
+  Conn->ExecSQL("INSERT INTO teknrs (prnr, aut, fase, tnr) VALUES (?, ?, ?, ?)", {"4001", "AAA0", "01", "1"});
+  ds->Refresh();
+  EXPECT_TRUE(ds->BookmarkValid(mark));
+  ds->GotoBookmark(mark);
+  EXPECT_EQ(ds->RecNo(), 4);
+  EXPECT_EQ(ds->FieldByName("tnr").AsString() + ds->FieldByName("fase").AsString(), tnr + fase);
+  ds->Delete();
+  EXPECT_FALSE(ds->BookmarkValid(mark));
+  EXPECT_THROW(ds->GotoBookmark(mark), EVrixError);
+  EXPECT_FALSE(ds->BookmarkValid(TBookmark()));
+}
+
+struct TLocateCase {
+  const char* Fields;
+  QVariantList Values;
+  TLocateOptions Options;
+  bool Found;
+  const char* Onderw;
+};
+
+TEST_P(RegisterContract, LocateOnSeveralFields) {
+  const std::vector<TLocateCase> cases = {
+      {"aut;fase;tnr", {"XYZ2", "04", "101"}, 0, true, "Constructie"},
+      {"aut;fase;tnr", {"xyz2", "04", "101"}, 0, false, ""},
+      {"aut;fase;tnr", {"xyz2", "04", "101"}, loCaseInsensitive, true, "Constructie"},
+      {"prnr;tnr", {"4002", "101"}, 0, true, "School gevel"},
+      {"onderw", {"Gev"}, loPartialKey, true, "Gevels noord"},
+      {"onderw", {"gevels N"}, loPartialKey | loCaseInsensitive, true, "Gevels noord"},
+      {"onderw", {"Gev"}, 0, false, ""},
+      {"tekwak", {""}, 0, true, "Doorsneden"},  // empty text finds the NULL value
+      {"tnr", {"999"}, 0, false, ""},
+  };
+  for (const TLocateCase& c : cases) {
+    SCOPED_TRACE(QString("%1=%2").arg(c.Fields, c.Values.first().toString()).toStdString());
+    auto ds = Drawings(Conn.get());
+    ds->SetRecNo(2);
+    EXPECT_EQ(ds->Locate(c.Fields, c.Values, c.Options), c.Found);
+    if (c.Found) EXPECT_EQ(ds->FieldByName("onderw").AsString(), c.Onderw);
+    else EXPECT_EQ(ds->RecNo(), 2);
+  }
+}
+
+struct TFilterCase {
+  const char* Filter;
+  TFilterOptions Options;
+  QStringList Visible;
+};
+
+TEST_P(RegisterContract, FiltersShowTheMatchingDrawings) {
+  const std::vector<TFilterCase> cases = {
+      {"((Aut='ABC1') or (Aut='XYZ2'))", 0,
+       {"ABC1/04/100", "ABC1/04/101", "ABC1/05/101", "ABC1/05/150", "XYZ2/04/101", "XYZ2/04/199", "XYZ2/04/200"}},
+      {"((Aut='ABC1') or (Aut='XYZ2'))AND((fase=\"05\"))", 0, {"ABC1/05/101", "ABC1/05/150"}},
+      {"((Aut='ABC1') or (Aut='XYZ2')) AND ((fase=\"05\") OR (fase=\"04\"))and((Tnr='101'))", 0,
+       {"ABC1/04/101", "ABC1/05/101", "XYZ2/04/101"}},
+      {"((Aut='ABC1'))and((Tnr='101'))", 0, {"ABC1/04/101", "ABC1/05/101"}},
+      {"tnr>='100' AND tnr<='199'", 0,
+       {"ABC1/04/100", "ABC1/04/101", "ABC1/05/101", "ABC1/05/150", "QQQ3/04/120", "XYZ2/04/101", "XYZ2/04/199"}},
+      {"tnr='100'", 0, {"ABC1/04/100"}},
+      {"tnr >= '' AND tnr <= '101'", 0, {"ABC1/04/100", "ABC1/04/101", "ABC1/05/101", "XYZ2/04/101"}},
+      {"aut = 'abc1'", 0, {}},
+      {"aut = 'abc1'", foCaseInsensitive, {"ABC1/04/100", "ABC1/04/101", "ABC1/05/101", "ABC1/05/150"}},
+      {"onderw <> 'Gevels noord' and aut='ABC1'", 0, {"ABC1/04/100", "ABC1/05/150"}},
+      {"tekwak IS NULL", 0, {"ABC1/05/150", "QQQ3/04/120", "XYZ2/04/199", "XYZ2/04/200"}},
+      {"tekwak = ''", 0, {}},
+      {"NOT (aut='ABC1') AND tnr<'150'", 0, {"QQQ3/04/120", "XYZ2/04/101"}},
+      {"", 0, Drawings4001},
+  };
+  TTables t(Conn.get());
+  t.Open();
+  for (const TFilterCase& c : cases) {
+    SCOPED_TRACE(c.Filter);
+    t.Tek.SetFiltered(false);
+    t.Tek.SetFilterOptions(c.Options);
+    t.Tek.SetFilter(c.Filter);
+    t.Tek.SetFiltered(true);
+    EXPECT_EQ(DrawingKeys(t.Tek), c.Visible);
+    EXPECT_EQ(t.Tek.RecordCount(), c.Visible.size());
+  }
+  // Off again: all drawings of the project.
+  t.Tek.SetFiltered(false);
+  EXPECT_EQ(DrawingKeys(t.Tek), Drawings4001);
+}
+
+TEST_P(RegisterContract, FilterTextsThatDoNotParseAreRejected) {
+  TTables t(Conn.get());
+  t.Open();
+  t.Tek.SetFilter("aut='XYZ2'");
+  t.Tek.SetFiltered(true);
+  for (const char* bad : {"((Aut='ABC1')", "Aut='ABC1", "Aut=", "Aut 'ABC1'", "Aut='A' AND", "Aut='A' ; x",
+                          "(Aut='A'))", "Aut=='A'", "[Aut='A'"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(t.Tek.SetFilter(bad), EFilterError);
+    EXPECT_EQ(t.Tek.Filter(), "aut='XYZ2'");
+    EXPECT_EQ(t.Tek.RecordCount(), 3);
+  }
+  // An unknown field: rejected when the filter is switched on.
+  t.Tek.SetFiltered(false);
+  t.Tek.SetFilter("kleur='rood'");
+  EXPECT_THROW(t.Tek.SetFiltered(true), EFilterError);
+  EXPECT_FALSE(t.Tek.Filtered());
+  EXPECT_EQ(t.Tek.RecordCount(), 8);
+}
+
+TEST_P(RegisterContract, RecordFilterAndPostedRowsLeavingTheFilter) {
+  TTables t(Conn.get());
+  t.Open();
+  // The per-row callback sees each row through the fields.
+  t.Tek.OnFilterRecord = [](TDataset& ds) { return ds.FieldByName("onderw").AsString().contains("Gevel", Qt::CaseInsensitive); };
+  t.Tek.SetFiltered(true);
+  EXPECT_EQ(DrawingKeys(t.Tek), QStringList({"ABC1/04/101", "ABC1/05/101"}));
+  // Together with the expression.
+  t.Tek.SetFilter("fase='05'");
+  EXPECT_EQ(DrawingKeys(t.Tek), QStringList({"ABC1/05/101"}));
+  t.Tek.SetFilter("");
+  // A posted row that no longer passes goes out of view.
+  t.Tek.First();
+  t.Tek.Edit();
+  t.Tek.FieldByName("onderw").SetAsString("Dak");
+  t.Tek.Post();
+  EXPECT_EQ(DrawingKeys(t.Tek), QStringList({"ABC1/05/101"}));
+  EXPECT_EQ(t.Tek.FieldByName("tnr").AsString(), "101");
+  t.Tek.OnFilterRecord = nullptr;
+  t.Tek.RefilterRows();
+  EXPECT_EQ(t.Tek.RecordCount(), 8);
+}
+
+TEST_P(RegisterContract, EmptyValuesAndDates) {
+  TTables t(Conn.get());
+  t.Open();
+  t.Tek.Append();
+  t.Tek.FieldByName("aut").SetAsString("ABC1");
+  t.Tek.FieldByName("fase").SetAsString("04");
+  t.Tek.FieldByName("tnr").SetAsString("300");
+  t.Tek.FieldByName("tekdat").SetAsString("");
+  EXPECT_TRUE(t.Tek.FieldByName("tekdat").IsNull());
+  t.Tek.FieldByName("tekakt").SetAsString("31-01-2024");
+  EXPECT_EQ(t.Tek.FieldByName("tekakt").AsDate(), QDate(2024, 1, 31));
+  EXPECT_THROW(t.Tek.FieldByName("pdate").SetAsString("31-02-2024"), EVrixError);
+  EXPECT_TRUE(t.Tek.FieldByName("pdate").IsNull());
+  t.Tek.FieldByName("pdate").SetAsDate(QDate(2024, 3, 1));
+  t.Tek.Post();
+  const QVariantList key = {"4001", "ABC1", "04", "300"};
+  const QString where = " FROM teknrs WHERE prnr = ? AND aut = ? AND fase = ? AND tnr = ?";
+  EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*)" + where + " AND tekdat IS NULL", key), 1);
+  EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*)" + where + " AND onderw IS NULL", key), 1);
+
+  // Read back as stored.
+  t.Tek.Close();
+  t.Tek.Open();
+  ASSERT_TRUE(GoToDrawing(t, "ABC1", "04", "300"));
+  EXPECT_EQ(t.Tek.FieldByName("tekakt").AsString(), "31-01-2024");
+  EXPECT_EQ(t.Tek.FieldByName("pdate").AsDate(), QDate(2024, 3, 1));
+  EXPECT_EQ(t.Tek.FieldByName("tekakt").AsDateTime(), QDateTime(QDate(2024, 1, 31), QTime(0, 0)));
+  EXPECT_TRUE(t.Tek.FieldByName("tekdat").IsNull());
+  EXPECT_EQ(t.Tek.FieldByName("tekdat").AsString(), "");
+  EXPECT_EQ(t.Tek.FieldByName("tekdat").DataType(), TFieldType::ftDate);
+  // Dates take part in filters as dates.
+  t.Tek.SetFilter("tekakt >= '01-01-2024' and tekakt < '01-02-2024'");
+  t.Tek.SetFiltered(true);
+  EXPECT_EQ(DrawingKeys(t.Tek), QStringList({"ABC1/04/300"}));
+  // Clearing a date stores NULL.
+  t.Tek.Edit();
+  t.Tek.FieldByName("tekakt").Clear();
+  t.Tek.Post();
+  EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*)" + where + " AND tekakt IS NULL", key), 1);
+}
+
+TEST_P(RegisterContract, SchemaIsCreatedOnceWithUniqueKeys) {
+  const QStringList tables = Conn->Tables();
+  for (const char* name : {"tekprnr", "teknrs", "tekwijz", "tekloc", "projstat"}) EXPECT_TRUE(tables.contains(name)) << name;
+  EXPECT_TRUE(EnsureRegisterSchema(*Conn).isEmpty());
+  // A duplicate key is refused by the database, with its message; the row stays in insert.
+  TTables t(Conn.get());
+  t.Open();
+  t.Tek.Append();
+  t.Tek.FieldByName("aut").SetAsString("ABC1");
+  t.Tek.FieldByName("fase").SetAsString("04");
+  t.Tek.FieldByName("tnr").SetAsString("101");
+  try {
+    t.Tek.Post();
+    ADD_FAILURE() << "a duplicate drawing was posted";
+  } catch (const EDatabaseError& e) {
+    const QString expected = GetParam() == TBackendKind::SQLite ? "UNIQUE" : "Duplicate entry";
+    EXPECT_TRUE(e.Message().contains(expected, Qt::CaseInsensitive)) << e.Message().toStdString();
+  }
+  EXPECT_EQ(t.Tek.State(), TDataSetState::dsInsert);
+  EXPECT_EQ(t.Tek.FieldByName("tnr").AsString(), "101");
+  t.Tek.Cancel();
+  EXPECT_EQ(t.Tek.RecordCount(), 8);
+  // Revisions and projects are unique on their keys as well.
+  EXPECT_THROW(Conn->ExecSQL("INSERT INTO tekwijz (prnr, aut, tnr, wijz) VALUES (?, ?, ?, ?)", {"4001", "ABC1", "101", "A"}),
+               EDatabaseError);
+  EXPECT_THROW(Conn->ExecSQL("INSERT INTO tekprnr (prnr) VALUES (?)", {"4001"}), EDatabaseError);
+}
+
+TEST_P(RegisterContract, AnExistingTableWithTheSameFieldsIsUsedAsItIs) {
+  TTestBackend other(GetParam());
+  auto c = other.Connect();
+  // An office's own table: the same fields, other types and no keys.
+  c->ExecSQL("CREATE TABLE teknrs (prnr VARCHAR(200), aut VARCHAR(200), fase VARCHAR(200), tnr VARCHAR(200), "
+             "p VARCHAR(200), s VARCHAR(200), onderw VARCHAR(250), schaal VARCHAR(200), formaat VARCHAR(200), "
+             "tekdat DATE, tekwak VARCHAR(200), tekakt DATE, docid VARCHAR(200), pdate DATE)");
+  c->ExecSQL("INSERT INTO teknrs (prnr, aut, fase, tnr, onderw) VALUES (?, ?, ?, ?, ?)", {"1", "A", "01", "7", "Oud"});
+  const QStringList created = EnsureRegisterSchema(*c);
+  EXPECT_EQ(created, QStringList({"tekprnr", "tekwijz", "tekloc", "projstat"}));
+  auto ds = Drawings(c.get());
+  EXPECT_EQ(ds->FieldByName("onderw").AsString(), "Oud");
+  ds->Edit();
+  ds->FieldByName("onderw").SetAsString("Nieuw");
+  ds->Post();
+  EXPECT_EQ(RawColumn(*c, "SELECT onderw FROM teknrs"), QStringList({"Nieuw"}));
+}
+
+struct TConflictCase {
+  const char* Name;
+  bool OtherDeletes;  // else the other workstation changes the subject
+  bool WeDelete;      // else we post an edit
+};
+
+TEST_P(RegisterContract, ARowChangedByAnotherWorkstationIsNeverOverwritten) {
+  const std::vector<TConflictCase> cases = {
+      {"changed, we post", false, false},
+      {"deleted, we post", true, false},
+      {"changed, we delete", false, true},
+      {"deleted, we delete", true, true},
+  };
+  for (const TConflictCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto other = Backend->Connect();
+    auto ours = Drawings(Conn.get());
+    ASSERT_TRUE(ours->Locate("prnr;aut;fase;tnr", {"4001", "XYZ2", "04", "199"}));
+    const int countBefore = ours->RecordCount();
+    const QVariantList key = {"4001", "XYZ2", "04", "199"};
+    const QString where = " WHERE prnr = ? AND aut = ? AND fase = ? AND tnr = ?";
+    if (c.OtherDeletes) other->ExecSQL("DELETE FROM teknrs" + where, key);
+    else other->ExecSQL("UPDATE teknrs SET onderw = ?" + where, QVariantList{"Door een ander"} + key);
+    try {
+      if (c.WeDelete) {
+        ours->Delete();
+      } else {
+        ours->Edit();
+        ours->FieldByName("onderw").SetAsString("Door ons");
+        ours->Post();
+      }
+      ADD_FAILURE() << "the change of the other workstation was overwritten";
+    } catch (const ERecordChanged& e) {
+      EXPECT_EQ(e.Message(),
+                "Deze regel is intussen door een andere gebruiker gewijzigd of verwijderd. Uw wijziging is niet "
+                "opgeslagen; de opgeslagen gegevens worden nu getoond.");
+    }
+    EXPECT_EQ(ours->State(), TDataSetState::dsBrowse);
+    if (c.OtherDeletes) {
+      EXPECT_EQ(ours->RecordCount(), countBefore - 1);
+      EXPECT_FALSE(ours->Locate("prnr;aut;fase;tnr", key));
+      EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM teknrs" + where, key), 0);
+    } else {
+      EXPECT_EQ(ours->FieldByName("onderw").AsString(), "Door een ander");
+      EXPECT_EQ(RawColumn(*Conn, "SELECT onderw FROM teknrs" + where, key), QStringList({"Door een ander"}));
+      // Now that we have seen the other change, our own goes through.
+      ours->Edit();
+      ours->FieldByName("onderw").SetAsString("Door ons");
+      ours->Post();
+      EXPECT_EQ(RawColumn(*other, "SELECT onderw FROM teknrs" + where, key), QStringList({"Door ons"}));
+    }
+    // Restore the seed row for the next case.
+    Conn->ExecSQL("DELETE FROM teknrs" + where, key);
+    Conn->ExecSQL("INSERT INTO teknrs (prnr, aut, fase, tnr, onderw) VALUES (?, ?, ?, ?, ?)", key + QVariantList{"Fundering"});
+  }
+}
+
+TEST_P(RegisterContract, TwoWorkstationsEditingDifferentRowsBothSucceed) {
+  auto other = Backend->Connect();
+  auto a = Drawings(Conn.get());
+  auto b = Drawings(other.get());
+  ASSERT_TRUE(a->Locate("aut;tnr", {"XYZ2", "200"}));
+  ASSERT_TRUE(b->Locate("aut;tnr", {"QQQ3", "120"}));
+  a->Edit();
+  b->Edit();
+  a->FieldByName("s").SetAsString("A");
+  b->FieldByName("s").SetAsString("B");
+  a->Post();
+  b->Post();
+  EXPECT_EQ(RawColumn(*Conn, "SELECT s FROM teknrs WHERE tnr IN ('200', '120') ORDER BY tnr"), QStringList({"B", "A"}));
+  // Changes of others appear on refresh.
+  a->Refresh();
+  ASSERT_TRUE(a->Locate("aut;tnr", {"QQQ3", "120"}));
+  EXPECT_EQ(a->FieldByName("s").AsString(), "B");
+}
+
+TEST_P(RegisterContract, TransactionGuardRollsBackUnlessCommitted) {
+  {
+    TTransaction tr(*Conn);
+    Conn->ExecSQL("INSERT INTO tekprnr (prnr) VALUES (?)", {"7001"});
+  }
+  EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM tekprnr WHERE prnr = ?", {"7001"}), 0);
+  try {
+    TTransaction tr(*Conn);
+    auto ds = std::make_unique<TDataset>(Conn.get(), "p");
+    ds->SetTableName("tekprnr");
+    ds->Open();
+    ds->Append();
+    ds->FieldByName("prnr").SetAsString("7002");
+    ds->Post();
+    throw std::runtime_error("halfway");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM tekprnr WHERE prnr = ?", {"7002"}), 0);
+  {
+    TTransaction tr(*Conn);
+    TTransaction inner(*Conn);  // inside: the outer guard decides
+    Conn->ExecSQL("INSERT INTO tekprnr (prnr) VALUES (?)", {"7003"});
+    inner.Commit();
+    tr.Commit();
+  }
+  EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM tekprnr WHERE prnr = ?", {"7003"}), 1);
+  EXPECT_FALSE(Conn->InTransaction());
+}
+
+TEST_P(RegisterContract, HostileValuesAreStoredReadAndFilteredLiterally) {
+  const QStringList values = {
+      "O'Brien",
+      "\"dubbel\" 'enkel'",
+      "a;b;c",
+      "x'; DROP TABLE teknrs; --",
+      "'); DELETE FROM tekwijz; --",
+      "/* commentaar */ -- einde",
+      "100% _a_ %",
+      "back\\slash \\' \\\"",
+      "Ελληνικά Кириллица 漢字 ÄÖÜß",
+      "tab\there\nnew line",
+      "  spaties  ",
+      "') or ('1'='1",
+      QString(6000, u'w') + "einde",
+  };
+  auto ds = Drawings(Conn.get());
+  for (int i = 0; i < values.size(); ++i) {
+    ds->Append();
+    ds->FieldByName("prnr").SetAsString("9000");
+    ds->FieldByName("aut").SetAsString("HOST");
+    ds->FieldByName("fase").SetAsString("01");
+    ds->FieldByName("tnr").SetAsString(values.at(i).size() <= 100 ? values.at(i) : QString("lang"));
+    ds->FieldByName("onderw").SetAsString(values.at(i));
+    ds->Post();
+  }
+  EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM tekwijz"), 7);
+  EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM teknrs WHERE prnr = ?", {"9000"}), values.size());
+  ds->Close();
+  ds->Open();
+  for (const QString& value : values) {
+    SCOPED_TRACE(value.left(40).toStdString());
+    EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM teknrs WHERE onderw = ?", {value}), 1);
+    ASSERT_TRUE(ds->Locate("prnr;onderw", {"9000", value}));
+    EXPECT_EQ(ds->FieldByName("onderw").AsString(), value);
+    // A filter text with the value as a quoted literal (quotes doubled) finds exactly it.
+    QString literal = value;
+    literal.replace("'", "''");
+    ds->SetFilter("onderw='" + literal + "'");
+    ds->SetFiltered(true);
+    EXPECT_EQ(Column(*ds, "onderw"), QStringList({value}));
+    if (value.size() <= 100) {
+      ds->SetFilter("(tnr='" + literal + "')and(prnr='9000')");
+      EXPECT_EQ(Column(*ds, "tnr"), QStringList({value}));
+    }
+    ds->SetFiltered(false);
+    // Edit and post through the row's original values.
+    ASSERT_TRUE(ds->Locate("prnr;onderw", {"9000", value}));
+    ds->Edit();
+    ds->FieldByName("s").SetAsString("X");
+    ds->Post();
+  }
+  EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM teknrs WHERE prnr = ? AND s = ?", {"9000", "X"}), values.size());
+}
+
+TEST_P(RegisterContract, ALostConnectionIsReportedAndCanBeReopened) {
+  if (GetParam() != TBackendKind::MariaDB) GTEST_SKIP() << "a file database has no connection to lose";
+  TTables t(Conn.get());
+  t.Open();
+  TDataset id(Conn.get(), "id");
+  id.SetSQL("SELECT CONNECTION_ID() AS id");
+  id.Open();
+  const qlonglong connectionId = id.Fields(0).AsInteger();
+  id.Close();
+  auto other = Backend->Connect();
+  int lostReports = 0;
+  Conn->OnConnectionLost = [&lostReports] { ++lostReports; };
+  other->ExecSQL(QString("KILL %1").arg(connectionId));
+
+  t.Tek.Edit();
+  t.Tek.FieldByName("onderw").SetAsString("Niet opgeslagen");
+  EXPECT_THROW(t.Tek.Post(), EConnectionLost);
+  EXPECT_TRUE(Conn->ConnectionLost());
+  EXPECT_FALSE(Conn->Connected());
+  EXPECT_EQ(lostReports, 1);
+  // The unposted edit is still there to report, not dropped silently.
+  EXPECT_EQ(t.Tek.State(), TDataSetState::dsEdit);
+  EXPECT_EQ(t.Tek.FieldByName("onderw").AsString(), "Niet opgeslagen");
+  EXPECT_THROW(t.Tek.Next(), EConnectionLost);
+  t.Tek.Cancel();
+  // Moving re-selects the revisions: reported as well; the drawings stay as they were.
+  EXPECT_THROW(t.Tek.Next(), EConnectionLost);
+  EXPECT_EQ(t.Tek.RecordCount(), 8);
+  EXPECT_THROW(t.Prnr.Refresh(), EConnectionLost);
+  EXPECT_EQ(t.Prnr.RecordCount(), 3);
+  t.Tek.Edit();
+  t.Tek.FieldByName("onderw").SetAsString("Niet opgeslagen");
+
+  // Reconnecting closes the tables; the dropped edit is reported by the flag.
+  Conn->Open();
+  EXPECT_FALSE(t.Tek.Active());
+  EXPECT_TRUE(t.Tek.PendingEditDropped());
+  t.Open();
+  EXPECT_EQ(DrawingKeys(t.Tek), Drawings4001);
+  EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM teknrs WHERE onderw = ?", {"Niet opgeslagen"}), 0);
+}
+
+TEST_P(RegisterContract, WalkingDoesNotHoldBackOtherWorkstations) {
+  TTables t(Conn.get());
+  t.Open();
+  ASSERT_TRUE(GoToDrawing(t, "ABC1", "04", "101"));
+  ASSERT_TRUE(GoToDrawing(t, "XYZ2", "04", "101"));
+  // Another workstation adds a revision while we are looking at the drawings.
+  auto other = Backend->Connect();
+  other->ExecSQL("INSERT INTO tekwijz (prnr, aut, tnr, wijz) VALUES (?, ?, ?, ?)", {"4001", "ABC1", "101", "C"});
+  // The write did not wait for our reading; moving to the drawing shows it.
+  ASSERT_TRUE(GoToDrawing(t, "ABC1", "04", "101"));
+  EXPECT_EQ(Column(t.Wijz, "wijz"), QStringList({"A", "B", "C"}));
+  // Our own change is written at once, whatever we read before.
+  ASSERT_TRUE(GoToDrawing(t, "XYZ2", "04", "101"));
+  t.Wijz.Edit();
+  t.Wijz.FieldByName("wijzinit").SetAsString("zelf");
+  t.Wijz.Post();
+  EXPECT_EQ(RawColumn(*other, "SELECT wijzinit FROM tekwijz WHERE aut = ? AND tnr = ?", {"XYZ2", "101"}), QStringList({"zelf"}));
+}
+
+// What a table model over the data set hears.
+class TRecordingObserver : public TDatasetObserver {
+public:
+  QStringList Heard;
+  void DataSetChanged(TDataset&) override { Heard.append("reset"); }
+  void RowChanged(TDataset&, int row) override { Heard.append(QString("row %1").arg(row)); }
+  void RowInserted(TDataset&, int row) override { Heard.append(QString("inserted %1").arg(row)); }
+  void RowRemoved(TDataset&, int row) override { Heard.append(QString("removed %1").arg(row)); }
+  void CurrentRowChanged(TDataset&, int oldRow, int newRow) override { Heard.append(QString("current %1>%2").arg(oldRow).arg(newRow)); }
+  void StateChanged(TDataset& ds) override { Heard.append(QString("state %1").arg(int(ds.State()))); }
+};
+
+TEST_P(RegisterContract, ViewsHearWhatChanged) {
+  TTables t(Conn.get());
+  TRecordingObserver grid;
+  t.Tek.AddObserver(&grid);
+  t.Open();
+  EXPECT_EQ(grid.Heard, QStringList({"state 1", "reset"}));
+  auto heard = [&grid](const std::function<void()>& action) {
+    grid.Heard.clear();
+    action();
+    return grid.Heard;
+  };
+  EXPECT_EQ(heard([&] { t.Tek.Next(); }), QStringList({"current 0>1"}));
+  EXPECT_EQ(heard([&] {
+              t.Tek.Edit();
+              t.Tek.FieldByName("p").SetAsString("X");
+            }),
+            QStringList({"state 2", "row 1"}));
+  EXPECT_EQ(heard([&] { t.Tek.Cancel(); }), QStringList({"state 1", "row 1"}));
+  EXPECT_EQ(heard([&] { t.Tek.Insert(); }), QStringList({"state 3", "inserted 1", "current 1>1"}));
+  EXPECT_EQ(heard([&] { t.Tek.Cancel(); }), QStringList({"removed 1", "state 1"}));
+  EXPECT_EQ(heard([&] { t.Tek.Delete(); }), QStringList({"removed 1"}));
+  EXPECT_EQ(t.Tek.RowCount(), 7);
+  // A new project re-selects the drawings: one reset.
+  EXPECT_EQ(heard([&] { t.Prnr.Next(); }), QStringList({"reset"}));
+  EXPECT_EQ(heard([&] { t.Prnr.Prior(); }), QStringList({"reset"}));
+  // Nothing while the controls are disabled; one reset when they are enabled again.
+  EXPECT_EQ(heard([&] {
+              t.Tek.DisableControls();
+              EXPECT_TRUE(t.Tek.ControlsDisabled());
+              t.Tek.Last();
+              t.Tek.First();
+            }),
+            QStringList());
+  EXPECT_EQ(heard([&] { t.Tek.EnableControls(); }), QStringList({"reset"}));
+  EXPECT_FALSE(t.Tek.ControlsDisabled());
+  t.Tek.RemoveObserver(&grid);
+  EXPECT_EQ(heard([&] { t.Tek.Next(); }), QStringList());
+}
+
+TEST_P(RegisterContract, GeneralQueriesRunWithBoundParameters) {
+  Conn->ExecSQL("INSERT INTO projstat (prnr, promschr, s) VALUES (?, ?, ?)", {"4001", "Woning", "A"});
+  Conn->ExecSQL("INSERT INTO projstat (prnr, promschr, s) VALUES (?, ?, ?)", {"4003", "Brug", ""});
+  Conn->ExecSQL("INSERT INTO projstat (prnr, promschr, s) VALUES (?, ?, ?)", {"3999", "Oud", "Z"});
+  TDataset query(Conn.get(), "QueryTemp");
+  // The project chooser's texts as the program writes them.
+  query.SetSQL("select * from projstat where ((s<>\"\") and (s<\"X\")) OR (s=\"\")");
+  query.Open();
+  QStringList prnrs = Column(query, "prnr");
+  prnrs.sort();
+  EXPECT_EQ(prnrs, QStringList({"4001", "4003"}));
+  EXPECT_TRUE(query.ReadOnly());
+  EXPECT_THROW(query.Edit(), EVrixError);
+  query.Close();
+  query.SetSQL("Select prnr, promschr from projstat as projlijst");
+  query.Open();
+  EXPECT_EQ(query.FieldNames(), QStringList({"prnr", "promschr"}));
+  EXPECT_EQ(query.RecordCount(), 3);
+  query.Close();
+  // Parameters are bound, also when they look like SQL.
+  query.SetSQL("SELECT promschr FROM projstat WHERE prnr = :prnr OR promschr = :naam ORDER BY prnr");
+  query.SetParam("PRNR", "3999");
+  query.SetParam("naam", "x' OR '1'='1");
+  query.Open();
+  EXPECT_EQ(Column(query, "promschr"), QStringList({"Oud"}));
+  query.Close();
+  query.SetSQL("UPDATE projstat SET s = :s WHERE prnr = :prnr");
+  query.SetParam("s", "B");
+  query.SetParam("prnr", "4003");
+  EXPECT_EQ(query.ExecSQL(), 1);
+  EXPECT_EQ(RawColumn(*Conn, "SELECT s FROM projstat WHERE prnr = ?", {"4003"}), QStringList({"B"}));
+  // A statement the database refuses carries its message and text.
+  query.SetSQL("SELECT * FROM bestaatniet");
+  try {
+    query.Open();
+    ADD_FAILURE() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_FALSE(e.Message().isEmpty());
+    EXPECT_TRUE(e.Sql().contains("bestaatniet"));
+  }
+  EXPECT_FALSE(query.Active());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RegisterContract, ::testing::Values(TBackendKind::SQLite, TBackendKind::MariaDB),
+                         [](const ::testing::TestParamInfo<TBackendKind>& p) {
+                           return BackendName(p.param).toStdString();
+                         });
+
+}  // namespace

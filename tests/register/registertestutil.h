@@ -1,0 +1,31 @@
+#pragma once
+// Helpers of the register tests: readable Qt values in failures, the seed register, and
+// reading the database directly (not through the layer under test).
+#include "tdataset.h"
+#include "tdbconnection.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+  *os << '{';
+  for (qsizetype i = 0; i < list.size(); ++i) *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
+  *os << '}';
+}
+
+// Projects 4001, 4002, 5400; drawings of 4001 by ABC1, XYZ2 and QQQ3 (ABC1 101 in phases 04
+// and 05), one of 4002; revisions of ABC1 101 (A, B), XYZ2 101 (A), ABC1 100 (A) and of
+// 4002's drawing (A, B, C). Written with plain bound INSERTs.
+void SeedRegister(TDbConnection& connection);
+
+// The first column of every row of `sql` with `values` bound, as text (NULL as "<null>").
+QStringList RawColumn(TDbConnection& connection, const QString& sql, const QVariantList& values = {});
+int RawCount(TDbConnection& connection, const QString& sql, const QVariantList& values = {});
+
+// Field `field` of every visible row, read without moving the cursor.
+QStringList Column(TDataset& ds, const QString& field);
+// "aut/fase/tnr" of every visible drawing.
+QStringList DrawingKeys(TDataset& tek);

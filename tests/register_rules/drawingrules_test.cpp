@@ -1,0 +1,249 @@
+// Drawing rows: the tab line and the new-row template, before-edit and after-scroll, the
+// project delete refusal, the grid marks and GetCurrentTek.
+#include "gridmarks.h"
+#include "rulesfixture.h"
+#include "tablines.h"
+#include "talerrors.h"
+
+#include <QDate>
+
+namespace {
+
+class DrawingRulesTest : public RulesTest {};
+
+const QString NewRowStatus = QStringLiteral("Nieuwe regel toegevoegd, pas TNR aan of druk <Esc> om af te breken");
+
+// The row of `ds` whose field `field` holds `value`; -1 when none does.
+int RowOf(const TDataset& ds, const QString& field, const QString& value) {
+  const int index = ds.FieldIndex(field);
+  for (int row = 0; row < ds.RowCount(); ++row)
+    if (ds.TextAt(row, index) == value) return row;
+  return -1;
+}
+
+}  // namespace
+
+TEST_P(DrawingRulesTest, TabLineKeepsFieldOrderAndEmptyPlaces) {
+  AddDrawing(QStringLiteral("101"), {{"s", QStringLiteral("D")},
+                                     {"onderw", QStringLiteral("Plattegrond")},
+                                     {"schaal", QStringLiteral("1:100")},
+                                     {"formaat", QStringLiteral("A1")},
+                                     {"tekdat", QDate(2024, 1, 10)},
+                                     {"tekwak", QStringLiteral("B")},
+                                     {"tekakt", QDate(2024, 2, 1)},
+                                     {"docid", DocB}});
+  OpenRegister(QStringLiteral("101"));
+  // p is empty in the middle and keeps its place; pdate is empty at the end.
+  EXPECT_EQ(TabLineFromRecord(Tek()),
+            QStringLiteral("4001\tBK\t04\t101\t\tD\tPlattegrond\t1:100\tA1\t10-01-2024\tB\t01-02-2024\t") + DocB +
+                QStringLiteral("\t"));
+
+  const struct {
+    const char* line;
+    const char* fase;
+    const char* tnr;
+    const char* onderw;
+    const char* tekdat;
+  } cases[] = {
+      {"4001\tBK\t05\t102", "05", "102", "Plattegrond", "10-01-2024"},             // later fields kept
+      {"4001\tBK\t\t103", "", "103", "Plattegrond", "10-01-2024"},                 // empty part empties
+      {"4001\tBK\t04\t104\tP\tD\tGevel\t1:50\tA0\tgeen datum", "04", "104", "Gevel", "10-01-2024"},  // no date: kept
+      {"", "04", "101", "Plattegrond", "10-01-2024"},                              // nothing to fill
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Tek().Edit();
+    RecordFromTabLine(QString::fromUtf8(c.line), Tek());
+    EXPECT_EQ(Tek().FieldByName(QStringLiteral("fase")).AsString(), QString::fromUtf8(c.fase));
+    EXPECT_EQ(Tek().FieldByName(QStringLiteral("tnr")).AsString(), QString::fromUtf8(c.tnr));
+    EXPECT_EQ(Tek().FieldByName(QStringLiteral("onderw")).AsString(), QString::fromUtf8(c.onderw));
+    EXPECT_EQ(Tek().FieldByName(QStringLiteral("tekdat")).AsString(), QString::fromUtf8(c.tekdat));
+    EXPECT_EQ(Tek().FieldByName(QStringLiteral("docid")).AsString(), DocB);
+    Tek().Cancel();
+  }
+}
+
+TEST_P(DrawingRulesTest, NewDrawingRowStartsFromTheCurrentDrawing) {
+  const struct {
+    const char* current;
+    const char* proposed;
+  } cases[] = {{"101", "102"}, {"K-A09", "K-A10"}, {"12b", "12c"}, {"K-Z", "K-Z"}};
+  for (const auto& c : cases)
+    AddDrawing(QString::fromUtf8(c.current), {{"p", QStringLiteral("X")},
+                                              {"s", QStringLiteral("D")},
+                                              {"onderw", QStringLiteral("Doorsnede")},
+                                              {"schaal", QStringLiteral("1:50")},
+                                              {"tekdat", QDate(2024, 1, 10)},
+                                              {"tekwak", QStringLiteral("C")},
+                                              {"tekakt", QDate(2024, 2, 1)},
+                                              {"docid", DocC},
+                                              {"pdate", QDate(2024, 2, 2)}});
+  OpenRegister();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.current);
+    GotoDrawing(QString::fromUtf8(c.current));
+    View.Calls.clear();
+    Ui.Statuses.clear();
+    Tek().Append();
+    ASSERT_EQ(Tek().State(), TDataSetState::dsInsert);
+    EXPECT_EQ(Tek().FieldByName(QStringLiteral("tnr")).AsString(), QString::fromUtf8(c.proposed));
+    for (const char* kept : {"prnr", "aut", "fase", "p", "s", "onderw", "schaal", "tekdat"})
+      EXPECT_EQ(Tek().FieldByName(QString::fromLatin1(kept)).AsString(), StoredDrawing(QString::fromUtf8(c.current), QString::fromLatin1(kept)))
+          << kept;
+    for (const char* emptied : {"tekwak", "tekakt", "docid", "pdate"})
+      EXPECT_EQ(Tek().FieldByName(QString::fromLatin1(emptied)).AsString(), QString()) << emptied;
+    EXPECT_TRUE(Ui.Statuses.contains(NewRowStatus));
+    EXPECT_TRUE(View.Calls.contains(QStringLiteral("ClearTekSelectionAndFocus")));
+    EXPECT_TRUE(View.Calls.contains(QStringLiteral("ShowInRecordEditor:Drawings:Edit item:abCDEFGHIJklmno:2")));
+    EXPECT_TRUE(View.Calls.contains(QStringLiteral("SetTekGridColumn:tnr")));
+    Tek().Cancel();
+  }
+
+  // A proposal that is free is stored as proposed.
+  GotoDrawing(QStringLiteral("101"));
+  Tek().Append();
+  Tek().Post();
+  EXPECT_EQ(StoredDrawing(QStringLiteral("102"), QStringLiteral("onderw")), QStringLiteral("Doorsnede"));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("102"), QStringLiteral("docid")), QString());
+}
+
+TEST_P(DrawingRulesTest, NewDrawingRowStartsEmptyInAnEmptyProjectAndAfterANewProject) {
+  OpenRegister();
+  Tek().Append();
+  EXPECT_TRUE(Rules->TekTemplateLine().isEmpty());
+  EXPECT_EQ(Tek().FieldByName(QStringLiteral("prnr")).AsString(), QStringLiteral("4001"));
+  EXPECT_TRUE(Tek().FieldByName(QStringLiteral("tnr")).IsNull());
+  Tek().Cancel();
+
+  AddDrawing(QStringLiteral("101"), {{"onderw", QStringLiteral("Situatie")}});
+  Tek().Refresh();
+  GotoDrawing(QStringLiteral("101"));
+  Tek().Append();
+  EXPECT_FALSE(Rules->TekTemplateLine().isEmpty());
+  Tek().Cancel();
+  Prnr().Append();
+  EXPECT_TRUE(Rules->TekTemplateLine().isEmpty());
+  Prnr().Cancel();
+}
+
+TEST_P(DrawingRulesTest, TheLatestRevisionTakesTheDrawingsStatus) {
+  AddDrawing(QStringLiteral("101"), {{"s", QStringLiteral("D")}});
+  AddRevision(QStringLiteral("101"), QStringLiteral("A"), {{"s", QStringLiteral("P")}});
+  AddRevision(QStringLiteral("101"), QStringLiteral("B"), {{"s", QStringLiteral("P")}});
+  AddDrawing(QStringLiteral("102"), {{"s", QStringLiteral("C")}});
+  View.TekFocused = true;
+  OpenRegister(QStringLiteral("101"));
+  EXPECT_TRUE(View.Calls.contains(QStringLiteral("FitTekGrid")));
+
+  EXPECT_EQ(Wijz().FieldByName(QStringLiteral("wijz")).AsString(), QStringLiteral("B"));
+  EXPECT_EQ(StoredRevision(QStringLiteral("101"), QStringLiteral("B"), QStringLiteral("s")), QStringLiteral("D"));
+  EXPECT_EQ(StoredRevision(QStringLiteral("101"), QStringLiteral("A"), QStringLiteral("s")), QStringLiteral("P"));
+  EXPECT_TRUE(View.Calls.contains(QStringLiteral("Showrecord")));
+  EXPECT_TRUE(View.Calls.contains(QStringLiteral("UpdateCaption")));
+
+  // A drawing without revisions gets none.
+  GotoDrawing(QStringLiteral("102"));
+  EXPECT_TRUE(Wijz().IsEmpty());
+  EXPECT_EQ(CountRows(QStringLiteral("tekwijz")), 2);
+  EXPECT_EQ(Wijz().State(), TDataSetState::dsBrowse);
+
+  // A status typed on the drawing reaches the latest revision when the drawing is current again.
+  GotoDrawing(QStringLiteral("101"));
+  Tek().Edit();
+  Tek().FieldByName(QStringLiteral("s")).SetAsString(QStringLiteral("V"));
+  Tek().Post();
+  GotoDrawing(QStringLiteral("102"));
+  GotoDrawing(QStringLiteral("101"));
+  EXPECT_EQ(StoredRevision(QStringLiteral("101"), QStringLiteral("B"), QStringLiteral("s")), QStringLiteral("V"));
+}
+
+TEST_P(DrawingRulesTest, BeforeEditReportsTheDrawingAndItsRevisionCount) {
+  Ui.SetExpert(true);
+  AddDrawing(QStringLiteral("101"));
+  AddRevision(QStringLiteral("101"), QStringLiteral("A"));
+  AddRevision(QStringLiteral("101"), QStringLiteral("B"));
+  OpenRegister(QStringLiteral("101"));
+  Tek().Edit();
+  EXPECT_EQ(Ui.Statuses.last(), QStringLiteral("Actuele bladnr (beforeEdit):4001,BK,101..."));
+  EXPECT_TRUE(Ui.Logs.contains(QStringLiteral("BeforeEdit Actuele bladnr:4001,BK,101:2 wijz")));
+  Tek().Cancel();
+  EXPECT_EQ(Rules->GetCurrentTek(), QStringLiteral("4001,BK,101"));
+}
+
+TEST_P(DrawingRulesTest, AProjectWithDrawingsIsNotDeleted) {
+  AddDrawing(QStringLiteral("101"));
+  AddProject(QStringLiteral("4002"));
+  OpenRegister();
+
+  EXPECT_THROW(Prnr().Delete(), EAbort);
+  EXPECT_EQ(Ui.Texts(QStringLiteral("Plain")), QStringList{QStringLiteral("Wis eerst alle bijbehorende items")});
+  EXPECT_EQ(CountRows(QStringLiteral("tekprnr")), 1);
+
+  // Drawings hidden by a filter still belong to the project.
+  Tek().SetFilter(QStringLiteral("tnr='999'"));
+  Tek().SetFiltered(true);
+  ASSERT_TRUE(Tek().IsEmpty());
+  EXPECT_THROW(Prnr().Delete(), EAbort);
+  EXPECT_EQ(CountRows(QStringLiteral("tekprnr")), 1);
+  Tek().SetFiltered(false);
+
+  // A project without drawings goes.
+  ASSERT_TRUE(Prnr().Locate(QStringLiteral("prnr"), QStringLiteral("4002")));
+  Prnr().Delete();
+  EXPECT_EQ(CountRows(QStringLiteral("tekprnr"), QStringLiteral("4002")), 0);
+  EXPECT_EQ(Ui.Texts(QStringLiteral("Plain")).size(), 2);
+}
+
+TEST_P(DrawingRulesTest, GridMarksFollowTheDocumentOfTheCurrentRevision) {
+  AddDrawing(QStringLiteral("101"), {{"docid", DocB}});
+  AddDrawing(QStringLiteral("102"), {{"docid", DocX}});
+  AddDrawing(QStringLiteral("103"));
+  AddRevision(QStringLiteral("101"), QStringLiteral("A"), {{"docid", DocA}});
+  AddRevision(QStringLiteral("101"), QStringLiteral("B"), {{"docid", DocB}});
+  AddRevision(QStringLiteral("103"), QStringLiteral("A"));
+  OpenRegister(QStringLiteral("101"));  // the latest revision B is current
+  const int r101 = RowOf(Tek(), QStringLiteral("tnr"), QStringLiteral("101"));
+  const int r102 = RowOf(Tek(), QStringLiteral("tnr"), QStringLiteral("102"));
+  const int r103 = RowOf(Tek(), QStringLiteral("tnr"), QStringLiteral("103"));
+
+  const struct {
+    int row;
+    const char* field;
+    bool current, selected, focused;
+    TCellMark mark;
+  } tekCases[] = {
+      {r101, "tnr", true, false, false, TCellMark::DocumentMatch},
+      {r101, "TEKWAK", true, false, false, TCellMark::DocumentMatch},
+      {r101, "onderw", true, false, false, TCellMark::Current},
+      {r101, "tnr", true, false, true, TCellMark::Current},  // the focused cell stays readable
+      {r102, "tnr", false, false, false, TCellMark::None},
+      {r102, "tnr", false, true, false, TCellMark::Current},
+      {r103, "tekwak", false, false, false, TCellMark::None},
+  };
+  for (const auto& c : tekCases) {
+    SCOPED_TRACE(::testing::Message() << c.row << ' ' << c.field);
+    EXPECT_EQ(TekCellMark(Tek(), Wijz(), c.row, QString::fromLatin1(c.field), c.current, c.selected, c.focused), c.mark);
+  }
+  const int rA = RowOf(Wijz(), QStringLiteral("wijz"), QStringLiteral("A"));
+  const int rB = RowOf(Wijz(), QStringLiteral("wijz"), QStringLiteral("B"));
+  EXPECT_EQ(WijzCellMark(Wijz(), Tek(), rB, QStringLiteral("wijz"), false), TCellMark::DocumentMatch);
+  EXPECT_EQ(WijzCellMark(Wijz(), Tek(), rB, QStringLiteral("WIJZ"), false), TCellMark::DocumentMatch);
+  EXPECT_EQ(WijzCellMark(Wijz(), Tek(), rB, QStringLiteral("wijz"), true), TCellMark::None);
+  EXPECT_EQ(WijzCellMark(Wijz(), Tek(), rB, QStringLiteral("wijzdat"), false), TCellMark::None);
+  EXPECT_EQ(WijzCellMark(Wijz(), Tek(), rA, QStringLiteral("wijz"), false), TCellMark::None);
+
+  // With revision A current, drawing 101 no longer carries the current revision's document.
+  ASSERT_TRUE(Wijz().Locate(QStringLiteral("wijz"), QStringLiteral("A")));
+  EXPECT_EQ(TekCellMark(Tek(), Wijz(), r101, QStringLiteral("tnr"), false, false, false), TCellMark::None);
+
+  // Two empty identifiers are no match.
+  GotoDrawing(QStringLiteral("103"));
+  EXPECT_EQ(WijzCellMark(Wijz(), Tek(), 0, QStringLiteral("wijz"), false), TCellMark::None);
+  EXPECT_EQ(TekCellMark(Tek(), Wijz(), r103, QStringLiteral("tnr"), false, false, false), TCellMark::None);
+
+  EXPECT_EQ(CellMarkRgb(TCellMark::Current), 0xA6CAF0u);
+  EXPECT_EQ(CellMarkRgb(TCellMark::DocumentMatch), 0x99CC99u);
+  EXPECT_EQ(CellMarkRgb(TCellMark::None), 0u);
+}
+
+VRIX_RULES_BACKENDS(DrawingRulesTest);

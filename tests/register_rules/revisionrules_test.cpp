@@ -1,0 +1,373 @@
+// Revision rows: the new revision row and its proposals, the previous publication, the first
+// revision, Tekupdatewijz / CurrentWijzToTek, "Actualiseren", the bulk revision "Wijziging",
+// "ActionCopyIDtoLast" and the revisions grid.
+#include "docid.h"
+#include "rulesfixture.h"
+#include "talerrors.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class RevisionRulesTest : public RulesTest {
+protected:
+  QString RevisionText(const char* field) { return Wijz().FieldByName(QString::fromLatin1(field)).AsString(); }
+  QByteArray Content(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+};
+
+}  // namespace
+
+TEST_P(RevisionRulesTest, ANewRevisionTakesTheNextLetterAndTheRememberedValues) {
+  AddDrawing(QStringLiteral("101"), {{"tekwak", QStringLiteral("B")}});
+  AddRevision(QStringLiteral("101"), QStringLiteral("A"));
+  AddRevision(QStringLiteral("101"), QStringLiteral("B"));
+  OpenRegister(QStringLiteral("101"));
+  Rules->SetRememberedWijz({QStringLiteral("Q"), QStringLiteral("01-02-2024"), QStringLiteral("JB"),
+                            QStringLiteral("week 5"), QStringLiteral("C")});
+  Rules->SetRememberFlag(false);
+
+  Wijz().Append();
+  ASSERT_EQ(Wijz().State(), TDataSetState::dsInsert);
+  EXPECT_EQ(RevisionText("wijz"), QStringLiteral("C"));  // the letter goes before the remembered one
+  EXPECT_EQ(RevisionText("wijzdat"), QStringLiteral("01-02-2024"));
+  EXPECT_EQ(RevisionText("wijzinit"), QStringLiteral("JB"));
+  EXPECT_EQ(RevisionText("ontv"), QStringLiteral("week 5"));
+  EXPECT_EQ(RevisionText("s"), QStringLiteral("C"));
+  EXPECT_TRUE(Rules->RememberFlag());
+  EXPECT_TRUE(View.Calls.contains(QStringLiteral("FocusWijzGrid:wijzdat")));
+  EXPECT_TRUE(Ui.Shown.isEmpty());  // no question without a previous publication
+  Wijz().Post();
+  EXPECT_EQ(StoredLetters(QStringLiteral("101")), (QStringList{"A", "B", "C"}));
+
+  // "+ Versie" keeps the accepted values once and clears the flag.
+  Wijz().Edit();
+  Wijz().FieldByName(QStringLiteral("wijzinit")).SetAsString(QStringLiteral("KL"));
+  Wijz().Post();
+  EXPECT_TRUE(Rules->RememberCurrentWijz());
+  EXPECT_EQ(Rules->RememberedWijz().wijz, QStringLiteral("C"));
+  EXPECT_EQ(Rules->RememberedWijz().wijzinit, QStringLiteral("KL"));
+  EXPECT_FALSE(Rules->RememberFlag());
+  EXPECT_FALSE(Rules->RememberCurrentWijz());
+}
+
+TEST_P(RevisionRulesTest, TheFirstRevisionIsTheDrawingAsItStands) {
+  const struct {
+    const char* tnr;
+    QVariant tekwak, tekakt;
+    const char* remembered;  // remembered letter
+    const char* wijz;
+    const char* wijzdat;
+  } cases[] = {
+      {"201", QStringLiteral("B"), QVariant(), "", "B", ""},                          // letter, no date
+      {"202", QVariant(), QVariant(), "", "", "10-01-2024"},                           // tekdat
+      {"203", QVariant(), QVariant(), "A", "A", "10-01-2024"},                         // remembered letter
+      {"204", QStringLiteral("C"), QDate(2024, 2, 1), "", "C", "01-02-2024"},
+      {"205", QVariant(), QDate(2024, 2, 1), "", "", "01-02-2024"},                    // tekakt alone
+  };
+  for (const auto& c : cases)
+    AddDrawing(QString::fromLatin1(c.tnr), {{"tekdat", QDate(2024, 1, 10)}, {"tekwak", c.tekwak}, {"tekakt", c.tekakt}});
+  OpenRegister();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tnr);
+    GotoDrawing(QString::fromLatin1(c.tnr));
+    Rules->SetRememberedWijz({QString::fromLatin1(c.remembered), {}, {}, {}, {}});
+    Ui.Statuses.clear();
+    Wijz().Append();
+    ASSERT_EQ(Wijz().State(), TDataSetState::dsInsert);
+    EXPECT_TRUE(Ui.Statuses.contains(QStringLiteral("Eerste wijziging is de eerste tekening zonder wijzigingsletter")));
+    EXPECT_EQ(RevisionText("wijz"), QString::fromLatin1(c.wijz));
+    EXPECT_EQ(RevisionText("wijzdat"), QString::fromLatin1(c.wijzdat));
+    EXPECT_EQ(RevisionText("docid"), QString());
+    Wijz().Cancel();
+  }
+  EXPECT_TRUE(View.CallsStarting(QStringLiteral("RunRecordEditor")).isEmpty());
+}
+
+TEST_P(RevisionRulesTest, AFirstRevisionWithADocumentCopiesThePublicationToTheHistory) {
+  AddDrawing(QStringLiteral("301"), {{"tekwak", QStringLiteral("B")}, {"tekakt", QDate(2024, 2, 1)}, {"docid", DocB}});
+  AddDrawing(QStringLiteral("302"), {{"tekwak", QStringLiteral("A")}, {"docid", DocC}});
+  const QString pdf = PublicationFile(QStringLiteral("301"));
+  const QString dwg = PublicationFile(QStringLiteral("301"), QStringLiteral(".DWG"));
+  PublicationFile(QStringLiteral("3010"));  // another drawing's file: not copied
+  OpenRegister(QStringLiteral("301"));
+
+  View.EditorAnswers = {true};
+  View.EditorEdits = [](TDataset& ds) { ds.FieldByName(QStringLiteral("wijzinit")).SetAsString(QStringLiteral("JB")); };
+  Wijz().Append();
+  EXPECT_EQ(View.CallsStarting(QStringLiteral("RunRecordEditor")),
+            QStringList{QStringLiteral("RunRecordEditor:Revisions:Nieuwe versie:abcDEFGHIjklmno")});
+  EXPECT_EQ(Wijz().State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(StoredRevision(QStringLiteral("301"), QStringLiteral("B"), QStringLiteral("docid")), DocB);
+  EXPECT_EQ(StoredRevision(QStringLiteral("301"), QStringLiteral("B"), QStringLiteral("wijzdat")), QStringLiteral("01-02-2024"));
+  EXPECT_EQ(StoredRevision(QStringLiteral("301"), QStringLiteral("B"), QStringLiteral("wijzinit")), QStringLiteral("JB"));
+  const QString hist = Drive.Path(QStringLiteral("historie/4001 School/tekeningen/BK/")) + StripBraces(DocB);
+  EXPECT_EQ(Content(hist + QStringLiteral(".pdf")), Content(pdf));
+  EXPECT_EQ(Content(hist + QStringLiteral(".DWG")), Content(dwg));
+  // Nothing else is left in the history folder (no half copies under other names).
+  EXPECT_EQ(QDir(Drive.Path(QStringLiteral("historie/4001 School/tekeningen/BK"))).entryList(QDir::Files, QDir::Name),
+            (QStringList{StripBraces(DocB) + QStringLiteral(".DWG"), StripBraces(DocB) + QStringLiteral(".pdf")}));
+  EXPECT_TRUE(Exists(pdf));  // the publication stays
+
+  // Cancel in the editor: no revision.
+  GotoDrawing(QStringLiteral("302"));
+  View.EditorAnswers = {false};
+  Wijz().Append();
+  EXPECT_EQ(Wijz().State(), TDataSetState::dsBrowse);
+  EXPECT_TRUE(StoredLetters(QStringLiteral("302")).isEmpty());
+}
+
+TEST_P(RevisionRulesTest, ThePreviousPublicationGoesOnlyAfterTheQuestion) {
+  AddDrawing(QStringLiteral("101"), {{"tekwak", QStringLiteral("B")}, {"docid", DocB}});
+  AddRevision(QStringLiteral("101"), QStringLiteral("A"), {{"docid", DocA}});
+  AddRevision(QStringLiteral("101"), QStringLiteral("B"), {{"docid", DocB}});
+  AddDrawing(QStringLiteral("102"), {{"tekwak", QStringLiteral("A")}});
+  AddRevision(QStringLiteral("102"), QStringLiteral("A"));
+  const QString publ = PublicationFile(QStringLiteral("101"));
+  const QString publ102 = PublicationFile(QStringLiteral("102"));
+  OpenRegister(QStringLiteral("101"));
+
+  // Cancel: nothing changes and no revision is added.
+  Ui.Answer(TAnswer::Cancel);
+  EXPECT_THROW(Wijz().Append(), EAbort);
+  EXPECT_EQ(Ui.Texts(QStringLiteral("OkCancel")), QStringList{publ + QStringLiteral("\r\n Vervangen/Verwijderen ?")});
+  EXPECT_EQ(Wijz().State(), TDataSetState::dsBrowse);
+  EXPECT_TRUE(Exists(publ));
+  EXPECT_EQ(StoredLetters(QStringLiteral("101")), (QStringList{"A", "B"}));
+
+  // OK: the publication is deleted and the revision starts; the last letter is kept.
+  Ui.Answer(TAnswer::Ok);
+  Wijz().Append();
+  EXPECT_FALSE(Exists(publ));
+  EXPECT_EQ(RevisionText("wijz"), QStringLiteral("C"));
+  EXPECT_EQ(Rules->LastWijz(), QStringLiteral("B"));
+  Wijz().Cancel();
+
+  // No published file: no question.
+  Wijz().Append();
+  EXPECT_EQ(Wijz().State(), TDataSetState::dsInsert);
+  Wijz().Cancel();
+
+  // The latest revision has no identifier: its publication is not touched.
+  GotoDrawing(QStringLiteral("102"));
+  Wijz().Append();
+  EXPECT_EQ(RevisionText("wijz"), QStringLiteral("B"));
+  Wijz().Cancel();
+  EXPECT_TRUE(Exists(publ102));
+  EXPECT_EQ(Ui.Texts(QStringLiteral("OkCancel")).size(), 2);
+  EXPECT_TRUE(Ui.AllAnswersUsed());
+}
+
+TEST_P(RevisionRulesTest, TheDrawingTakesOverItsLatestRevision) {
+  AddDrawing(QStringLiteral("101"), {{"tekwak", QStringLiteral("A")}, {"docid", DocA}, {"pdate", QDate(2024, 1, 5)}});
+  AddRevision(QStringLiteral("101"), QStringLiteral("A"), {{"docid", DocA}});
+  AddRevision(QStringLiteral("101"), QStringLiteral("B"),
+              {{"wijzdat", QDate(2024, 3, 1)}, {"s", QStringLiteral("D")}, {"docid", DocB}});
+  AddDrawing(QStringLiteral("102"), {{"tekwak", QStringLiteral("A")}, {"docid", DocC}, {"pdate", QDate(2024, 1, 5)}});
+  AddRevision(QStringLiteral("102"), QStringLiteral("A"), {{"wijzdat", QDate(2024, 3, 2)}, {"docid", DocC}});
+  AddDrawing(QStringLiteral("103"), {{"s", QStringLiteral("D")}, {"tekwak", QStringLiteral("C")}, {"tekakt", QDate(2024, 1, 1)}, {"docid", DocX}});
+  OpenRegister(QStringLiteral("101"));
+  // Becoming current gave the latest revision the drawing's (empty) status; the user sets it
+  // in the revisions grid.
+  EXPECT_EQ(StoredRevision(QStringLiteral("101"), QStringLiteral("B"), QStringLiteral("s")), QString());
+  Wijz().Edit();
+  Wijz().FieldByName(QStringLiteral("s")).SetAsString(QStringLiteral("D"));
+
+  Rules->Tekupdatewijz();
+  EXPECT_EQ(StoredRevision(QStringLiteral("101"), QStringLiteral("B"), QStringLiteral("s")), QStringLiteral("D"));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tekwak")), QStringLiteral("B"));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tekakt")), QStringLiteral("01-03-2024"));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("s")), QStringLiteral("D"));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("docid")), DocB);
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("pdate")), QString());  // another document
+
+  GotoDrawing(QStringLiteral("102"));
+  Rules->Tekupdatewijz();
+  EXPECT_EQ(StoredDrawing(QStringLiteral("102"), QStringLiteral("tekakt")), QStringLiteral("02-03-2024"));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("102"), QStringLiteral("pdate")), QStringLiteral("05-01-2024"));  // same document
+
+  // Without revisions the summary empties, but the identifier stays, with the warning.
+  GotoDrawing(QStringLiteral("103"));
+  Rules->Tekupdatewijz();
+  for (const char* f : {"tekwak", "tekakt", "s"}) EXPECT_EQ(StoredDrawing(QStringLiteral("103"), QString::fromLatin1(f)), QString()) << f;
+  EXPECT_EQ(StoredDrawing(QStringLiteral("103"), QStringLiteral("docid")), DocX);
+  EXPECT_EQ(Ui.Texts(QStringLiteral("Warning")), QStringList{QStringLiteral("Sleutel is niet bijgewerkt:<BK,103>")});
+}
+
+TEST_P(RevisionRulesTest, TekupdatewijzFinishesTheRevisionEditFirst) {
+  AddDrawing(QStringLiteral("101"), {{"tekwak", QStringLiteral("A")}});
+  AddRevision(QStringLiteral("101"), QStringLiteral("A"));
+  AddRevision(QStringLiteral("101"), QStringLiteral("B"));
+  AddDrawing(QStringLiteral("102"));
+  Insert(QStringLiteral("tekwijz"), {{"prnr", QStringLiteral("4001")}, {"aut", QStringLiteral("BK")}, {"tnr", QStringLiteral("102")}});  // no letter
+  OpenRegister(QStringLiteral("101"));
+
+  ASSERT_TRUE(Wijz().Locate(QStringLiteral("wijz"), QStringLiteral("A")));
+  Wijz().Edit();
+  Wijz().FieldByName(QStringLiteral("wijzinit")).SetAsString(QStringLiteral("ZZ"));
+  Ui.SetExpert(true);
+  Rules->DBGridWijzExit();
+  EXPECT_EQ(StoredRevision(QStringLiteral("101"), QStringLiteral("A"), QStringLiteral("wijzinit")), QStringLiteral("ZZ"));
+  EXPECT_EQ(RevisionText("wijz"), QStringLiteral("B"));  // moved to the latest
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tekwak")), QStringLiteral("B"));
+  const qsizetype start = Ui.Logs.indexOf(QStringLiteral("startTekupdateWijz"));
+  EXPECT_GE(start, 0);
+  EXPECT_GT(Ui.Logs.indexOf(QStringLiteral("FinishedTekupdateWijz")), start);
+
+  // An edit of a revision whose key is incomplete is dropped.
+  GotoDrawing(QStringLiteral("102"));
+  Wijz().Edit();
+  Wijz().FieldByName(QStringLiteral("ontv")).SetAsString(QStringLiteral("gisteren"));
+  Rules->Tekupdatewijz();
+  EXPECT_EQ(Wijz().FieldByName(QStringLiteral("ontv")).AsString(), QString());
+  EXPECT_EQ(Wijz().State(), TDataSetState::dsBrowse);
+
+  // Entering the revisions grid counts the revisions.
+  GotoDrawing(QStringLiteral("101"));
+  Rules->DBGridWijzEnter();
+  EXPECT_EQ(Ui.Statuses.last(), QStringLiteral("2 wijzigingen"));
+}
+
+TEST_P(RevisionRulesTest, ActualiserenUpdatesEveryDrawingAndReturns) {
+  for (const char* tnr : {"101", "102", "103"}) {
+    AddDrawing(QString::fromLatin1(tnr));
+    AddRevision(QString::fromLatin1(tnr), QStringLiteral("A"));
+    AddRevision(QString::fromLatin1(tnr), QStringLiteral("B"), {{"wijzdat", QDate(2024, 4, 1)}});
+  }
+  AddDrawing(QStringLiteral("104"), {{"tekwak", QStringLiteral("C")}});
+  OpenRegister(QStringLiteral("102"));
+  Rules->ActionActualiseren();
+  for (const char* tnr : {"101", "102", "103"}) {
+    SCOPED_TRACE(tnr);
+    EXPECT_EQ(StoredDrawing(QString::fromLatin1(tnr), QStringLiteral("tekwak")), QStringLiteral("B"));
+    EXPECT_EQ(StoredDrawing(QString::fromLatin1(tnr), QStringLiteral("tekakt")), QStringLiteral("01-04-2024"));
+  }
+  EXPECT_EQ(StoredDrawing(QStringLiteral("104"), QStringLiteral("tekwak")), QString());
+  EXPECT_TRUE(Ui.Texts(QStringLiteral("Warning")).isEmpty());  // 104 has no identifier to keep
+  EXPECT_EQ(Tek().FieldByName(QStringLiteral("tnr")).AsString(), QStringLiteral("102"));
+}
+
+TEST_P(RevisionRulesTest, WijzigingAddsOneLetterToEverySelectedDrawing) {
+  const struct {
+    const char* name;
+    QStringList tekwaks;  // one drawing per letter; "" has no revisions
+    const char* caption;
+    const char* stored;   // the letter every drawing gets; empty: nothing added
+  } cases[] = {
+      {"same letters", {"C", "C"}, "Wijziging D", "D"},
+      {"different letters", {"C", "E"}, "Wijziging !", "!"},
+      {"no letter yet", {""}, "Wijziging A", "A"},
+      {"nothing selected", {}, "Wijziging /", ""},
+  };
+  int number = 500;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList tnrs;
+    for (const QString& letter : c.tekwaks) {
+      const QString tnr = QString::number(++number);
+      tnrs.append(tnr);
+      AddDrawing(tnr, {{"tekwak", letter.isEmpty() ? QVariant() : QVariant(letter)}});
+      if (!letter.isEmpty()) AddRevision(tnr, letter);
+    }
+    OpenRegister();
+    Tek().Refresh();
+    View.Selected.clear();
+    for (const QString& tnr : tnrs) {
+      GotoDrawing(tnr);
+      View.Selected.append(Tek().GetBookmark());
+    }
+    View.Calls.clear();
+    View.WijzAnswers = {TWijzInput{QStringLiteral("05-03-2024"), QStringLiteral("JB")}};
+    const int added = Rules->Wijziging();
+    EXPECT_EQ(View.CallsStarting(QStringLiteral("ExecuteFormWijz")),
+              QStringList{QStringLiteral("ExecuteFormWijz:") + QString::fromLatin1(c.caption)});
+    const QString letter = QString::fromLatin1(c.stored);
+    EXPECT_EQ(added, letter.isEmpty() ? 0 : tnrs.size());
+    for (const QString& tnr : tnrs) {
+      SCOPED_TRACE(tnr.toStdString());
+      EXPECT_TRUE(StoredLetters(tnr).contains(letter));
+      EXPECT_EQ(StoredRevision(tnr, letter, QStringLiteral("wijzdat")), QStringLiteral("05-03-2024"));
+      EXPECT_EQ(StoredRevision(tnr, letter, QStringLiteral("wijzinit")), QStringLiteral("JB"));
+      if (letter != u"!") {
+        EXPECT_EQ(StoredDrawing(tnr, QStringLiteral("tekwak")), letter);
+      }
+    }
+  }
+  EXPECT_TRUE(Ui.Shown.isEmpty());
+
+  // Cancel adds nothing.
+  GotoDrawing(QStringLiteral("501"));
+  View.Selected = {Tek().GetBookmark()};
+  View.WijzAnswers = {std::nullopt};
+  EXPECT_EQ(Rules->Wijziging(), 0);
+  EXPECT_EQ(StoredLetters(QStringLiteral("501")), (QStringList{"C", "D"}));
+}
+
+TEST_P(RevisionRulesTest, WijzigingSkipsADrawingWhosePublicationIsKept) {
+  for (const char* tnr : {"101", "102"}) {
+    AddDrawing(QString::fromLatin1(tnr), {{"tekwak", QStringLiteral("A")}, {"docid", DocA}});
+    PublicationFile(QString::fromLatin1(tnr));
+  }
+  AddRevision(QStringLiteral("101"), QStringLiteral("A"), {{"docid", DocA}});
+  AddRevision(QStringLiteral("102"), QStringLiteral("A"), {{"docid", DocB}});
+  OpenRegister();
+  for (const char* tnr : {"101", "102"}) {
+    GotoDrawing(QString::fromLatin1(tnr));
+    View.Selected.append(Tek().GetBookmark());
+  }
+  View.WijzAnswers = {TWijzInput{QStringLiteral("05-03-2024"), QStringLiteral("JB")}};
+  Ui.Answer(TAnswer::Cancel);  // keep 101's publication
+  Ui.Answer(TAnswer::Ok);
+  EXPECT_EQ(Rules->Wijziging(), 1);
+  EXPECT_EQ(StoredLetters(QStringLiteral("101")), QStringList{"A"});
+  EXPECT_EQ(StoredLetters(QStringLiteral("102")), (QStringList{"A", "B"}));
+  EXPECT_TRUE(Exists(Drive.Path(QStringLiteral("publ/4001 School/tekeningen/BK/101.pdf"))));
+  EXPECT_FALSE(Exists(Drive.Path(QStringLiteral("publ/4001 School/tekeningen/BK/102.pdf"))));
+}
+
+TEST_P(RevisionRulesTest, CopyIDtoLastGivesTheDrawingsRevisionItsIdentifier) {
+  AddDrawing(QStringLiteral("101"), {{"tekwak", QStringLiteral("B")}, {"docid", DocB}});
+  AddRevision(QStringLiteral("101"), QStringLiteral("A"));
+  AddRevision(QStringLiteral("101"), QStringLiteral("B"));
+  AddDrawing(QStringLiteral("102"), {{"tekwak", QStringLiteral("C")}, {"tekakt", QDate(2024, 3, 1)}, {"docid", DocC}});
+  AddRevision(QStringLiteral("102"), QStringLiteral("A"));
+  AddDrawing(QStringLiteral("103"), {{"tekwak", QStringLiteral("A")}});
+  AddRevision(QStringLiteral("103"), QStringLiteral("A"));
+  OpenRegister();
+  Rules->ActionCopyIDtoLast();
+  EXPECT_EQ(StoredRevision(QStringLiteral("101"), QStringLiteral("B"), QStringLiteral("docid")), DocB);
+  EXPECT_EQ(StoredRevision(QStringLiteral("101"), QStringLiteral("A"), QStringLiteral("docid")), QString());
+  EXPECT_EQ(StoredLetters(QStringLiteral("102")), (QStringList{"A", "C"}));
+  EXPECT_EQ(StoredRevision(QStringLiteral("102"), QStringLiteral("C"), QStringLiteral("docid")), DocC);
+  EXPECT_EQ(StoredRevision(QStringLiteral("102"), QStringLiteral("C"), QStringLiteral("wijzdat")), QStringLiteral("01-03-2024"));
+  EXPECT_EQ(StoredRevision(QStringLiteral("103"), QStringLiteral("A"), QStringLiteral("docid")), QString());
+  EXPECT_EQ(Ui.Statuses.last(), QStringLiteral(",2,2"));
+}
+
+TEST_P(RevisionRulesTest, ARevisionBecomingCurrentInTheFocusedGridShowsItsFiles) {
+  AddDrawing(QStringLiteral("101"), {{"tekwak", QStringLiteral("B")}});
+  AddRevision(QStringLiteral("101"), QStringLiteral("A"), {{"docid", DocA}});
+  AddRevision(QStringLiteral("101"), QStringLiteral("B"), {{"docid", DocB}});
+  const QString fileA = HistoryFile(DocA);
+  HistoryFile(DocB);
+  OpenRegister(QStringLiteral("101"));
+  View.Calls.clear();
+  View.WijzFocused = true;
+  Wijz().First();
+  EXPECT_EQ(View.FoundFiles, QStringList{fileA});
+  EXPECT_TRUE(View.Calls.contains(QStringLiteral("ShowFoundPdf")));
+  EXPECT_TRUE(View.Calls.contains(QStringLiteral("UpdateCaption")));
+  EXPECT_EQ(Ui.Statuses.last(), QStringLiteral("1 items found:<") + StripBraces(DocA) +
+                                    QStringLiteral(".*> in:k:\\historie\\4001 School\\tekeningen\\BK"));
+  // Not focused: nothing is searched.
+  View.WijzFocused = false;
+  View.Calls.clear();
+  Wijz().Last();
+  EXPECT_TRUE(View.Calls.isEmpty());
+}
+
+VRIX_RULES_BACKENDS(RevisionRulesTest);
