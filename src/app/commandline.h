@@ -1,0 +1,27 @@
+#pragma once
+// The program's command line: up to three positional arguments (project, author, drawing
+// number; further ones are ignored) and the options for unattended runs.
+//
+//   vrixversie [project [author [drawing]]] [--no-splash-hold] [--close-messages-after MS]
+//
+//   --no-splash-hold          do not hold the splash window for 4 seconds after start
+//   --close-messages-after MS every message box closes itself after MS milliseconds and its
+//                             text is also written to standard error (tests, automation)
+//
+// Qt's own options (-platform, -style, ...) are taken out by QApplication before this.
+#include <QString>
+#include <QStringList>
+
+struct TCommandLine {
+  QStringList Positional;   // at most three: project, author, drawing number
+  bool NoSplashHold = false;
+  int CloseMessagesAfterMs = -1;  // -1: message boxes wait for the user
+  QStringList Unknown;      // options that were not understood
+
+  QString Project() const { return Positional.value(0); }
+  QString Author() const { return Positional.value(1); }
+  QString Drawing() const { return Positional.value(2); }
+};
+
+// `args` without the program name.
+TCommandLine ParseCommandLine(const QStringList& args);

@@ -1,0 +1,61 @@
+#include "mainwindowrules.h"
+
+QString BuildCaption(const TCaptionParts& p) {
+  QString s = QStringLiteral("VRIXversie");
+  if (p.HasProject) s += QStringLiteral(": ") + p.Prnr + u' ' + p.Promschr;
+  if (p.HasDrawing) s += QStringLiteral(", BLAD :") + p.Tnr + u' ' + p.Onderw;
+  if (p.HasRevision) s += QStringLiteral(" ,WIJZIGING :") + p.Wijz + QStringLiteral(" dd:") + p.Wijzdat;
+  return s;
+}
+
+QString StartCaption(const QString& chooserText) {
+  return QStringLiteral("VRIXversie >") + chooserText;
+}
+
+TLeftPanelState LeftPanelButtonClick(const TLeftPanelState& state, bool viewerPreviewOn) {
+  TLeftPanelState s = state;
+  if (state.Button == QStringLiteral(">")) {
+    // The panel is narrow: open it.
+    if (state.Width >= LeftPanelNormal)
+      s.Width = (viewerPreviewOn && state.Width < LeftPanelWide) ? LeftPanelWide : LeftPanelNormal;
+    else
+      s.Width = LeftPanelNormal;
+    s.Button = QStringLiteral("<");
+  } else {
+    // The panel is open: a normal panel collapses, a wide one returns to normal.
+    if (state.Width <= LeftPanelNormal) {
+      s.Width = LeftPanelCollapsed;
+      s.Button = QStringLiteral(">");
+    } else {
+      s.Width = LeftPanelNormal;
+    }
+  }
+  return s;
+}
+
+TLeftPanelState LeftPanelResized(const TLeftPanelState& state) {
+  TLeftPanelState s = state;
+  if (s.Width < LeftPanelCollapsed) {
+    s.Width = LeftPanelCollapsed;
+    s.Button = QStringLiteral(">");
+  }
+  return s;
+}
+
+TRightPanelState RightPanelButtonClick(const TRightPanelState& state, bool checked) {
+  TRightPanelState s = state;
+  if (state.Width != RightPanelCollapsed) s.Remembered = state.Width;
+  if (checked) {
+    s.Width = RightPanelCollapsed;
+    s.Button = QStringLiteral("<");
+  } else {
+    s.Width = s.Remembered;
+    s.Button = QStringLiteral(">");
+  }
+  return s;
+}
+
+int NextFontSize(int size) {
+  const int next = size + 1;
+  return (next > 13 || next < 8) ? 8 : next;
+}

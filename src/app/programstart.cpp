@@ -1,0 +1,163 @@
+#include "programstart.h"
+
+#include "datamodkadrfd.h"
+#include "localpath.h"
+#include "platformservices.h"
+#include "qtuserinteraction.h"
+#include "singleinstance.h"
+#include "stopwatch.h"
+#include "taboutbox.h"
+#include "talerrors.h"
+#include "tallocations.h"
+#include "tformdbedit.h"
+#include "tformdlglistbox.h"
+#include "tformlog.h"
+#include "tformvrixversie.h"
+#include "tinifile.h"
+#include "vrixapplication.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QStyleFactory>
+#include <QThread>
+
+#ifndef VRIX_VERSION
+#define VRIX_VERSION "0.0.0"
+#endif
+
+namespace {
+constexpr qint64 SplashHoldMs = 4000;
+
+QString ProgramVersion() { return QStringLiteral(VRIX_VERSION); }
+}  // namespace
+
+TStartSequence::TStartSequence(const TCommandLine& commandLine, TUserInteraction* interaction)
+    : FCommandLine(commandLine) {
+  if (!interaction) {
+    FQtInteraction = std::make_unique<TQtUserInteraction>();
+    FQtInteraction->SetCloseMessagesAfter(commandLine.CloseMessagesAfterMs);
+    FPreviousInteraction = SetUserInteraction(FQtInteraction.get());
+    FInstalled = true;
+    FQt = FQtInteraction.get();
+  } else {
+    FQt = dynamic_cast<TQtUserInteraction*>(interaction);
+  }
+}
+
+TStartSequence::~TStartSequence() {
+  delete FSplash.data();
+  if (FQt) {
+    FQt->SetLogWindow(nullptr);
+    FQt->SetCheckListDialog(nullptr);
+  }
+  delete FMain.data();  // the other windows are its children
+  FDataModule.reset();
+  if (FInstalled) SetUserInteraction(FPreviousInteraction);
+}
+
+TFormVrixVersie* TStartSequence::MainWindow() const { return FMain; }
+TFormLog* TStartSequence::FormLog() const { return FLog; }
+TFormDlgListbox* TStartSequence::FormDlgListbox() const { return FDlgListbox; }
+TFormDBEdit* TStartSequence::FormDBEdit() const { return FDBEdit; }
+TAboutBox* TStartSequence::Splash() const { return FSplash; }
+
+void TStartSequence::Start() {
+  // 4. The splash, shown and painted at once; the database driver is named as the network
+  // settings file names it.
+  const QString driver = TIniFile(LocalPath(GetNetworkIniPath()))
+                             .ReadString(QStringLiteral("Database"), QStringLiteral("Driver"), QString());
+  FSplash = new TAboutBox();
+  FSplash->MakeSplash(ProgramFilePath(), ProgramVersion(), driver);
+  StopwatchReset();
+  // 5.
+  QCoreApplication::setApplicationName(QStringLiteral("vrixversie"));
+  // 6. The data module connects to the register.
+  FDataModule = std::make_unique<TDataModKADRFD>();
+  // 7.
+  FSplash->loadinfo(ProgramFilePath(), ProgramVersion());
+  FSplashLoadInfo = FSplash->BottomText();
+  // 8. The windows: the main window first (its creation runs the session start), then the
+  // others hidden. Nothing logged before the log window exists is kept.
+  FMain = new TFormVrixVersie(*FDataModule, FCommandLine);
+  FMain->show();
+  FDlgListbox = new TFormDlgListbox(FMain);
+  FLog = new TFormLog(FMain);
+  FDBEdit = new TFormDBEdit(FMain);
+  FMain->SetLogWindow(FLog);
+  FMain->SetDBEditForm(FDBEdit);
+  if (FQt) {
+    FQt->SetLogWindow(FLog);
+    FQt->SetCheckListDialog(FDlgListbox);
+  }
+  // 9.
+  if (!FCommandLine.NoSplashHold) HoldSplash();
+}
+
+// Holds the splash until 4 seconds after the stopwatch start, keeping every window painted.
+void TStartSequence::HoldSplash() {
+  for (;;) {
+    const QDateTime start = StopwatchStart();
+    if (!start.isValid() || start.msecsTo(QDateTime::currentDateTime()) >= SplashHoldMs) break;
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(10);
+  }
+}
+
+int TStartSequence::Exec() {
+  // 10.
+  delete FSplash.data();
+  if (!FMain) return 1;
+  QApplication::setQuitOnLastWindowClosed(false);
+  QObject::connect(FMain, &TFormVrixVersie::Closed, qApp, &QCoreApplication::quit,
+                   Qt::QueuedConnection);
+  return QApplication::exec();
+}
+
+int RunProgram(int argc, char** argv) {
+  // 2. The application and its style.
+  TVrixApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("vrixversie"));
+  QCoreApplication::setApplicationVersion(ProgramVersion());
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+  InstallPlatformServices();
+  InitWindowsEnvironmentFromXdg();
+  const TCommandLine commandLine = ParseCommandLine(QCoreApplication::arguments().mid(1));
+
+  TQtUserInteraction interaction;
+  interaction.SetCloseMessagesAfter(commandLine.CloseMessagesAfterMs);
+  TUserInteraction* previous = SetUserInteraction(&interaction);
+
+  // 1. and 3. One program per user.
+  TSingleInstance instance;
+  const TSingleInstance::TState state = instance.Acquire();
+  if (state != TSingleInstance::TState::First) {
+    ShowPlainMessage(state == TSingleInstance::TState::RunningShown
+                         ? QStringLiteral("VRIXversie draait al...")
+                         : QStringLiteral("VRIXversie draait al, maar nog niet gevonden..."));
+    SetUserInteraction(previous);
+    return 0;
+  }
+
+  int result = 0;
+  {
+    TStartSequence sequence(commandLine, &interaction);
+    sequence.Start();
+    QPointer<TFormVrixVersie> main = sequence.MainWindow();
+    // A second start brings this window forward, maximised.
+    instance.SetShowHandler([main] {
+      if (!main) return false;
+      main->showMaximized();
+      QApplication::processEvents();
+      main->raise();
+      main->activateWindow();
+      main->showMaximized();
+      QApplication::processEvents();
+      return true;
+    });
+    result = sequence.Exec();
+  }
+  // 11.
+  instance.Release();
+  SetUserInteraction(previous);
+  return result;
+}

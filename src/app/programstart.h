@@ -1,0 +1,64 @@
+#pragma once
+// Program start, in order: the single-instance check, the splash, the stopwatch, the title,
+// the data module, the windows (main window first, the others hidden), the splash hold of at
+// least 4 seconds from the stopwatch start, the event loop, and the release of the
+// single-instance lock at the end.
+#include "commandline.h"
+
+#include <QPointer>
+#include <memory>
+
+class QApplication;
+class TAboutBox;
+class TDataModKADRFD;
+class TFormDBEdit;
+class TFormDlgListbox;
+class TFormLog;
+class TFormVrixVersie;
+class TQtUserInteraction;
+class TUserInteraction;
+
+// The windows and the data module of one run, created by Start and freed in reverse order.
+class TStartSequence {
+public:
+  // With `interaction` null the Qt interaction is made and installed; tests pass their own.
+  explicit TStartSequence(const TCommandLine& commandLine, TUserInteraction* interaction = nullptr);
+  ~TStartSequence();
+  TStartSequence(const TStartSequence&) = delete;
+  TStartSequence& operator=(const TStartSequence&) = delete;
+
+  // Splash, stopwatch, title, data module, windows and the splash hold (unless the command
+  // line asks to skip it).
+  void Start();
+  // Closes the splash and runs the event loop until the main window closes.
+  int Exec();
+
+  // The Qt interaction in use (made here or passed in); null when another one is used.
+  TQtUserInteraction* QtInteraction() const { return FQt; }
+  TDataModKADRFD* DataModule() const { return FDataModule.get(); }
+  TFormVrixVersie* MainWindow() const;
+  TFormLog* FormLog() const;
+  TFormDlgListbox* FormDlgListbox() const;
+  TFormDBEdit* FormDBEdit() const;
+  TAboutBox* Splash() const;
+  // The splash's bottom text right after the data module was created (loadinfo).
+  QString SplashTextAfterDataModule() const { return FSplashLoadInfo; }
+
+private:
+  void HoldSplash();
+  TCommandLine FCommandLine;
+  std::unique_ptr<TQtUserInteraction> FQtInteraction;
+  TQtUserInteraction* FQt = nullptr;
+  TUserInteraction* FPreviousInteraction = nullptr;
+  bool FInstalled = false;
+  std::unique_ptr<TDataModKADRFD> FDataModule;
+  QPointer<TAboutBox> FSplash;
+  QPointer<TFormVrixVersie> FMain;
+  QPointer<TFormLog> FLog;
+  QPointer<TFormDlgListbox> FDlgListbox;
+  QPointer<TFormDBEdit> FDBEdit;
+  QString FSplashLoadInfo;
+};
+
+// The whole program: what main() runs.
+int RunProgram(int argc, char** argv);

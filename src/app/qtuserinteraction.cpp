@@ -1,0 +1,185 @@
+#include "qtuserinteraction.h"
+
+#include "tformdlglistbox.h"
+#include "tformlog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QString BoxTitle() {
+  const QString name = QCoreApplication::applicationName();
+  return name.isEmpty() ? QStringLiteral("vrixversie") : name;
+}
+
+QMessageBox::Icon IconOf(TMsgKind kind) {
+  switch (kind) {
+    case TMsgKind::Plain: return QMessageBox::NoIcon;
+    case TMsgKind::Information: return QMessageBox::Information;
+    case TMsgKind::Warning: return QMessageBox::Warning;
+    case TMsgKind::Error: return QMessageBox::Critical;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// Closes `widget` after `ms` by a timer that belongs to the widget itself. The caller ends
+// the timer when the widget's modal run is over (EndTimer), so a reused dialog never meets a
+// timer of an earlier run.
+QPointer<QTimer> CloseLater(QWidget* widget, int ms, const std::function<void()>& close) {
+  auto* timer = new QTimer(widget);
+  timer->setSingleShot(true);
+  QPointer<QWidget> guard(widget);
+  QObject::connect(timer, &QTimer::timeout, widget, [guard, close] {
+    if (guard && guard->isVisible()) close();
+  });
+  timer->start(ms);
+  return timer;
+}
+
+void EndTimer(QPointer<QTimer> timer) {
+  if (timer) {
+    timer->stop();
+    delete timer.data();
+  }
+}
+
+}  // namespace
+
+void TQtUserInteraction::SetLogWindow(TFormLog* log) { FLog = log; }
+
+TFormLog* TQtUserInteraction::LogWindow() const { return FLog; }
+
+void TQtUserInteraction::SetCheckListDialog(TFormDlgListbox* dlg) { FCheckList = dlg; }
+
+void TQtUserInteraction::SetDialogParent(QWidget* parent) { FParent = parent; }
+
+void TQtUserInteraction::Echo(const QString& kind, const QString& text) const {
+  if (FCloseAfter < 0) return;
+  const QByteArray line = (QStringLiteral("vrixversie: ") + kind + QStringLiteral(": ") + text)
+                              .toLocal8Bit();
+  std::fprintf(stderr, "%s\n", line.constData());
+  std::fflush(stderr);
+}
+
+void TQtUserInteraction::RunBox(QMessageBox& box, int closeAfterMs) {
+  int delay = closeAfterMs;
+  if (FCloseAfter >= 0 && (delay < 0 || FCloseAfter < delay)) delay = FCloseAfter;
+  QPointer<QTimer> timer;
+  if (delay >= 0) {
+    QPointer<QMessageBox> guard(&box);
+    timer = CloseLater(&box, delay, [guard] {
+      if (guard) guard->done(0);
+    });
+  }
+  box.exec();
+  EndTimer(timer);
+}
+
+void TQtUserInteraction::Message(TMsgKind kind, const QString& text) {
+  Echo(QStringLiteral("message"), text);
+  QMessageBox box(IconOf(kind), BoxTitle(), text, QMessageBox::Ok);
+  box.setObjectName(QStringLiteral("MessageBox"));
+  RunBox(box, -1);
+}
+
+void TQtUserInteraction::TimedMessage(const QString& text, int ms) {
+  Echo(QStringLiteral("timed"), text);
+  QMessageBox box(ms == TimedNoticeMs ? QMessageBox::Information : QMessageBox::NoIcon,
+                  BoxTitle(), text, QMessageBox::Ok);
+  box.setObjectName(QStringLiteral("TimedMessageBox"));
+  // In expert mode the box stays until the user closes it.
+  const int duration = FTimedOverride >= 0 ? FTimedOverride : ms;
+  RunBox(box, Expert() ? -1 : duration);
+}
+
+TAnswer TQtUserInteraction::Ask(const QString& text, int buttons, TAnswer escape) {
+  Echo(QStringLiteral("question"), text);
+  QMessageBox box(QMessageBox::Question, BoxTitle(), text,
+                  static_cast<QMessageBox::StandardButtons>(buttons), FParent);
+  box.setObjectName(QStringLiteral("QuestionBox"));
+  RunBox(box, -1);
+  QAbstractButton* clicked = box.clickedButton();
+  if (!clicked) return escape;
+  switch (box.standardButton(clicked)) {
+    case QMessageBox::Ok: return TAnswer::Ok;
+    case QMessageBox::Yes: return TAnswer::Yes;
+    case QMessageBox::No: return TAnswer::No;
+    default: return TAnswer::Cancel;
+  }
+}
+
+TAnswer TQtUserInteraction::AskOkCancel(const QString& text) {
+  return Ask(text, QMessageBox::Ok | QMessageBox::Cancel, TAnswer::Cancel);
+}
+
+TAnswer TQtUserInteraction::AskYesNo(const QString& text) {
+  return Ask(text, QMessageBox::Yes | QMessageBox::No, TAnswer::No);
+}
+
+TAnswer TQtUserInteraction::AskYesNoCancel(const QString& text) {
+  return Ask(text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, TAnswer::Cancel);
+}
+
+std::optional<QString> TQtUserInteraction::InputBox(const QString& caption, const QString& prompt,
+                                                    const QString& defaultValue) {
+  Echo(QStringLiteral("input"), prompt);
+  QInputDialog dlg(FParent);
+  dlg.setObjectName(QStringLiteral("InputBox"));
+  dlg.setWindowTitle(caption);
+  dlg.setLabelText(prompt);
+  dlg.setTextValue(defaultValue);
+  QPointer<QTimer> timer;
+  if (FCloseAfter >= 0) timer = CloseLater(&dlg, FCloseAfter, [&dlg] { dlg.reject(); });
+  const int result = dlg.exec();
+  EndTimer(timer);
+  if (result != QDialog::Accepted) return std::nullopt;
+  return dlg.textValue();
+}
+
+std::optional<QString> TQtUserInteraction::PickFolder(const QString& caption,
+                                                      const QString& startFolder) {
+  Echo(QStringLiteral("folder"), caption);
+  QFileDialog dlg(FParent, caption, startFolder);
+  dlg.setObjectName(QStringLiteral("FolderPicker"));
+  dlg.setFileMode(QFileDialog::Directory);
+  dlg.setOption(QFileDialog::ShowDirsOnly, true);
+  QPointer<QTimer> timer;
+  if (FCloseAfter >= 0) timer = CloseLater(&dlg, FCloseAfter, [&dlg] { dlg.reject(); });
+  const int result = dlg.exec();
+  EndTimer(timer);
+  if (result != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  return dlg.selectedFiles().constFirst();
+}
+
+std::optional<QVector<bool>> TQtUserInteraction::CheckList(const QString& caption,
+                                                           const QString& checkAllCaption,
+                                                           const QStringList& items,
+                                                           const QVector<bool>& checked) {
+  Echo(QStringLiteral("checklist"), caption);
+  TFormDlgListbox* dlg = FCheckList;
+  std::unique_ptr<TFormDlgListbox> own;
+  if (!dlg) {
+    own = std::make_unique<TFormDlgListbox>(FParent);
+    dlg = own.get();
+  }
+  QPointer<QTimer> timer;
+  if (FCloseAfter >= 0) timer = CloseLater(dlg, FCloseAfter, [dlg] { dlg->reject(); });
+  auto result = dlg->Execute(caption, checkAllCaption, items, checked);
+  EndTimer(timer);
+  return result;
+}
+
+void TQtUserInteraction::Status(const QString& text) {
+  if (FStatusSink) FStatusSink(text);
+}
+
+void TQtUserInteraction::Log(const QString& text) {
+  if (FLog) FLog->AddLine(text);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The check-list dialog behind TUserInteraction::CheckList: every item with a check box, an
+// optional box that checks or unchecks all items, and the buttons OK and Cancel.
+#include <QDialog>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+class QListWidget;
+class QCheckBox;
+
+class TFormDlgListbox : public QDialog {
+  Q_OBJECT
+public:
+  explicit TFormDlgListbox(QWidget* parent = nullptr);
+
+  // Fills the dialog; the check-all box is shown only when `checkAllCaption` is not empty.
+  void Prepare(const QString& caption, const QString& checkAllCaption, const QStringList& items,
+               const QVector<bool>& checked);
+  QVector<bool> CheckedStates() const;
+
+  // Shows the dialog modally; the checked states on OK, empty on Cancel.
+  std::optional<QVector<bool>> Execute(const QString& caption, const QString& checkAllCaption,
+                                       const QStringList& items, const QVector<bool>& checked);
+
+  QListWidget* CheckListBox() const { return FList; }
+  QCheckBox* CheckAll() const { return FCheckAll; }
+
+private:
+  QListWidget* FList = nullptr;
+  QCheckBox* FCheckAll = nullptr;
+};

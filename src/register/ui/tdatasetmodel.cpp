@@ -1,0 +1,171 @@
+#include "tdatasetmodel.h"
+
+#include "guardedcall.h"
+
+TDatasetModel::TDatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+TDatasetModel::~TDatasetModel() {
+  if (FDataSet) FDataSet->RemoveObserver(this);
+}
+
+void TDatasetModel::SetDataSet(TDataset* dataSet) {
+  if (FDataSet == dataSet) return;
+  beginResetModel();
+  if (FDataSet) FDataSet->RemoveObserver(this);
+  FDataSet = dataSet;
+  if (FDataSet) FDataSet->AddObserver(this);
+  if (!FOwnColumns) RebuildDefaultColumns();
+  endResetModel();
+  Q_EMIT Rebuilt();
+}
+
+void TDatasetModel::SetColumns(const QStringList& fieldNames) {
+  beginResetModel();
+  FOwnColumns = true;
+  QVector<TGridColumn> columns;
+  for (const QString& name : fieldNames) {
+    TGridColumn c;
+    const int old = ColumnIndexByFieldName(name);
+    if (old >= 0) c = FColumns.at(old);
+    c.FieldName = name;
+    columns.append(c);
+  }
+  FColumns = columns;
+  endResetModel();
+  Q_EMIT Rebuilt();
+}
+
+void TDatasetModel::RebuildDefaultColumns() {
+  if (!FDataSet || !FDataSet->Active()) return;  // keep the columns of the last open
+  QVector<TGridColumn> columns;
+  for (TField* f : FDataSet->FieldList()) {
+    TGridColumn c;
+    const int old = ColumnIndexByFieldName(f->FieldName());
+    if (old >= 0) c = FColumns.at(old);  // pick lists and widths survive a re-open
+    c.FieldName = f->FieldName();
+    columns.append(c);
+  }
+  FColumns = columns;
+}
+
+int TDatasetModel::ColumnIndexByFieldName(const QString& name) const {
+  for (int i = 0; i < FColumns.size(); ++i)
+    if (FColumns.at(i).FieldName.compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+TField* TDatasetModel::ColumnField(int column) const {
+  if (!FDataSet || column < 0 || column >= FColumns.size()) return nullptr;
+  return FDataSet->FindField(FColumns.at(column).FieldName);
+}
+
+int TDatasetModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() || !FDataSet || !FDataSet->Active()) return 0;
+  return FDataSet->RowCount();
+}
+
+int TDatasetModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(FColumns.size());
+}
+
+QVariant TDatasetModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || !FDataSet || !FDataSet->Active()) return {};
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+  const TField* f = ColumnField(index.column());
+  if (!f || index.row() >= FDataSet->RowCount()) return {};
+  return FDataSet->TextAt(index.row(), f->Index());
+}
+
+QVariant TDatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Horizontal) {
+    if (section < 0 || section >= FColumns.size()) return {};
+    if (const TField* f = ColumnField(section)) return f->DisplayLabel();
+    return FColumns.at(section).FieldName;
+  }
+  // The indicator column: the current row, and whether it is being edited or inserted.
+  if (FDataSet && FDataSet->Active() && section == FDataSet->CurrentRow()) {
+    switch (FDataSet->State()) {
+      case TDataSetState::dsEdit: return QStringLiteral("I");
+      case TDataSetState::dsInsert: return QStringLiteral("*");
+      default: return QStringLiteral("\u25B6");
+    }
+  }
+  return QString();
+}
+
+Qt::ItemFlags TDatasetModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const TField* f = ColumnField(index.column());
+  if (f && !f->ReadOnly() && !FColumns.at(index.column()).ReadOnly && FDataSet &&
+      !FDataSet->ReadOnly())
+    fl |= Qt::ItemIsEditable;
+  return fl;
+}
+
+bool TDatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !index.isValid() || !FDataSet) return false;
+  TField* f = ColumnField(index.column());
+  if (!f) return false;
+  const QString text = value.toString();
+  if (FDataSet->CurrentRow() == index.row() && f->AsString() == text &&
+      FDataSet->State() == TDataSetState::dsBrowse)
+    return true;  // nothing changed: do not start an edit
+  return GuardedCall([&] {
+    if (FDataSet->CurrentRow() != index.row()) FDataSet->SetCurrentRow(index.row());
+    if (FDataSet->State() == TDataSetState::dsBrowse) FDataSet->Edit();
+    f->SetAsString(text);
+  });
+}
+
+void TDatasetModel::TitlesChanged() {
+  if (!FColumns.isEmpty()) Q_EMIT headerDataChanged(Qt::Horizontal, 0, FColumns.size() - 1);
+}
+
+void TDatasetModel::DataSetChanged(TDataset&) {
+  beginResetModel();
+  if (!FOwnColumns) RebuildDefaultColumns();
+  endResetModel();
+  Q_EMIT Rebuilt();
+}
+
+void TDatasetModel::RowChanged(TDataset&, int row) {
+  if (row < 0 || row >= rowCount() || FColumns.isEmpty()) return;
+  Q_EMIT dataChanged(index(row, 0), index(row, FColumns.size() - 1));
+  Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+}
+
+// The data set has already changed when it tells; begin and end follow each other at once.
+void TDatasetModel::RowInserted(TDataset&, int row) {
+  beginInsertRows(QModelIndex(), row, row);
+  endInsertRows();
+}
+
+void TDatasetModel::RowRemoved(TDataset&, int row) {
+  beginRemoveRows(QModelIndex(), row, row);
+  endRemoveRows();
+}
+
+void TDatasetModel::CurrentRowChanged(TDataset&, int oldRow, int newRow) {
+  const int n = rowCount();
+  if (oldRow >= 0 && oldRow < n) Q_EMIT headerDataChanged(Qt::Vertical, oldRow, oldRow);
+  if (newRow >= 0 && newRow < n) Q_EMIT headerDataChanged(Qt::Vertical, newRow, newRow);
+  // Rows are repainted so colours that depend on the current row follow it.
+  if (!FColumns.isEmpty()) {
+    if (oldRow >= 0 && oldRow < n) Q_EMIT dataChanged(index(oldRow, 0), index(oldRow, FColumns.size() - 1));
+    if (newRow >= 0 && newRow < n) Q_EMIT dataChanged(index(newRow, 0), index(newRow, FColumns.size() - 1));
+  }
+  Q_EMIT CurrentRowMoved(oldRow, newRow);
+}
+
+void TDatasetModel::StateChanged(TDataset& dataSet) {
+  const int row = dataSet.CurrentRow();
+  if (row >= 0 && row < rowCount()) Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+}
+
+void TDatasetModel::DataSetDestroyed(TDataset&) {
+  beginResetModel();
+  FDataSet = nullptr;
+  endResetModel();
+}

@@ -1,0 +1,297 @@
+#include "tdbgrid.h"
+
+#include "guardedcall.h"
+#include "tpicklistdelegate.h"
+#include "userinteraction.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
+  FModel = new TDatasetModel(this);
+  setModel(FModel);
+  FDelegate = new TPickListDelegate(this);
+  setItemDelegate(FDelegate);
+  // The multi-selection is kept by the grid itself (as bookmarks), not by the view.
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setWordWrap(false);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  verticalHeader()->setFixedWidth(16);
+  SetGridFont(font());
+  connect(FModel, &TDatasetModel::CurrentRowMoved, this, [this](int oldRow, int newRow) {
+    SyncFromDataSet();
+    Q_EMIT CurrentRowMoved(oldRow, newRow);
+  });
+  connect(FModel, &TDatasetModel::Rebuilt, this, [this] {
+    ApplyColumns();
+    RestoreSelection();
+    SyncFromDataSet();
+  });
+  // A column the user widens keeps its width when the rows are read again.
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+    if (width > 0 && column >= 0 && column < FModel->Columns().size()) FModel->Column(column).Width = width;
+  });
+  connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] { SyncFromDataSet(); });
+  connect(FModel, &QAbstractItemModel::rowsRemoved, this, [this] { SyncFromDataSet(); });
+}
+
+void TDBGrid::SetDataSet(TDataset* dataSet) { FModel->SetDataSet(dataSet); }
+
+const TGridColumn* TDBGrid::GridColumn(int index) const {
+  if (index < 0 || index >= FModel->Columns().size()) return nullptr;
+  return &FModel->Columns().at(index);
+}
+
+QString TDBGrid::ColumnFieldName(int index) const {
+  const TGridColumn* c = GridColumn(index);
+  return c ? c->FieldName : QString();
+}
+
+QString TDBGrid::ColumnTitle(int index) const {
+  return FModel->headerData(index, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void TDBGrid::SetPickList(int column, const QStringList& entries) {
+  if (column < 0 || column >= FModel->Columns().size()) return;
+  FModel->Column(column).PickList = entries;
+}
+
+void TDBGrid::AppendPickList(int column, const QStringList& entries) {
+  if (column < 0 || column >= FModel->Columns().size()) return;
+  FModel->Column(column).PickList.append(entries);
+}
+
+void TDBGrid::SetDropDownRows(int column, int rows) {
+  if (column < 0 || column >= FModel->Columns().size()) return;
+  FModel->Column(column).DropDownRows = rows;
+}
+
+void TDBGrid::SetColumnVisible(int column, bool visible) {
+  if (column < 0 || column >= FModel->Columns().size()) return;
+  FModel->Column(column).Visible = visible;
+  setColumnHidden(column, !visible);
+}
+
+bool TDBGrid::ColumnVisible(int column) const {
+  const TGridColumn* c = GridColumn(column);
+  return c && c->Visible;
+}
+
+void TDBGrid::SetColumnReadOnly(int column, bool readOnly) {
+  if (column < 0 || column >= FModel->Columns().size()) return;
+  FModel->Column(column).ReadOnly = readOnly;
+}
+
+void TDBGrid::SetColumnWidth(int column, int width) {
+  if (column < 0 || column >= FModel->Columns().size()) return;
+  FModel->Column(column).Width = width;
+  setColumnWidth(column, width);
+}
+
+void TDBGrid::ApplyColumns() {
+  const auto& cols = FModel->Columns();
+  for (int i = 0; i < cols.size(); ++i) {
+    setColumnHidden(i, !cols.at(i).Visible);
+    setColumnWidth(i, cols.at(i).Width);
+  }
+}
+
+void TDBGrid::ClearSelectedRows() {
+  FSelected.clear();
+  viewport()->update();
+}
+
+bool TDBGrid::RowSelected(int row) const {
+  TDataset* ds = DataSet();
+  if (!ds || row < 0 || row >= ds->RowCount()) return false;
+  const TBookmark bm = ds->BookmarkAt(row);
+  if (bm.IsNull()) return false;
+  for (const TBookmark& s : FSelected)
+    if (s.Key == bm.Key) return true;
+  return false;
+}
+
+void TDBGrid::SetRowSelected(int row, bool selected) {
+  TDataset* ds = DataSet();
+  if (!ds || row < 0 || row >= ds->RowCount()) return;
+  const TBookmark bm = ds->BookmarkAt(row);
+  if (bm.IsNull()) return;
+  for (int i = 0; i < FSelected.size(); ++i) {
+    if (FSelected.at(i).Key == bm.Key) {
+      if (!selected) FSelected.removeAt(i);
+      viewport()->update();
+      return;
+    }
+  }
+  if (selected) FSelected.append(bm);
+  viewport()->update();
+}
+
+// After a re-select the rows are new objects: keep the bookmarks whose rows are still there,
+// refreshed to the new rows.
+void TDBGrid::RestoreSelection() {
+  TDataset* ds = DataSet();
+  if (FSelected.isEmpty() || !ds || !ds->Active()) return;
+  QList<TBookmark> kept;
+  for (int row = 0; row < ds->RowCount(); ++row) {
+    const TBookmark bm = ds->BookmarkAt(row);
+    for (const TBookmark& s : FSelected)
+      if (!bm.IsNull() && s.Key == bm.Key) {
+        kept.append(bm);
+        break;
+      }
+  }
+  FSelected = kept;
+}
+
+void TDBGrid::SyncFromDataSet() {
+  TDataset* ds = DataSet();
+  if (!ds || !ds->Active() || !selectionModel()) return;
+  const int row = ds->CurrentRow();
+  if (row < 0 || row >= FModel->rowCount()) return;
+  int column = currentIndex().isValid() ? currentIndex().column() : -1;
+  if (column < 0 || isColumnHidden(column)) {
+    column = 0;
+    while (column < FModel->columnCount() && isColumnHidden(column)) ++column;
+  }
+  const QModelIndex target = FModel->index(row, column);
+  if (target == currentIndex()) return;
+  FSyncing = true;
+  selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+  scrollTo(target);
+  FSyncing = false;
+}
+
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (FSyncing || !current.isValid()) return;
+  TDataset* ds = DataSet();
+  if (!ds || !ds->Active() || current.row() == ds->CurrentRow()) return;
+  if (!GuardedCall([&] { ds->SetCurrentRow(current.row()); })) SyncFromDataSet();
+}
+
+void TDBGrid::PrepareCell(QStyleOptionViewItem& option, const QModelIndex& index) const {
+  TDataset* ds = DataSet();
+  TCellDrawInfo info;
+  info.Row = index.row();
+  info.Column = index.column();
+  info.FieldName = ColumnFieldName(index.column());
+  info.Current = ds && ds->Active() && ds->CurrentRow() == index.row();
+  info.Selected = RowSelected(index.row());
+  info.Focused = hasFocus() && currentIndex() == index;
+  if (OnDrawColumnCell) OnDrawColumnCell(const_cast<TDBGrid&>(*this), info);
+  if (!info.Background) {
+    if (info.Selected) {
+      info.Background = palette().color(QPalette::Highlight);
+      if (!info.TextColor) info.TextColor = palette().color(QPalette::HighlightedText);
+    } else if (info.Current) {
+      QColor c = palette().color(QPalette::Highlight);
+      c.setAlpha(48);
+      info.Background = c;
+    }
+  }
+  option.state &= ~QStyle::State_Selected;
+  if (info.Background) option.backgroundBrush = *info.Background;
+  if (info.TextColor) option.palette.setColor(QPalette::Text, *info.TextColor);
+}
+
+void TDBGrid::SetTitleArrows(bool on) {
+  FTitleArrows = on;
+  horizontalHeader()->setSortIndicatorShown(on);
+  if (on) horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+}
+
+void TDBGrid::DragToRow(const QPoint& pos) {
+  TDataset* ds = DataSet();
+  if (!ds || !ds->Active()) return;
+  if (pos.y() < 0 || pos.x() < 0) {
+    ShowStatus(QStringLiteral("Fout:") + QString::number(ds->RecNo()));
+    return;
+  }
+  const int row = rowAt(pos.y());
+  if (row < 0 || row == ds->CurrentRow() || ds->CurrentRow() < 0) return;
+  GuardedCall([&] { ds->MoveBy(row - ds->CurrentRow()); });
+}
+
+void TDBGrid::SetGridFont(const QFont& f) {
+  setFont(f);
+  horizontalHeader()->setFont(f);
+  const int h = QFontMetrics(f).height() + 4;
+  verticalHeader()->setMinimumSectionSize(h);
+  verticalHeader()->setDefaultSectionSize(h);
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent* event) {
+  TDataset* ds = DataSet();
+  if (ds && ds->Active() && state() != QAbstractItemView::EditingState) {
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (event->key() == Qt::Key_Insert && !ctrl) {
+      GuardedCall([&] { ds->Insert(); });
+      return;
+    }
+    if (event->key() == Qt::Key_Escape &&
+        (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert)) {
+      GuardedCall([&] { ds->Cancel(); });
+      return;
+    }
+    if (event->key() == Qt::Key_Delete && ctrl) {
+      if (!ds->IsEmpty() && AskOkCancel(QStringLiteral("Delete record?")) == TAnswer::Ok)
+        GuardedCall([&] { ds->Delete(); });
+      return;
+    }
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier &&
+        ds->CurrentRow() == ds->RowCount() - 1 && ds->State() == TDataSetState::dsBrowse &&
+        !ds->ReadOnly()) {
+      GuardedCall([&] { ds->Append(); });
+      return;
+    }
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void TDBGrid::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex idx = indexAt(event->position().toPoint());
+  TDataset* ds = DataSet();
+  if (idx.isValid() && ds && event->button() == Qt::LeftButton) {
+    if (event->modifiers() & Qt::ControlModifier) {
+      SetRowSelected(idx.row(), !RowSelected(idx.row()));
+    } else if (event->modifiers() & Qt::ShiftModifier) {
+      const int from = qMin(ds->CurrentRow(), idx.row());
+      const int to = qMax(ds->CurrentRow(), idx.row());
+      for (int r = qMax(0, from); r <= to; ++r) SetRowSelected(r, true);
+    }
+  }
+  QTableView::mousePressEvent(event);
+}
+
+void TDBGrid::mouseMoveEvent(QMouseEvent* event) {
+  if ((event->buttons() & Qt::LeftButton) &&
+      !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+    DragToRow(event->position().toPoint());
+    event->accept();
+    return;
+  }
+  QTableView::mouseMoveEvent(event);
+}
+
+void TDBGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  Q_EMIT Resized();
+}
+
+void TDBGrid::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  Q_EMIT FocusEntered();
+}
+
+void TDBGrid::focusOutEvent(QFocusEvent* event) {
+  QTableView::focusOutEvent(event);
+  Q_EMIT FocusLeft();
+}

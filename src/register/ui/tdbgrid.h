@@ -1,0 +1,109 @@
+#pragma once
+// The data-aware grid of the register: a table view over a TDatasetModel that keeps the
+// view's current row and the data set's cursor together, offers pick lists per column,
+// a multi-row selection kept as bookmarks (it survives re-selects and refreshes), cell
+// colours decided by a callback the register rules fill, and the classic keys: Insert adds a
+// row, Escape cancels an edit, Ctrl+Delete deletes after the standard question, Down on the
+// last row appends. Moving the mouse with the left button held makes the row under the mouse
+// current.
+//
+// Selection works as in the classic multi-select grid: a plain click or arrow key only moves
+// the current row; Ctrl+click toggles a row, Shift+click selects a range.
+#include "tdatasetmodel.h"
+
+#include <QColor>
+#include <QList>
+#include <QTableView>
+#include <functional>
+#include <optional>
+
+class TPickListDelegate;
+
+// What the colour callback gets for one cell, and what it may set.
+struct TCellDrawInfo {
+  int Row = -1;
+  int Column = -1;
+  QString FieldName;
+  bool Current = false;   // the data set's current row
+  bool Selected = false;  // a row of the multi-selection
+  bool Focused = false;   // the view's current cell while the grid has the focus
+  std::optional<QColor> Background;
+  std::optional<QColor> TextColor;
+};
+
+class TDBGrid : public QTableView {
+  Q_OBJECT
+public:
+  explicit TDBGrid(QWidget* parent = nullptr);
+
+  void SetDataSet(TDataset* dataSet);
+  TDataset* DataSet() const { return FModel->DataSet(); }
+  TDatasetModel* Model() const { return FModel; }
+
+  // Columns (see TDatasetModel).
+  void SetColumns(const QStringList& fieldNames) { FModel->SetColumns(fieldNames); }
+  int ColumnCount() const { return FModel->columnCount(); }
+  const TGridColumn* GridColumn(int index) const;
+  int ColumnIndexByFieldName(const QString& name) const { return FModel->ColumnIndexByFieldName(name); }
+  QString ColumnFieldName(int index) const;
+  QString ColumnTitle(int index) const;
+  void SetPickList(int column, const QStringList& entries);
+  void AppendPickList(int column, const QStringList& entries);
+  void SetDropDownRows(int column, int rows);
+  void SetColumnVisible(int column, bool visible);
+  bool ColumnVisible(int column) const;
+  void SetColumnReadOnly(int column, bool readOnly);
+  int ColumnWidth(int column) const { return columnWidth(column); }
+  void SetColumnWidth(int column, int width);
+
+  // The multi-selection, as bookmarks of the data set.
+  QList<TBookmark> SelectedRows() const { return FSelected; }
+  int SelectedCount() const { return static_cast<int>(FSelected.size()); }
+  void ClearSelectedRows();
+  void SetRowSelected(int row, bool selected);
+  bool RowSelected(int row) const;
+
+  // Cell colours: called for every painted cell.
+  std::function<void(TDBGrid&, TCellDrawInfo&)> OnDrawColumnCell;
+  // Prepares the painting of one cell (used by the delegate).
+  void PrepareCell(QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+  // Title arrows: a sort mark in the column titles.
+  void SetTitleArrows(bool on);
+  bool TitleArrows() const { return FTitleArrows; }
+
+  // Moves the data set to the row under `pos` (viewport coordinates), as a drag with the
+  // left button does. Over the titles or the indicator column the status line shows
+  // "Fout:" + the current record number instead.
+  void DragToRow(const QPoint& pos);
+
+  void SetGridFont(const QFont& font);
+
+Q_SIGNALS:
+  // The grid's data set moved to another row (for captions and panels that follow it).
+  void CurrentRowMoved(int oldRow, int newRow);
+  void Resized();
+  void FocusEntered();
+  void FocusLeft();
+
+protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+private:
+  void SyncFromDataSet();
+  void RestoreSelection();
+  void ApplyColumns();
+  void SelectionChanged();
+
+  TDatasetModel* FModel;
+  TPickListDelegate* FDelegate;
+  QList<TBookmark> FSelected;
+  bool FSyncing = false;
+  bool FTitleArrows = false;
+};

@@ -1,0 +1,54 @@
+#include "tpicklistdelegate.h"
+
+#include "registerpicklists.h"
+#include "tdbgrid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+TPickListDelegate::TPickListDelegate(TDBGrid* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+
+QWidget* TPickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const {
+  const TGridColumn* col = FGrid->GridColumn(index.column());
+  if (!col || col->PickList.isEmpty())
+    return QStyledItemDelegate::createEditor(parent, option, index);
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(QStringLiteral("PickList"));
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->addItems(col->PickList);
+  combo->setMaxVisibleItems(qMax(1, col->DropDownRows));
+  return combo;
+}
+
+void TPickListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  auto* combo = qobject_cast<QComboBox*>(editor);
+  if (!combo) {
+    QStyledItemDelegate::setEditorData(editor, index);
+    return;
+  }
+  const QString code = index.data(Qt::EditRole).toString();
+  const TGridColumn* col = FGrid->GridColumn(index.column());
+  const QString entry = col ? PickListEntry(col->PickList, code) : code;
+  const int i = combo->findText(entry, Qt::MatchExactly);
+  if (i >= 0) combo->setCurrentIndex(i);
+  else combo->setEditText(code);
+}
+
+void TPickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                     const QModelIndex& index) const {
+  auto* combo = qobject_cast<QComboBox*>(editor);
+  if (!combo) {
+    QStyledItemDelegate::setModelData(editor, model, index);
+    return;
+  }
+  model->setData(index, PickListCode(combo->currentText()), Qt::EditRole);
+}
+
+void TPickListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+  QStyleOptionViewItem opt = option;
+  FGrid->PrepareCell(opt, index);
+  QStyledItemDelegate::paint(painter, opt, index);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The record panel of the main window: the current drawing, read-only, one field per row
+// (label and value). Rows whose field the default drawing options allow to change are white,
+// the others in the button-face colour. A double click asks for the record editor.
+#include <QTableWidget>
+
+class TDataset;
+
+class TRecordPanel : public QTableWidget {
+  Q_OBJECT
+public:
+  static constexpr int RowHeight = 18;
+
+  explicit TRecordPanel(QWidget* parent = nullptr);
+
+  // Shows the current row of `table` when it is open, its display updates are not suspended
+  // and the panel is enabled; then fits the columns.
+  void Showrecord(TDataset& table);
+  // The options that decide the colours ("abCdEFGHIJklmno" unless set).
+  void SetOptions(const QString& options) { FOptions = options; }
+  // The height that shows every row: (grid line + row height) x rows + 4.
+  int FittingHeight() const;
+
+Q_SIGNALS:
+  // The user double-clicked the panel on `row`.
+  void EditRequested(int row);
+
+protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  QString FOptions;
+};

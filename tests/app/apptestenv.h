@@ -1,0 +1,37 @@
+#pragma once
+// The application tests' surroundings: a temporary project drive K:, the user's roaming
+// folder (AppData) in a temporary folder, the program "installed" on the drive, and the
+// process-wide settings records reset.
+#include "commandline.h"
+#include "testenv.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class TAppEnvironment {
+public:
+  // `demo`: lay out the demo drive (settings files, register, archive); otherwise the drive
+  // is empty and no settings file exists.
+  explicit TAppEnvironment(bool demo);
+  ~TAppEnvironment();
+
+  TTempDrive Drive;
+  QTemporaryDir Roaming;
+  QString ProgramDir;   // K:\Apps\vrixversie
+  QString ProgramFile;  // ProgramDir + /vrixversie
+  QString UserFile;     // the demo user's settings file on the drive
+
+  // Replaces `key` in `section`'s line of a settings file (a plain text edit).
+  static void SetIniValue(const QString& file, const QString& section, const QString& key,
+                          const QString& value);
+
+private:
+  std::unique_ptr<TScopedEnv> FAppData;
+};
+
+TCommandLine TestCommandLine(const QStringList& positional = {});

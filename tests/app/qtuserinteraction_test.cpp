@@ -1,0 +1,177 @@
+// The Qt user interaction: timed boxes close themselves (and only themselves), stay in expert
+// mode, the log keeps only lines written in expert mode, and the check list answers.
+#include "apptestenv.h"
+#include "qtuserinteraction.h"
+#include "tformdlglistbox.h"
+#include "tformlog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace {
+
+class QtUserInteractionTest : public ::testing::Test {
+protected:
+  void SetUp() override { FPrevious = SetUserInteraction(&Ui); }
+  void TearDown() override { SetUserInteraction(FPrevious); }
+
+  // The modal box now open, if any.
+  static QMessageBox* OpenBox() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+  // Closes whatever modal window is open after `ms` and says whether one was; keeps a test
+  // from hanging when a box does not close itself.
+  void Watchdog(int ms, bool* found, QString* text = nullptr) {
+    QTimer::singleShot(ms, [found, text] {
+      QWidget* w = QApplication::activeModalWidget();
+      *found = w != nullptr;
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && text) *text = box->text();
+      if (w) w->close();
+    });
+  }
+
+  TQtUserInteraction Ui;
+
+private:
+  TUserInteraction* FPrevious = nullptr;
+};
+
+TEST_F(QtUserInteractionTest, TimedBoxClosesItselfUnlessExpert) {
+  Ui.SetTimedDurationOverride(50);
+  bool leftOpen = false;
+  Watchdog(3000, &leftOpen);
+  ShowTimedMessage(QStringLiteral("Wis regels 1 voor 1 aub..."));
+  EXPECT_FALSE(leftOpen);  // it closed itself long before the watchdog
+
+  Ui.SetExpert(true);
+  bool stillOpen = false;
+  QString text;
+  Watchdog(600, &stillOpen, &text);
+  ShowTimedMessage(QStringLiteral("Blijft staan"));
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(text, QStringLiteral("Blijft staan"));
+  Ui.SetExpert(false);
+}
+
+TEST_F(QtUserInteractionTest, TimerOfAClosedBoxLeavesTheNextBoxAlone) {
+  Ui.SetTimedDurationOverride(300);
+  // The user closes the timed box at once...
+  QTimer::singleShot(20, [] {
+    if (QMessageBox* b = OpenBox()) b->close();
+  });
+  ShowTimedNotice(QStringLiteral("Map aangemaakt"));
+  // ...and the next box, a plain one, must not be closed by the first box's timer.
+  bool secondStillOpen = false;
+  QString text;
+  Watchdog(800, &secondStillOpen, &text);
+  ShowPlainMessage(QStringLiteral("Tweede melding"));
+  EXPECT_TRUE(secondStillOpen);
+  EXPECT_EQ(text, QStringLiteral("Tweede melding"));
+}
+
+TEST_F(QtUserInteractionTest, TimerClosesItsOwnBoxNotTheWindowOnTop) {
+  Ui.SetTimedDurationOverride(200);
+  // While the timed box is open another box opens on top of it (an event of the program).
+  bool topStillOpen = false;
+  QString topText;
+  bool timedClosedMeanwhile = false;
+  QTimer::singleShot(20, [&] {
+    QWidget* timed = QApplication::activeModalWidget();
+    QTimer::singleShot(700, [&, timed] {
+      QWidget* w = QApplication::activeModalWidget();
+      topStillOpen = w && w != timed;
+      if (auto* box = qobject_cast<QMessageBox*>(w)) topText = box->text();
+      timedClosedMeanwhile = timed && !timed->isVisible();
+      if (w) w->close();
+    });
+    ShowPlainMessage(QStringLiteral("Bovenop"));
+  });
+  bool leftOpen = false;
+  Watchdog(3000, &leftOpen);
+  ShowTimedMessage(QStringLiteral("Onder"));
+  EXPECT_TRUE(topStillOpen);
+  EXPECT_EQ(topText, QStringLiteral("Bovenop"));
+  EXPECT_TRUE(timedClosedMeanwhile);
+  EXPECT_FALSE(leftOpen);
+}
+
+TEST_F(QtUserInteractionTest, AutomationClosesEveryBoxAndQuestionsAnswerCancel) {
+  Ui.SetCloseMessagesAfter(30);
+  bool leftOpen = false;
+  Watchdog(3000, &leftOpen);
+  ShowPlainMessage(QStringLiteral("Bericht"));
+  EXPECT_EQ(AskYesNoCancel(QStringLiteral("Doorgaan?")), TAnswer::Cancel);
+  EXPECT_EQ(AskYesNo(QStringLiteral("Doorgaan?")), TAnswer::No);
+  EXPECT_FALSE(leftOpen);
+}
+
+TEST_F(QtUserInteractionTest, QuestionsReturnTheButtonPressed) {
+  QTimer::singleShot(20, [] {
+    if (QMessageBox* b = OpenBox()) b->button(QMessageBox::Yes)->click();
+  });
+  EXPECT_EQ(AskYesNo(QStringLiteral("Verwijderen?")), TAnswer::Yes);
+  QTimer::singleShot(20, [] {
+    if (QMessageBox* b = OpenBox()) b->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(AskOkCancel(QStringLiteral("Delete record?")), TAnswer::Ok);
+}
+
+TEST_F(QtUserInteractionTest, LogKeepsOnlyLinesWrittenInExpertMode) {
+  TFormLog log;
+  Ui.SetLogWindow(&log);
+  LogLine(QStringLiteral("verloren"));
+  Ui.SetExpert(true);
+  LogLine(QStringLiteral("bewaard"));
+  Ui.SetExpert(false);
+  LogLine(QStringLiteral("ook verloren"));
+  EXPECT_EQ(log.Lines(), (QStringList{"MemoLog", "bewaard"}));
+  // "Clear Memo" empties the memo.
+  QAction* clear = log.findChild<QAction*>(QStringLiteral("ClearMemo"));
+  ASSERT_NE(clear, nullptr);
+  EXPECT_EQ(clear->text(), QStringLiteral("Clear Memo"));
+  clear->trigger();
+  EXPECT_TRUE(log.Lines().isEmpty());
+  // Without a log window lines are dropped.
+  Ui.SetLogWindow(nullptr);
+  Ui.SetExpert(true);
+  LogLine(QStringLiteral("nergens"));
+  Ui.SetExpert(false);
+  EXPECT_TRUE(log.Lines().isEmpty());
+}
+
+TEST_F(QtUserInteractionTest, StatusGoesToTheSinkOnceThereIsOne) {
+  QStringList seen;
+  ShowStatus(QStringLiteral("te vroeg"));
+  Ui.SetStatusSink([&seen](const QString& t) { seen.append(t); });
+  ShowStatus(QStringLiteral("Fontsize: 10"));
+  EXPECT_EQ(seen, QStringList{"Fontsize: 10"});
+}
+
+TEST_F(QtUserInteractionTest, CheckListCheckAllAndCancel) {
+  TFormDlgListbox dlg;
+  Ui.SetCheckListDialog(&dlg);
+  QTimer::singleShot(20, [&dlg] {
+    EXPECT_TRUE(dlg.CheckAll()->isVisible());
+    EXPECT_EQ(dlg.CheckAll()->text(), QStringLiteral("Alle Bestanden"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Bestanden verwijderen"));
+    dlg.CheckAll()->click();  // checks every item
+    dlg.accept();
+  });
+  auto states = Ui.CheckList(QStringLiteral("Bestanden verwijderen"), QStringLiteral("Alle Bestanden"),
+                             {"a.pdf", "b.pdf", "c.pdf"}, {false, true, false});
+  ASSERT_TRUE(states.has_value());
+  EXPECT_EQ(*states, (QVector<bool>{true, true, true}));
+
+  QTimer::singleShot(20, [&dlg] {
+    EXPECT_FALSE(dlg.CheckAll()->isVisible());
+    dlg.CheckListBox()->item(0)->setCheckState(Qt::Checked);
+    dlg.reject();
+  });
+  EXPECT_FALSE(Ui.CheckList(QStringLiteral("Kies"), QString(), {"x"}, {false}).has_value());
+}
+
+}  // namespace

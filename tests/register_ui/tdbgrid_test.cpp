@@ -1,0 +1,156 @@
+// The register grid over the data module's tables: the cursor and the view stay together,
+// pick lists store the entry's code, the multi-selection survives a re-read, colours come
+// from the callback, and dragging with the left button moves the current row.
+#include "gridfit.h"
+#include "registerpicklists.h"
+#include "registeruifixture.h"
+#include "tdbgrid.h"
+#include "tinifile.h"
+#include "tpicklistdelegate.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyleOptionViewItem>
+
+namespace {
+
+class DBGridTest : public TRegisterUiFixture {
+protected:
+  void SetUp() override {
+    TRegisterUiFixture::SetUp();
+    Grid.resize(900, 300);
+    Grid.SetColumns({"prnr", "aut", "fase", "tnr", "p", "s", "onderw", "schaal", "formaat",
+                     "tekdat", "tekwak", "tekakt", "docid", "pdate"});
+    Grid.SetPickList(2, PhaseList());
+    Grid.SetDataSet(&Dm->TableTek);
+    Grid.show();
+  }
+  TDBGrid Grid;
+};
+
+TEST_F(DBGridTest, ShowsTheDrawingsAndFollowsTheCursorBothWays) {
+  ASSERT_EQ(Grid.model()->rowCount(), 2);
+  EXPECT_EQ(Grid.model()->index(1, 6).data().toString(), QStringLiteral("Plattegrond"));
+  EXPECT_EQ(Grid.ColumnTitle(6), QStringLiteral("onderw"));
+  // The data set moves: the view follows.
+  Dm->TableTek.Last();
+  EXPECT_EQ(Grid.currentIndex().row(), 1);
+  // The view moves: the data set follows, and its revisions with it.
+  Grid.setCurrentIndex(Grid.model()->index(0, 3));
+  EXPECT_EQ(Dm->TableTek.FieldByName(QStringLiteral("tnr")).AsString(), QStringLiteral("101"));
+  EXPECT_EQ(Dm->TableWijz.RecordCount(), 2);
+}
+
+TEST_F(DBGridTest, EditedCellIsWrittenThroughTheDataSetAndPostedOnMove) {
+  ASSERT_TRUE(Grid.model()->setData(Grid.model()->index(0, 6), QStringLiteral("Gevels oost")));
+  EXPECT_EQ(Dm->TableTek.State(), TDataSetState::dsEdit);
+  Dm->TableTek.Next();
+  EXPECT_EQ(Stored(QStringLiteral("SELECT onderw FROM teknrs WHERE tnr='101'"), {}),
+            QStringLiteral("Gevels oost"));
+  // Read-only columns take no edits.
+  Grid.SetColumnReadOnly(10, true);
+  EXPECT_FALSE(Grid.model()->flags(Grid.model()->index(0, 10)) & Qt::ItemIsEditable);
+}
+
+TEST_F(DBGridTest, PickListStoresTheEntryCode) {
+  const QModelIndex cell = Grid.model()->index(0, 2);
+  TPickListDelegate* delegate = qobject_cast<TPickListDelegate*>(Grid.itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  std::unique_ptr<QWidget> editor(delegate->createEditor(Grid.viewport(), QStyleOptionViewItem(), cell));
+  auto* combo = qobject_cast<QComboBox*>(editor.get());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->count(), PhaseList().size());
+  delegate->setEditorData(combo, cell);
+  EXPECT_EQ(combo->currentText(), QStringLiteral("04 Voorontwerp (VO) "));  // the stored code's entry
+  combo->setCurrentIndex(combo->findText(QStringLiteral("05 Definitief Ontwerp (DO) ")));
+  delegate->setModelData(combo, Grid.model(), cell);
+  EXPECT_EQ(Dm->TableTek.FieldByName(QStringLiteral("fase")).AsString(), QStringLiteral("05"));
+  // A column without a pick list gets a line editor.
+  std::unique_ptr<QWidget> line(delegate->createEditor(Grid.viewport(), QStyleOptionViewItem(),
+                                                       Grid.model()->index(0, 6)));
+  EXPECT_NE(qobject_cast<QLineEdit*>(line.get()), nullptr);
+}
+
+TEST_F(DBGridTest, MultiSelectionIsKeptAsBookmarksOverARefresh) {
+  Grid.SetRowSelected(1, true);
+  ASSERT_EQ(Grid.SelectedCount(), 1);
+  Dm->TableTek.Refresh();
+  EXPECT_TRUE(Grid.RowSelected(1));
+  EXPECT_FALSE(Grid.RowSelected(0));
+  Dm->TableTek.GotoBookmark(Grid.SelectedRows().constFirst());
+  EXPECT_EQ(Dm->TableTek.FieldByName(QStringLiteral("tnr")).AsString(), QStringLiteral("102"));
+  // Another project's drawings replace the rows; going back finds the selection again.
+  GoTo(QStringLiteral("4002"));
+  EXPECT_EQ(Grid.SelectedCount(), 0);
+  Grid.ClearSelectedRows();
+  EXPECT_FALSE(Grid.RowSelected(1));
+}
+
+TEST_F(DBGridTest, CellColoursComeFromTheCallback) {
+  Grid.OnDrawColumnCell = [](TDBGrid&, TCellDrawInfo& info) {
+    if (info.FieldName == u"tnr" && info.Current) info.Background = QColor(153, 204, 153);
+  };
+  QStyleOptionViewItem opt;
+  Grid.PrepareCell(opt, Grid.model()->index(0, 3));
+  EXPECT_EQ(opt.backgroundBrush.color(), QColor(153, 204, 153));
+  QStyleOptionViewItem other;
+  Grid.PrepareCell(other, Grid.model()->index(1, 3));  // not current, not selected
+  EXPECT_EQ(other.backgroundBrush.style(), Qt::NoBrush);
+}
+
+TEST_F(DBGridTest, DraggingWithTheLeftButtonMovesTheCurrentRow) {
+  const QRect second = Grid.visualRect(Grid.model()->index(1, 3));
+  Grid.DragToRow(second.center());
+  EXPECT_EQ(Dm->TableTek.RecNo(), 2);
+  Grid.DragToRow(QPoint(10, -4));  // over the titles
+  EXPECT_EQ(Ui.Statuses.constLast(), QStringLiteral("Fout:2"));
+  EXPECT_EQ(Dm->TableTek.RecNo(), 2);
+}
+
+TEST_F(DBGridTest, ColumnFittingWidensToTheContent) {
+  for (int c = 0; c < Grid.ColumnCount(); ++c) Grid.SetColumnWidth(c, 20);
+  FitColumnsToContent(Grid);
+  const QFont bold = [this] {
+    QFont f = Grid.font();
+    f.setBold(true);
+    return f;
+  }();
+  const int expected = qRound(QFontMetrics(bold).horizontalAdvance(QStringLiteral("Gevels noordXX")) * 1.1) + 10;
+  EXPECT_EQ(Grid.ColumnWidth(6), expected);
+  // Pick-list columns with one-letter field names or narrow ones get room for the button.
+  Grid.SetPickList(4, DrawingMarkList());
+  const int before = Grid.ColumnWidth(4);
+  WidenPickListColumns(Grid);
+  EXPECT_EQ(Grid.ColumnWidth(4), before + 17);
+  // The last visible column takes the free width; a second grid copies a width.
+  Grid.SetColumnVisible(12, false);
+  StretchLastColumn(Grid);
+  int sum = 0;
+  for (int c = 0; c < Grid.ColumnCount(); ++c)
+    if (Grid.ColumnVisible(c)) sum += Grid.ColumnWidth(c);
+  EXPECT_GE(sum, Grid.viewport()->width() - 60);
+  // A width the user drags survives reading the rows again.
+  Grid.horizontalHeader()->resizeSection(6, 333);
+  Dm->TableTek.Refresh();
+  GoTo(QStringLiteral("4002"));
+  EXPECT_EQ(Grid.ColumnWidth(6), 333);
+  TDBGrid other;
+  other.SetColumns({"tnr", "wijzdat"});
+  CopyColumnWidth(Grid, QStringLiteral("TEKAKT"), other, QStringLiteral("wijzdat"));
+  EXPECT_EQ(other.ColumnWidth(1), Grid.ColumnWidth(11));
+}
+
+TEST_F(DBGridTest, FieldLabelsComeFromTheLanguageFile) {
+  TIniFile ini(Drive->MakeFile(QStringLiteral("language.ini"), "[Tekeningen]\r\ntnr=Bladnr\r\nonderw=Onderwerp\r\n"));
+  SetFieldLabelsFromIni(ini, Dm->TableTek, Grid, QStringLiteral("Tekeningen"));
+  EXPECT_EQ(Grid.ColumnTitle(3), QStringLiteral("Bladnr"));
+  EXPECT_EQ(Grid.ColumnTitle(6), QStringLiteral("Onderwerp"));
+  EXPECT_EQ(Grid.ColumnTitle(2), QStringLiteral("fase"));  // the default: the current title
+  // A missing file changes nothing.
+  SetFieldLabelsFromIni(TIniFile(Drive->Path(QStringLiteral("none.ini"))), Dm->TableTek, Grid,
+                        QStringLiteral("Tekeningen"));
+  EXPECT_EQ(Grid.ColumnTitle(3), QStringLiteral("Bladnr"));
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The record panel shows the current drawing, coloured by the default drawing options.
+#include "gridfit.h"
+#include "recordoptions.h"
+#include "registeruifixture.h"
+#include "trecordpanel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using RecordPanelTest = TRegisterUiFixture;
+
+TEST_F(RecordPanelTest, ShowsEveryFieldOfTheCurrentDrawing) {
+  TRecordPanel panel;
+  panel.resize(300, 400);
+  panel.Showrecord(Dm->TableTek);
+  ASSERT_EQ(panel.rowCount(), 14);
+  EXPECT_EQ(panel.item(3, 0)->text(), QStringLiteral("tnr"));
+  EXPECT_EQ(panel.item(3, 1)->text(), QStringLiteral("101"));
+  EXPECT_EQ(panel.item(11, 1)->text(), QString());  // tekakt is NULL
+  const QColor white = panel.palette().color(QPalette::Base);
+  const QColor face = panel.palette().color(QPalette::Button);
+  EXPECT_EQ(panel.item(6, 1)->background().color(), white);  // onderw
+  EXPECT_EQ(panel.item(3, 1)->background().color(), face);  // tnr
+  EXPECT_EQ(panel.FittingHeight(), (1 + panel.verticalHeader()->defaultSectionSize()) * 14 + 4);
+  // The next drawing.
+  Dm->TableTek.Next();
+  panel.Showrecord(Dm->TableTek);
+  EXPECT_EQ(panel.item(3, 1)->text(), QStringLiteral("102"));
+}
+
+TEST_F(RecordPanelTest, NothingIsShownWhileUpdatesAreSuspendedOrThePanelIsDisabled) {
+  TRecordPanel panel;
+  panel.Showrecord(Dm->TableTek);
+  {
+    TControlsDisabler off(Dm->TableTek);
+    Dm->TableTek.Next();
+    panel.Showrecord(Dm->TableTek);
+    EXPECT_EQ(panel.item(3, 1)->text(), QStringLiteral("101"));
+  }
+  panel.setEnabled(false);
+  panel.Showrecord(Dm->TableTek);
+  EXPECT_EQ(panel.item(3, 1)->text(), QStringLiteral("101"));
+}
+
+TEST_F(RecordPanelTest, DoubleClickAsksForTheEditorOnTheClickedRow) {
+  TRecordPanel panel;
+  panel.resize(300, 400);
+  panel.show();
+  panel.Showrecord(Dm->TableTek);
+  QSignalSpy spy(&panel, &TRecordPanel::EditRequested);
+  const QRect cell = panel.visualRect(panel.model()->index(6, 1));
+  QTest::mouseDClick(panel.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy.at(0).at(0).toInt(), 6);
+}
+
+TEST(FitGrid, ColumnsFitTheirTextAndTheLastFillsTheGrid) {
+  QTableWidget grid(2, 2);
+  grid.resize(600, 200);
+  grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("onderw")));
+  grid.setItem(1, 1, new QTableWidgetItem(QStringLiteral("x")));
+  grid.show();
+  QApplication::processEvents();  // the viewport gets its final size
+  FitGrid(grid);
+  const QFontMetrics fm(grid.font());
+  EXPECT_EQ(grid.columnWidth(0), fm.horizontalAdvance(QStringLiteral("onderw")) + 1 + 10);
+  EXPECT_EQ(grid.columnWidth(0) + grid.columnWidth(1), grid.viewport()->width());
+}
+
+}  // namespace
