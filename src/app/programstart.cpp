@@ -13,6 +13,7 @@
 #include "tformdlglistbox.h"
 #include "tformlog.h"
 #include "tformvrixversie.h"
+#include "tformwijz.h"
 #include "tinifile.h"
 #include "vrixapplication.h"
 
@@ -60,6 +61,7 @@ TFormLog* TStartSequence::FormLog() const { return FLog; }
 TFormDlgListbox* TStartSequence::FormDlgListbox() const { return FDlgListbox; }
 TFormDBEdit* TStartSequence::FormDBEdit() const { return FDBEdit; }
 TAboutBox* TStartSequence::Splash() const { return FSplash; }
+TFormWijz* TStartSequence::FormWijz() const { return FFormWijz; }
 
 void TStartSequence::Start() {
   // 4. The splash, shown and painted at once; the database driver is named as the network
@@ -80,6 +82,8 @@ void TStartSequence::Start() {
   // others hidden. Nothing logged before the log window exists is kept.
   FMain = new TFormVrixVersie(*FDataModule, FCommandLine);
   FMain->show();
+  FFormWijz = new TFormWijz(FMain);
+  FMain->SetFormWijz(FFormWijz);
   FDlgListbox = new TFormDlgListbox(FMain);
   FLog = new TFormLog(FMain);
   FDBEdit = new TFormDBEdit(FMain);

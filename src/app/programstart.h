@@ -15,6 +15,7 @@ class TFormDBEdit;
 class TFormDlgListbox;
 class TFormLog;
 class TFormVrixVersie;
+class TFormWijz;
 class TQtUserInteraction;
 class TUserInteraction;
 
@@ -40,6 +41,7 @@ public:
   TFormLog* FormLog() const;
   TFormDlgListbox* FormDlgListbox() const;
   TFormDBEdit* FormDBEdit() const;
+  TFormWijz* FormWijz() const;
   TAboutBox* Splash() const;
   // The splash's bottom text right after the data module was created (loadinfo).
   QString SplashTextAfterDataModule() const { return FSplashLoadInfo; }
@@ -54,6 +56,7 @@ private:
   std::unique_ptr<TDataModKADRFD> FDataModule;
   QPointer<TAboutBox> FSplash;
   QPointer<TFormVrixVersie> FMain;
+  QPointer<TFormWijz> FFormWijz;
   QPointer<TFormLog> FLog;
   QPointer<TFormDlgListbox> FDlgListbox;
   QPointer<TFormDBEdit> FDBEdit;

@@ -7,6 +7,7 @@
 #include "localpath.h"
 #include "powerevents.h"
 #include "qtuserinteraction.h"
+#include "dbgridpicklist.h"
 #include "registerpicklists.h"
 #include "settingsreports.h"
 #include "taboutbox.h"
@@ -16,8 +17,10 @@
 #include "tdbgrid.h"
 #include "tformdbedit.h"
 #include "tformlog.h"
+#include "tformwijz.h"
 #include "tinifile.h"
 #include "trecordpanel.h"
+#include "tregisterrules.h"
 #include "tvrixsession.h"
 #include "tvrixuser.h"
 #include "userinteraction.h"
@@ -77,7 +80,7 @@ QString ProgramFolder() { return QFileInfo(ProgramFilePath()).absolutePath(); }
 
 TFormVrixVersie::TFormVrixVersie(TDataModKADRFD& dataModule, const TCommandLine& commandLine,
                                  QWidget* parent)
-    : QMainWindow(parent), FDm(dataModule) {
+    : QMainWindow(parent), FDm(dataModule), FRules(std::make_unique<TRegisterRules>(dataModule, *this)) {
   BuildUi();
   // The status line and the parent of dialogs exist from here on.
   if (auto* qt = dynamic_cast<TQtUserInteraction*>(UserInteraction())) {
@@ -100,6 +103,10 @@ void TFormVrixVersie::SetLogWindow(TFormLog* log) { FFormLog = log; }
 TFormLog* TFormVrixVersie::FormLog() const { return FFormLog; }
 
 TFormDBEdit* TFormVrixVersie::FormDBEdit() const { return FFormDBEdit; }
+
+void TFormVrixVersie::SetFormWijz(TFormWijz* dialog) { FFormWijz = dialog; }
+
+TFormWijz* TFormVrixVersie::FormWijz() const { return FFormWijz; }
 
 void TFormVrixVersie::SetDBEditForm(TFormDBEdit* editor) {
   FFormDBEdit = editor;
@@ -125,7 +132,9 @@ void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
 #ifdef VRIX_HAVE_PDFWIDGETS
   auto* viewer = new QPdfView(FPanelPreview);
   viewer->setObjectName(QStringLiteral("AcroPDF0"));
-  viewer->setDocument(new QPdfDocument(viewer));
+  // The document belongs to the window, not to the viewer: a loaded document that the viewer
+  // destroyed would report its closing to the half-destroyed viewer.
+  viewer->setDocument(new QPdfDocument(this));
   viewer->setPageMode(QPdfView::PageMode::MultiPage);
   viewer->setZoomMode(QPdfView::ZoomMode::FitToWidth);
   FPanelPreview->layout()->addWidget(viewer);
@@ -165,14 +174,13 @@ void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
     if (s == Qt::ApplicationInactive && !FClosed) AppDeactivate();
   });
 
-  // 9. The command line; the drawing template line; the filter grid.
+  // 9. The command line; the filter grid (the drawing template line starts empty in the rules).
   try {
     if (!commandLine.Positional.isEmpty()) {
       FChooser->setEditText(commandLine.Project());
       if (commandLine.Positional.size() > 1) FCmbBoxAut->setEditText(commandLine.Author());
       if (commandLine.Positional.size() > 2) FEditTnr->setText(commandLine.Drawing());
     }
-    FTempStr.clear();
     // The filter grid gets one column per field of the drawing table; the table is not open
     // yet, so it has a single empty column until the filter functions build it.
     FStringGridFilter1->setColumnCount(qMax(1, FDm.TableTek.FieldCount()));
@@ -251,12 +259,14 @@ void TFormVrixVersie::SetDBGridPicklist(TDBGrid* grid, const QString& fieldName)
   if (!ds || !ds->FindField(fieldName)) return;
   const int column = grid->ColumnIndexByFieldName(fieldName);
   if (column < 0) return;
-  if (fieldName == QStringLiteral("p")) grid->AppendPickList(column, DrawingMarkList());
-  else if (fieldName == QStringLiteral("s")) grid->AppendPickList(column, DrawingStatusList());
+  switch (GridPickListOfField(fieldName)) {
+    case TGridPickList::DrawingMark: grid->AppendPickList(column, DrawingMarkList()); break;
+    case TGridPickList::DrawingStatus: grid->AppendPickList(column, DrawingStatusList()); break;
+    case TGridPickList::None: break;
+  }
   const int count = static_cast<int>(grid->GridColumn(column)->PickList.size());
   grid->SetDropDownRows(column, count);
-  LogLine(grid->objectName() + QStringLiteral("SetPicklist:") + QString::number(count) +
-          QStringLiteral("items in") + grid->ColumnTitle(column));
+  LogLine(SetPicklistLogText(grid->objectName(), count, grid->ColumnTitle(column)));
 }
 
 void TFormVrixVersie::FormActivate() {
@@ -312,6 +322,14 @@ void TFormVrixVersie::FormDestroy() {
   FMyProjectList.clear();
   // The data module outlives the window: its slots must not call into a destroyed window.
   FDm.ClearCallbacks();
+  // Nor may the grids, whose focus still moves while the window's widgets are destroyed
+  // (after the rules are gone).
+  for (TDBGrid* g : {FGridPrnr, FGridTek, FGridWijz}) {
+    if (!g) continue;
+    g->disconnect(this);
+    g->OnDrawColumnCell = nullptr;
+    g->OnDeleteKey = nullptr;
+  }
 }
 
 void TFormVrixVersie::SessionIniClose() {
@@ -507,7 +525,7 @@ void TFormVrixVersie::dropEvent(QDropEvent* e) {
 
 void TFormVrixVersie::ActionTellLocalVarsExecute() {
   TLocalVarsArgs args;
-  args.TempStr = FTempStr;
+  args.TempStr = TempStr();
   args.Int_Panelrigh = FSplitterRight->sizes().value(1);
   args.Int_Panelleft = FSplitterMain->sizes().value(0);
   const QStringList lines = TellLocalVarsLines(args);

@@ -2,13 +2,17 @@
 // The main window: the project, drawing and revision grids master over detail, the left pane
 // with its navigation pages, the record panel on the right, the status lines, the menus, the
 // expert mode and the session from start to close. The register's table events arrive in
-// the handlers that AssignCallbacks puts into the data module's slots.
+// the handlers that AssignCallbacks puts into the data module's slots; those of the drawing
+// and revision rules are the rules' own (TRegisterRules), which reach the window through its
+// TRulesView side.
 #include "mainwindowrules.h"
+#include "trulesview.h"
 
 #include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -29,11 +33,13 @@ class TDataset;
 class TDBGrid;
 class TFormDBEdit;
 class TFormLog;
+class TFormWijz;
 class TPowerEvents;
 class TRecordPanel;
+class TRegisterRules;
 struct TCommandLine;
 
-class TFormVrixVersie : public QMainWindow {
+class TFormVrixVersie : public QMainWindow, public TRulesView {
   Q_OBJECT
 public:
   // Creating the window runs FormCreate: it reads the settings, opens the register and
@@ -45,8 +51,12 @@ public:
   // The windows made after the main window; the start sequence hands them over.
   void SetLogWindow(TFormLog* log);
   void SetDBEditForm(TFormDBEdit* editor);
+  void SetFormWijz(TFormWijz* dialog);
   TFormLog* FormLog() const;
   TFormDBEdit* FormDBEdit() const;
+  TFormWijz* FormWijz() const;
+  // The drawing and revision rules of this window's register.
+  TRegisterRules& Rules() const { return *FRules; }
 
   // Session.
   void FormCreate(const TCommandLine& commandLine);
@@ -71,11 +81,33 @@ public:
   void SetStatusText(const QString& text);
   QString StatusText() const;
 
-  // Record editor and record panel.
-  int RunDBEdit(TDBGrid* grid, const QString& options = QString());
+  // Record editor and record panel. `caption` is the editor's window caption.
+  int RunDBEdit(TDBGrid* grid, const QString& options = QString(),
+                const QString& caption = QStringLiteral("Edit Record"));
   void ActionDBEditTekExecute();
-  void Showrecord();
+  void Showrecord() override;
   void StringGridDBDblClick(int row);
+
+  // Register actions (the rules do the work).
+  void ActionActualiserenExecute();
+  void ActionWijzigingExecute();
+  void ActionCopyIDtoLastExecute();
+  // "Delete Wijziging": the current revision under the revision delete rules.
+  void DeleteWijzigingExecute();
+  // The drawing grid's delete: the standard question, then the delete under the rules.
+  void DeleteTekExecute();
+
+  // Archive folders.
+  void ActionViewAutPublExecute();
+  void OpenHistoryClick();
+  void OpenFileLocationClick();
+  void ActionCopyPublDirsToHistoryExecute();
+  void ActionHistoryDirToPublExecute();
+  // The selected entry of the found-files list (the current one when it is selected); empty
+  // when none is selected.
+  QString SelectedFoundFile() const;
+  // The file shown in the preview (the last PDF of the found-files list); empty when none.
+  QString PreviewFile() const { return FPreviewFile; }
 
   // Layout.
   void BtnLeftPanelClick();
@@ -87,7 +119,22 @@ public:
   // "Passend maken": fits the columns of the grids; false when fitting failed.
   bool ActionTekFitExecute();
   void SetDBGridPicklist(TDBGrid* grid, const QString& fieldName);
-  void UpdateCaption();
+  void UpdateCaption() override;
+
+  // TRulesView: what the rules ask of this window.
+  void ClearTekSelectionAndFocus() override;
+  void SetTekGridColumn(const QString& fieldName) override;
+  void FocusWijzGrid(const QString& fieldName) override;
+  bool TekGridFocused() const override;
+  bool WijzGridFocused() const override;
+  QList<TBookmark> SelectedTekRows() const override;
+  void ShowInRecordEditor(TRulesGrid grid, const QString& caption, const QString& options,
+                          int hiddenFields) override;
+  bool RunRecordEditor(TRulesGrid grid, const QString& caption, const QString& options) override;
+  void FitTekGrid() override;
+  void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) override;
+  void ShowFoundPdf() override;
+  std::optional<TWijzInput> ExecuteFormWijz(const QString& caption) override;
 
   // Expert listings.
   void ActionTellLocalVarsExecute();
@@ -106,7 +153,8 @@ public:
   bool HasPdfViewer() const { return FAcroPDF0 != nullptr; }
   bool PowerEventsRegistered() const;
   QStringList& MyProjectList() { return FMyProjectList; }
-  QString TempStr() const { return FTempStr; }
+  // The drawing template line of the rules.
+  QString TempStr() const;
   TDataModKADRFD& DataModule() const { return FDm; }
 
   TDBGrid* DBGridPrnr() const { return FGridPrnr; }
@@ -122,6 +170,9 @@ public:
   QTabWidget* PageControlNav() const { return FNav; }
   QMenu* MenuExpert() const { return FMenuExpert; }
   QWidget* PanelTest() const { return FPanelTest; }
+  QListWidget* ListBoxOpen() const { return FListOpen; }
+  // The height of one entry of the found-files list.
+  int ListBoxOpenEntryHeight() const;
   QStatusBar* StatusBar2() const { return FStatusBar2; }
   QAction* ActionExpert() const { return FActionExpert; }
   QAction* ActionDBEditTek() const { return FActionDBEditTek; }
@@ -146,43 +197,35 @@ private:
   void BuildActions();
   void BuildMenus();
   void SetupGrids();
+  void BuildPopupMenus();
+  QWidget* BuildNavigatorWijz(QWidget* parent);
+  void WireGrids();
   QAction* MakeAction(const QString& name, const QString& caption, const QString& hint,
                       const QKeySequence& shortcut = QKeySequence());
   void ApplyLeftPanel();
   void ApplyRightPanel();
   void LeftSplitterMoved();
 
-  // Handlers of the data module's slots (tformvrixversiecallbacks.cpp).
+  // Handlers of the data module's slots that are the window's own
+  // (tformvrixversiecallbacks.cpp); the rules' handlers are installed by AssignCallbacks.
   void TableLocAfterScrollCallback(TDataset& ds);
   void TablePrnrAfterOpenCallBack(TDataset& ds);
   void TablePrnrAfterScrollCallBack(TDataset& ds);
-  void TablePrnrAfterInsertCallBack(TDataset& ds);
-  void TablePrnrBeforeDeleteCallBack(TDataset& ds);
-  void TableTekAfterOpenCallback(TDataset& ds);
-  void TableTekAfterScrollCallback(TDataset& ds);
-  void TableTekAfterInsertCallBack(TDataset& ds);
-  void TableTekBeforeDeleteCallback(TDataset& ds);
-  void TableTekBeforeEditCallback(TDataset& ds);
-  void TableTekBeforeInsertCallBack(TDataset& ds);
   void TableTekBeforePostCallBack(TDataset& ds);
-  void TableWijzAfterInsertCallBack(TDataset& ds);
-  void TableWijzAfterPostCallback(TDataset& ds);
-  void TableWijzAfterSCrollCallback(TDataset& ds);
   void TableWijzAfterOpenCallback(TDataset& ds);
-  void TableWijzBeforeDeleteCallback(TDataset& ds);
-  void TableWijzBeforeInsertCallback(TDataset& ds);
-  void TableWijzAfterDeleteCallBack(TDataset& ds);
-  void searchTekInPubl();
-  void searchWijzInArch();
-  void CopyCurrentTekToArch();
-  void DlgAskDeleteFileListboxopen();
   bool ZoekSleutel();
+  TDataset& RulesTable(TRulesGrid grid) const;
+  TDBGrid* RulesGrid(TRulesGrid grid) const;
+  void ShowPreviewFile(const QString& path);
+  void ShowFolderList(const QStringList& folders);
   void PrnrRefill();
   void FormDropFiles(const QStringList& files);
 
   TDataModKADRFD& FDm;
+  std::unique_ptr<TRegisterRules> FRules;
   QPointer<TFormLog> FFormLog;
   QPointer<TFormDBEdit> FFormDBEdit;
+  QPointer<TFormWijz> FFormWijz;
   QPointer<TAboutBox> FAboutBox;
   TPowerEvents* FHPOWERNOTIFY = nullptr;
   QWidget* FAcroPDF0 = nullptr;  // the embedded PDF viewer, when there is one
@@ -194,7 +237,7 @@ private:
   QString FSessionFile;
   QDateTime FSessionStart;
   QDateTime FLeftAt;
-  QString FTempStr;  // the drawing template line
+  QString FPreviewFile;
   int FFontSize = 9;
   TLeftPanelState FLeftPanel;
   TRightPanelState FRightPanel;
@@ -225,7 +268,7 @@ private:
   TDBGrid* FGridTek = nullptr;
   TDBGrid* FGridWijz = nullptr;
   TDBGrid* FGridLoc = nullptr;
-  QListWidget* FListFound = nullptr;
+  QListWidget* FListOpen = nullptr;
   QWidget* FPanelRight = nullptr;
   QToolButton* FBtnRightPanel = nullptr;
   TRecordPanel* FRecordPanel = nullptr;
@@ -248,6 +291,19 @@ private:
   QAction* FActionTellLocalVars = nullptr;
   QAction* FActionWindowsInfo = nullptr;
   QAction* FActionTellTals = nullptr;
+  QAction* FActionActualiseren = nullptr;
+  QAction* FActionWijziging = nullptr;
+  QAction* FWijzigingsdatum = nullptr;     // drawing pop-up entry
+  QAction* FActionCopyIDtoLast = nullptr;
+  QAction* FDeleteWijziging = nullptr;     // hidden revision pop-up entry
+  QAction* FActionViewAutPubl = nullptr;
+  QAction* FOpenHistory = nullptr;
+  QAction* FOpenFileLocation = nullptr;
+  QAction* FActionCopyPublDirsToHistory = nullptr;
+  QAction* FActionHistoryDirToPubl = nullptr;
+  QMenu* FPopupTek = nullptr;
+  QMenu* FPopupWijz = nullptr;
+  QMenu* FPopupOpen = nullptr;
 
 public:
   // Tests shorten the wait after the PDF viewer is freed on closing.

@@ -1,8 +1,6 @@
 // The main window's handlers of the register's table events, wired into the data module's
-// slots, and the record editor runs on the three grids.
-//
-// Handlers whose body says "to come" are the places where the rules of the drawing register,
-// the archive and the filters are added; until then the event passes without effect.
+// slots, the window side of the drawing and revision rules (TRulesView), and the record
+// editor runs on the three grids.
 #include "tformvrixversie.h"
 
 #include "datamodkadrfd.h"
@@ -12,40 +10,37 @@
 #include "taltext.h"
 #include "tdbgrid.h"
 #include "tformdbedit.h"
+#include "tformwijz.h"
 #include "trecordpanel.h"
+#include "tregisterrules.h"
 #include "userinteraction.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
+#include <QSplitter>
 #include <QTableWidget>
+
+#include <algorithm>
+
+#ifdef VRIX_HAVE_PDFWIDGETS
+#include <QPdfDocument>
+#include <QPdfView>
+#endif
 
 void TFormVrixVersie::AssignCallbacks() {
   auto& dm = FDm;
   dm.FTableLocAfterScrollCallback = [this](TDataset& ds) { TableLocAfterScrollCallback(ds); };
   dm.FTablePrnrAfterOpenCallBack = [this](TDataset& ds) { TablePrnrAfterOpenCallBack(ds); };
   dm.FTablePrnrAfterScrollCallBack = [this](TDataset& ds) { TablePrnrAfterScrollCallBack(ds); };
-  dm.FTablePrnrAfterInsertCallBack = [this](TDataset& ds) { TablePrnrAfterInsertCallBack(ds); };
-  dm.FTablePrnrBeforeDeleteCallBack = [this](TDataset& ds) { TablePrnrBeforeDeleteCallBack(ds); };
-  dm.FTableTekAfterOpenCallBack = [this](TDataset& ds) { TableTekAfterOpenCallback(ds); };
-  dm.FTableTekAfterInsertCallBack = [this](TDataset& ds) { TableTekAfterInsertCallBack(ds); };
-  dm.FTableTekAfterScrollCallBack = [this](TDataset& ds) { TableTekAfterScrollCallback(ds); };
-  dm.FTableTekBeforeDeleteCallback = [this](TDataset& ds) { TableTekBeforeDeleteCallback(ds); };
-  dm.FTableTekBeforeEditCallback = [this](TDataset& ds) { TableTekBeforeEditCallback(ds); };
-  dm.FTableTekBeforeInsertCallback = [this](TDataset& ds) { TableTekBeforeInsertCallBack(ds); };
   dm.FTableTekBeforePostCallBack = [this](TDataset& ds) { TableTekBeforePostCallBack(ds); };
-  dm.FTableWijzAfterInsertCallback = [this](TDataset& ds) { TableWijzAfterInsertCallBack(ds); };
-  dm.FTableWijzAfterPostCallback = [this](TDataset& ds) { TableWijzAfterPostCallback(ds); };
-  dm.FTableWijzAfterscrollCallback = [this](TDataset& ds) { TableWijzAfterSCrollCallback(ds); };
   dm.FTableWijzAfterOpenCallback = [this](TDataset& ds) { TableWijzAfterOpenCallback(ds); };
-  dm.FTableWijzBeforeDeleteCallback = [this](TDataset& ds) { TableWijzBeforeDeleteCallback(ds); };
-  dm.FTableWijzBeforeInsertCallback = [this](TDataset& ds) { TableWijzBeforeInsertCallback(ds); };
-  dm.FTableWijzAfterDeleteCallBack = [this](TDataset& ds) { TableWijzAfterDeleteCallBack(ds); };
-  dm.FsearchTekInPublCallback = [this] { searchTekInPubl(); };
-  dm.FsearchWijzInArchCallback = [this] { searchWijzInArch(); };
-  dm.FCopyCurrentTekToArchCallback = [this] { CopyCurrentTekToArch(); };
-  dm.FAskDeleteFileListboxopenCallback = [this] { DlgAskDeleteFileListboxopen(); };
   dm.FZoekSleutelCallback = [this] { return ZoekSleutel(); };
+  // The drawing and revision rules: the table events of projects, drawings and revisions and
+  // the four file slots.
+  InstallRegisterRules(dm, *FRules);
   // The log callback userinfo stays unset.
 }
 
@@ -92,103 +87,16 @@ void TFormVrixVersie::TablePrnrAfterScrollCallBack(TDataset& ds) {
                         ds.FieldByName(QStringLiteral("promschr")).AsString());
 }
 
-void TFormVrixVersie::TablePrnrAfterInsertCallBack(TDataset&) {
-  // A new project starts without a drawing template.
-  FTempStr.clear();
-}
-
-void TFormVrixVersie::TablePrnrBeforeDeleteCallBack(TDataset&) {
-  // To come: a project that still has drawings is not deleted.
-}
-
-// ---------------------------------------------------------------------------------------
-// Drawings
-
-void TFormVrixVersie::TableTekAfterOpenCallback(TDataset& ds) {
-  if (ds.IsEmpty()) return;
-  FitColumnsToContent(*FGridTek);
-  WidenPickListColumns(*FGridTek);
-  FitGrid(*FRecordPanel);
-  StretchLastColumn(*FGridTek);
-}
-
-void TFormVrixVersie::TableTekAfterScrollCallback(TDataset& ds) {
-  // To come before this: the revision table moves to the drawing's latest revision and the
-  // drawing's status reaches that revision.
-  if (ds.RecNo() >= 0) GuardedCall([this] { Showrecord(); });
-  if (FGridTek->hasFocus()) UpdateCaption();
-}
-
-void TFormVrixVersie::TableTekAfterInsertCallBack(TDataset&) {
-  // To come: a new drawing row is filled from the drawing template line.
-}
-
-void TFormVrixVersie::TableTekBeforeDeleteCallback(TDataset&) {
-  // To come: a drawing is deleted together with its revisions and their files.
-}
-
-void TFormVrixVersie::TableTekBeforeEditCallback(TDataset&) {
-  // To come: the status line names the drawing being edited.
-}
-
-void TFormVrixVersie::TableTekBeforeInsertCallBack(TDataset&) {
-  // To come: the current drawing becomes the drawing template line.
-}
-
 void TFormVrixVersie::TableTekBeforePostCallBack(TDataset&) {
   // Called by the register functions directly; no event of the data module calls it.
-}
-
-// ---------------------------------------------------------------------------------------
-// Revisions
-
-void TFormVrixVersie::TableWijzAfterInsertCallBack(TDataset&) {
-  // To come: a new revision takes the next letter and the remembered values.
-}
-
-void TFormVrixVersie::TableWijzAfterPostCallback(TDataset&) {
-  // A posted revision needs nothing beyond the data module's own before-post rule.
-}
-
-void TFormVrixVersie::TableWijzAfterSCrollCallback(TDataset&) {
-  // To come before the caption: the revision's files are looked up in the history archive.
-  if (FGridWijz->hasFocus()) UpdateCaption();
 }
 
 void TFormVrixVersie::TableWijzAfterOpenCallback(TDataset&) {
   // Called by the register functions directly; no event of the data module calls it.
 }
 
-void TFormVrixVersie::TableWijzBeforeDeleteCallback(TDataset&) {
-  // To come: a revision is deleted only together with its files.
-}
-
-void TFormVrixVersie::TableWijzBeforeInsertCallback(TDataset&) {
-  // To come: the previous publication is removed after asking.
-}
-
-void TFormVrixVersie::TableWijzAfterDeleteCallBack(TDataset&) {
-  // To come: the drawing loses the identifier and letter of the deleted revision.
-}
-
 // ---------------------------------------------------------------------------------------
-// Archive, search and dropped files
-
-void TFormVrixVersie::searchTekInPubl() {
-  // To come: the current drawing's files in the publication tree fill the found-files list.
-}
-
-void TFormVrixVersie::searchWijzInArch() {
-  // To come: the current revision's files in the history archive fill the found-files list.
-}
-
-void TFormVrixVersie::CopyCurrentTekToArch() {
-  // To come: the current drawing's document is copied into the history archive.
-}
-
-void TFormVrixVersie::DlgAskDeleteFileListboxopen() {
-  // To come: the user is asked what to do with the found files.
-}
+// Search and dropped files
 
 bool TFormVrixVersie::ZoekSleutel() {
   // To come: the search window's drawing is looked up in the register.
@@ -200,11 +108,140 @@ void TFormVrixVersie::FormDropFiles(const QStringList&) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The window side of the rules
+
+TDataset& TFormVrixVersie::RulesTable(TRulesGrid grid) const {
+  switch (grid) {
+    case TRulesGrid::Projects: return FDm.TablePrnr;
+    case TRulesGrid::Drawings: return FDm.TableTek;
+    case TRulesGrid::Revisions: break;
+  }
+  return FDm.TableWijz;
+}
+
+TDBGrid* TFormVrixVersie::RulesGrid(TRulesGrid grid) const {
+  switch (grid) {
+    case TRulesGrid::Projects: return FGridPrnr;
+    case TRulesGrid::Drawings: return FGridTek;
+    case TRulesGrid::Revisions: break;
+  }
+  return FGridWijz;
+}
+
+namespace {
+bool HasFocusWithin(const QWidget* w) {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && (focus == w || w->isAncestorOf(focus));
+}
+}  // namespace
+
+void TFormVrixVersie::ClearTekSelectionAndFocus() {
+  FGridTek->ClearSelectedRows();
+  FGridTek->setFocus();
+}
+
+void TFormVrixVersie::SetTekGridColumn(const QString& fieldName) {
+  FGridTek->SetCurrentColumn(FGridTek->ColumnIndexByFieldName(fieldName));
+}
+
+void TFormVrixVersie::FocusWijzGrid(const QString& fieldName) {
+  FGridWijz->setFocus();
+  FGridWijz->SetCurrentColumn(FGridWijz->ColumnIndexByFieldName(fieldName));
+}
+
+bool TFormVrixVersie::TekGridFocused() const { return HasFocusWithin(FGridTek); }
+
+bool TFormVrixVersie::WijzGridFocused() const { return HasFocusWithin(FGridWijz); }
+
+QList<TBookmark> TFormVrixVersie::SelectedTekRows() const { return FGridTek->SelectedRows(); }
+
+void TFormVrixVersie::ShowInRecordEditor(TRulesGrid grid, const QString& caption,
+                                         const QString& options, int hiddenFields) {
+  if (!FFormDBEdit) return;
+  FFormDBEdit->setWindowTitle(caption);
+  FFormDBEdit->Showrecord(RulesTable(grid), hiddenFields, options);
+}
+
+bool TFormVrixVersie::RunRecordEditor(TRulesGrid grid, const QString& caption,
+                                      const QString& options) {
+  return RunDBEdit(RulesGrid(grid), options, caption) == QDialog::Accepted;
+}
+
+void TFormVrixVersie::FitTekGrid() {
+  FitColumnsToContent(*FGridTek);
+  WidenPickListColumns(*FGridTek);
+  FitGrid(*FRecordPanel);
+  StretchLastColumn(*FGridTek);
+}
+
+int TFormVrixVersie::ListBoxOpenEntryHeight() const { return FListOpen->fontMetrics().height() + 4; }
+
+void TFormVrixVersie::ShowFoundFiles(const QStringList& files, TFoundFilesSource source) {
+  QStringList sorted = files;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  const int entry = ListBoxOpenEntryHeight();
+  FListOpen->clear();
+  for (const QString& f : std::as_const(sorted)) {
+    auto* item = new QListWidgetItem(f, FListOpen);
+    item->setSizeHint(QSize(FListOpen->fontMetrics().horizontalAdvance(f) + 8, entry));
+    item->setToolTip(f);
+  }
+  int height = static_cast<int>(sorted.size()) * entry + 10;
+  if (sorted.isEmpty()) height = source == TFoundFilesSource::Publication ? entry + 10 : 10;
+  // A long list must not push the grids out of the window.
+  const int room = FSplitterGrids->height() / 2;
+  if (room > entry + 10) height = qMin(height, room);
+  FListOpen->setFixedHeight(height);
+}
+
+void TFormVrixVersie::ShowFoundPdf() {
+  FListOpen->clearSelection();
+  for (int i = FListOpen->count() - 1; i >= 0; --i) {
+    QListWidgetItem* item = FListOpen->item(i);
+    if (QFileInfo(item->text()).suffix().toLower() != QStringLiteral("pdf")) continue;
+    item->setSelected(true);
+    FListOpen->setCurrentItem(item, QItemSelectionModel::Select);
+    FListOpen->scrollToItem(item);
+    ShowPreviewFile(item->text());
+    return;
+  }
+  ShowPreviewFile(QString());
+}
+
+void TFormVrixVersie::ShowPreviewFile(const QString& path) {
+  FPreviewFile = path;
+#ifdef VRIX_HAVE_PDFWIDGETS
+  if (auto* viewer = qobject_cast<QPdfView*>(FAcroPDF0)) {
+    if (path.isEmpty()) viewer->document()->close();
+    else viewer->document()->load(path);
+  }
+#endif
+}
+
+std::optional<TWijzInput> TFormVrixVersie::ExecuteFormWijz(const QString& caption) {
+  // Made at start and kept; a window made without the start sequence makes its own once.
+  if (!FFormWijz) FFormWijz = new TFormWijz(this);
+  return FFormWijz->Execute(caption);
+}
+
+QString TFormVrixVersie::SelectedFoundFile() const {
+  QListWidgetItem* current = FListOpen->currentItem();
+  if (current && current->isSelected()) return current->text();
+  const QList<QListWidgetItem*> selected = FListOpen->selectedItems();
+  return selected.isEmpty() ? QString() : selected.constFirst()->text();
+}
+
+QString TFormVrixVersie::TempStr() const { return FRules->TekTemplateLine(); }
+
+// ---------------------------------------------------------------------------------------
 // Record editor and record panel
 
-int TFormVrixVersie::RunDBEdit(TDBGrid* grid, const QString& options) {
+int TFormVrixVersie::RunDBEdit(TDBGrid* grid, const QString& options, const QString& caption) {
   if (!FFormDBEdit || !grid || !grid->DataSet() || !grid->DataSet()->Active())
     return QDialog::Rejected;
+  FFormDBEdit->setWindowTitle(caption);
   TRecordGrid kind = TRecordGrid::Revisions;
   if (grid == FGridPrnr) kind = TRecordGrid::Projects;
   else if (grid == FGridTek) kind = TRecordGrid::Drawings;
@@ -263,5 +300,5 @@ void TFormVrixVersie::StringGridDBDblClick(int row) {
   }
   FGridTek->setFocus();
   RunDBEdit(FGridTek, DrawingOptions);
-  GuardedCall([this] { TableTekAfterScrollCallback(FDm.TableTek); });
+  GuardedCall([this] { FRules->TableTekAfterScrollCallback(FDm.TableTek); });
 }

@@ -3,9 +3,12 @@
 
 #include "datamodkadrfd.h"
 #include "gridfit.h"
+#include "gridmarks.h"
+#include "guardedcall.h"
 #include "registerpicklists.h"
 #include "tdbgrid.h"
 #include "trecordpanel.h"
+#include "tregisterrules.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -111,7 +114,9 @@ void TFormVrixVersie::BuildUi() {
 
   BuildActions();
   BuildMenus();
+  BuildPopupMenus();
   SetupGrids();
+  WireGrids();
 
   connect(FSplitterMain, &QSplitter::splitterMoved, this, [this] { LeftSplitterMoved(); });
   ApplyLeftPanel();
@@ -279,26 +284,67 @@ void TFormVrixVersie::BuildMainArea(QSplitter* splitter) {
   FSplitterRight->setCollapsible(1, false);
   FSplitterRight->setStretchFactor(0, 1);
 
-  // The found-files list between the drawings and the revisions.
-  auto* found = new QWidget(FSplitterGrids);
-  auto* foundBox = new QVBoxLayout(found);
-  foundBox->setContentsMargins(0, 0, 0, 0);
-  foundBox->setSpacing(0);
-  auto* foundLabel = new QLabel(QStringLiteral("De gevonden wijzigingen"), found);
-  foundBox->addWidget(foundLabel);
-  FListFound = new QListWidget(found);
-  FListFound->setObjectName(QStringLiteral("ListBoxFound"));
-  FListFound->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  foundBox->addWidget(FListFound);
+  // The found-files list under the drawings: its height follows what the last search found.
+  FListOpen = new QListWidget(FSplitterGrids);
+  FListOpen->setObjectName(QStringLiteral("ListBoxOpen"));
+  SetHint(FListOpen, QStringLiteral("De gevonden wijzigingen"));
+  FListOpen->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FListOpen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FListOpen->setTextElideMode(Qt::ElideMiddle);
+  FListOpen->setFixedHeight(10);
 
-  FGridWijz = new TDBGrid(FSplitterGrids);
+  // The revisions: their navigator and grid.
+  auto* revisions = new QWidget(FSplitterGrids);
+  revisions->setObjectName(QStringLiteral("PanelWijz"));
+  auto* wbox = new QVBoxLayout(revisions);
+  wbox->setContentsMargins(0, 0, 0, 0);
+  wbox->setSpacing(1);
+  FGridWijz = new TDBGrid(revisions);
   FGridWijz->setObjectName(QStringLiteral("DBGridWijz"));
+  wbox->addWidget(BuildNavigatorWijz(revisions));
+  wbox->addWidget(FGridWijz, 1);
 
   FSplitterGrids->setStretchFactor(0, 4);
-  FSplitterGrids->setStretchFactor(1, 1);
+  FSplitterGrids->setStretchFactor(1, 0);
   FSplitterGrids->setStretchFactor(2, 2);
-  FSplitterGrids->setSizes({420, 70, 200});
+  FSplitterGrids->setCollapsible(1, false);
+  FSplitterGrids->setSizes({420, 10, 220});
   box->addWidget(FSplitterGrids, 1);
+}
+
+// The revisions navigator: add, delete, save and cancel. Deleting goes through the revision
+// delete rules, saving finishes the revision as leaving the grid does.
+QWidget* TFormVrixVersie::BuildNavigatorWijz(QWidget* parent) {
+  auto* bar = new QWidget(parent);
+  bar->setObjectName(QStringLiteral("DBNavigatorWijz"));
+  auto* box = new QHBoxLayout(bar);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(1);
+  const auto button = [bar, box](const QString& name, const QString& text, const QString& hint) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setText(text);
+    SetHint(b, hint);
+    b->setAutoRaise(true);
+    box->addWidget(b);
+    return b;
+  };
+  connect(button(QStringLiteral("NavWijzInsert"), QStringLiteral("+"), QStringLiteral("Wijziging toevoegen")),
+          &QToolButton::clicked, this, [this] {
+            if (FDm.TableWijz.Active()) GuardedCall([this] { FDm.TableWijz.Append(); });
+          });
+  connect(button(QStringLiteral("NavWijzDelete"), QStringLiteral("\u2212"), QStringLiteral("Wijziging verwijderen")),
+          &QToolButton::clicked, this, [this] { DeleteWijzigingExecute(); });
+  connect(button(QStringLiteral("NavWijzPost"), QStringLiteral("\u2713"), QStringLiteral("Wijziging opslaan")),
+          &QToolButton::clicked, this, [this] {
+            if (FDm.TableWijz.Active()) GuardedCall([this] { FRules->Tekupdatewijz(); });
+          });
+  connect(button(QStringLiteral("NavWijzCancel"), QStringLiteral("\u2717"), QStringLiteral("Wijziging annuleren")),
+          &QToolButton::clicked, this, [this] {
+            if (FDm.TableWijz.Active()) GuardedCall([this] { FDm.TableWijz.Cancel(); });
+          });
+  box->addStretch(1);
+  return bar;
 }
 
 void TFormVrixVersie::BuildActions() {
@@ -361,6 +407,123 @@ void TFormVrixVersie::BuildActions() {
   FActionTellTals = MakeAction(QStringLiteral("ActionTellTals"), QStringLiteral("TellTals"),
                                QStringLiteral("Show Conversion locations"));
   connect(FActionTellTals, &QAction::triggered, this, [this] { ActionTellTalsExecute(); });
+
+  // The drawing and revision rules.
+  FActionActualiseren = MakeAction(QStringLiteral("ActionActualiseren"),
+                                   QStringLiteral("Actualiseren"), QString());
+  connect(FActionActualiseren, &QAction::triggered, this, [this] { ActionActualiserenExecute(); });
+  FActionWijziging = MakeAction(QStringLiteral("ActionWijziging"), QStringLiteral("Wijziging"),
+                                QString());
+  connect(FActionWijziging, &QAction::triggered, this, [this] { ActionWijzigingExecute(); });
+  FActionCopyIDtoLast = MakeAction(QStringLiteral("ActionCopyIDtoLast"),
+                                   QStringLiteral("ActionCopyIDtoLast"), QString());
+  connect(FActionCopyIDtoLast, &QAction::triggered, this, [this] { ActionCopyIDtoLastExecute(); });
+
+  // The archive folders.
+  FActionViewAutPubl = MakeAction(QStringLiteral("ActionViewAutPubl"), QStringLiteral("Auteur-Publ"),
+                                  QString());
+  connect(FActionViewAutPubl, &QAction::triggered, this, [this] { ActionViewAutPublExecute(); });
+  FOpenHistory = MakeAction(QStringLiteral("OpenHistory"), QStringLiteral("Open Historie"), QString());
+  connect(FOpenHistory, &QAction::triggered, this, [this] { OpenHistoryClick(); });
+  FOpenFileLocation = MakeAction(QStringLiteral("OpenFileLocation"),
+                                 QStringLiteral("Open Bestandslocatie"), QString());
+  connect(FOpenFileLocation, &QAction::triggered, this, [this] { OpenFileLocationClick(); });
+  FActionCopyPublDirsToHistory =
+      MakeAction(QStringLiteral("ActionCopyPublDirsToHistory"), QStringLiteral("CopyPublDirsToHistory"),
+                 QStringLiteral("Kopieer Mappenstructuur tekeningen naar Historie"));
+  connect(FActionCopyPublDirsToHistory, &QAction::triggered, this,
+          [this] { ActionCopyPublDirsToHistoryExecute(); });
+  FActionHistoryDirToPubl =
+      MakeAction(QStringLiteral("ActionHistoryDirToPubl"), QStringLiteral("HistoryDirToPubl"),
+                 QStringLiteral("Kopieer mappenstructuur van Historie naar Publicatie"));
+  connect(FActionHistoryDirToPubl, &QAction::triggered, this,
+          [this] { ActionHistoryDirToPublExecute(); });
+}
+
+// The pop-up menus of the drawings grid, the revisions grid and the found-files list.
+void TFormVrixVersie::BuildPopupMenus() {
+  FPopupTek = new QMenu(this);
+  FPopupTek->setObjectName(QStringLiteral("PopupMenuTek"));
+  FWijzigingsdatum = FPopupTek->addAction(QStringLiteral("&Wijzigingsdatum"));
+  FWijzigingsdatum->setObjectName(QStringLiteral("Wijzigingsdatum1"));
+  connect(FWijzigingsdatum, &QAction::triggered, this, [this] { ActionWijzigingExecute(); });
+  FPopupTek->addSeparator();
+  FPopupTek->addAction(FActionViewAutPubl);
+  FPopupTek->addAction(FOpenHistory);
+
+  // The revision delete stays out of sight; its shortcut is the grid's Ctrl+Del, which the
+  // grid routes to the same rule (an invisible action's own shortcut does not fire).
+  FPopupWijz = new QMenu(this);
+  FPopupWijz->setObjectName(QStringLiteral("PopupMenuWijz"));
+  FPopupWijz->addAction(FOpenHistory);
+  FDeleteWijziging = FPopupWijz->addAction(QStringLiteral("Delete Wijziging"));
+  FDeleteWijziging->setObjectName(QStringLiteral("DeleteWijziging"));
+  FDeleteWijziging->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  FDeleteWijziging->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  FDeleteWijziging->setVisible(false);
+  connect(FDeleteWijziging, &QAction::triggered, this, [this] { DeleteWijzigingExecute(); });
+
+  FPopupOpen = new QMenu(this);
+  FPopupOpen->setObjectName(QStringLiteral("PopupMenuListBoxOpen"));
+  FPopupOpen->addAction(FOpenFileLocation);
+  FPopupOpen->addAction(FOpenHistory);
+
+  const auto attach = [](QWidget* w, QMenu* menu) {
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(w, &QWidget::customContextMenuRequested, menu, [w, menu](const QPoint& pos) {
+      menu->popup(w->mapToGlobal(pos));
+    });
+  };
+  attach(FGridTek, FPopupTek);
+  attach(FGridWijz, FPopupWijz);
+  attach(FListOpen, FPopupOpen);
+}
+
+// The grids and the rules: colours, deletes, entering and leaving the revisions grid.
+void TFormVrixVersie::WireGrids() {
+  FGridTek->OnDrawColumnCell = [this](TDBGrid&, TCellDrawInfo& info) {
+    const TCellMark mark = TekCellMark(FDm.TableTek, FDm.TableWijz, info.Row, info.FieldName,
+                                       info.Current, info.Selected, info.Focused);
+    if (mark != TCellMark::None) info.Background = QColor(QRgb(CellMarkRgb(mark)));
+  };
+  FGridWijz->OnDrawColumnCell = [this](TDBGrid&, TCellDrawInfo& info) {
+    const TCellMark mark = WijzCellMark(FDm.TableWijz, FDm.TableTek, info.Row, info.FieldName, info.Focused);
+    if (mark != TCellMark::None) info.Background = QColor(QRgb(CellMarkRgb(mark)));
+  };
+  // Each grid's marks follow the other grid's current row.
+  connect(FGridTek, &TDBGrid::CurrentRowMoved, FGridWijz->viewport(), qOverload<>(&QWidget::update));
+  connect(FGridWijz, &TDBGrid::CurrentRowMoved, FGridTek->viewport(), qOverload<>(&QWidget::update));
+  connect(FGridWijz->Model(), &QAbstractItemModel::dataChanged, FGridTek->viewport(),
+          qOverload<>(&QWidget::update));
+
+  // The record panel shows the current drawing also when the rules change it in place.
+  connect(FGridTek->Model(), &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& from, const QModelIndex& to) {
+            const int row = FDm.TableTek.Active() ? FDm.TableTek.CurrentRow() : -1;
+            if (row >= from.row() && row <= to.row() && FDm.TableTek.RecNo() > 0)
+              GuardedCall([this] { Showrecord(); });
+          });
+
+  FGridTek->OnDeleteKey = [this] { DeleteTekExecute(); };
+  FGridWijz->OnDeleteKey = [this] { DeleteWijzigingExecute(); };
+
+  // A menu or a dialog taking the focus for a moment is not leaving the revisions grid.
+  const auto passing = [](Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+  };
+  connect(FGridWijz, &TDBGrid::FocusEntered, this, [this, passing](Qt::FocusReason reason) {
+    if (!passing(reason)) FRules->DBGridWijzEnter();
+  });
+  connect(FGridWijz, &TDBGrid::FocusLeft, this, [this, passing](Qt::FocusReason reason) {
+    if (!passing(reason)) GuardedCall([this] { FRules->DBGridWijzExit(); });
+  });
+  // Clicking a revision shows its files and its PDF.
+  connect(FGridWijz, &QAbstractItemView::clicked, this, [this] {
+    GuardedCall([this] {
+      FRules->searchWijzInArch();
+      ShowFoundPdf();
+    });
+  });
 }
 
 void TFormVrixVersie::BuildMenus() {
@@ -377,6 +540,9 @@ void TFormVrixVersie::BuildMenus() {
   edit->addAction(FActionDBEditTek);
   QMenu* options = add(QStringLiteral("MenuOpties"), QStringLiteral("&Opties"));
   options->addAction(FActionTekFit);
+  options->addSeparator();
+  options->addAction(FActionActualiseren);
+  options->addAction(FActionWijziging);
   QMenu* view = add(QStringLiteral("MenuBeeld"), QStringLiteral("&Beeld"));
   view->addAction(FActionFontSize);
   view->addAction(FActionDeelbeeld);
@@ -386,7 +552,10 @@ void TFormVrixVersie::BuildMenus() {
   view->addSeparator();
   view->addAction(FActionShowLog);
   add(QStringLiteral("MenuPubliceren"), QStringLiteral("&Publiceren"));
-  add(QStringLiteral("MenuHistorie"), QStringLiteral("&Historie"));
+  QMenu* history = add(QStringLiteral("MenuHistorie"), QStringLiteral("&Historie"));
+  history->addAction(FActionViewAutPubl);
+  history->addAction(FOpenHistory);
+  history->addAction(FOpenFileLocation);
   add(QStringLiteral("MenuOnderhoud"), QStringLiteral("O&nderhoud"));
   // The eighth top-level entry: shown only in expert mode. ActionExpert itself stays out of
   // the other menus; in this menu it is visible exactly when it is checked.
@@ -398,6 +567,10 @@ void TFormVrixVersie::BuildMenus() {
   FMenuExpert->addAction(FActionTellLocalVars);
   FMenuExpert->addAction(FActionWindowsInfo);
   FMenuExpert->addAction(FActionTellTals);
+  FMenuExpert->addSeparator();
+  FMenuExpert->addAction(FActionCopyIDtoLast);
+  FMenuExpert->addAction(FActionCopyPublDirsToHistory);
+  FMenuExpert->addAction(FActionHistoryDirToPubl);
   FMenuExpert->menuAction()->setVisible(false);
   QMenu* help = add(QStringLiteral("MenuHelp"), QStringLiteral("&Help"));
   help->addAction(FActionAbout);

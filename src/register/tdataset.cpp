@@ -4,6 +4,7 @@
 #include "tdberrors.h"
 #include "tdbconnection.h"
 #include "tfilterexpr.h"
+#include "variantaccess.h"
 
 #include <QHash>
 #include <QSqlField>
@@ -16,7 +17,7 @@ namespace {
 
 quint64 NextSerial = 1;
 
-bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool IsNullValue(const QVariant& v) { return IsNullVariant(v); }
 
 QStringList SplitFields(const QString& fields) {
   QStringList result;
@@ -484,7 +485,7 @@ void TDataset::FetchRows(const QVariantList& link, bool defineFields, bool snaps
   }
   const TFieldType* types = m.Types.data();
   while (q.next()) {
-    for (int i = 0; i < n; ++i) m.Store.push_back(d.FromDb(types[i], q.value(i)));
+    for (int i = 0; i < n; ++i) m.Store.push_back(d.TakeFromDb(types[i], q.value(i)));
     m.Serials.push_back(NextSerial++);
   }
   q.finish();
@@ -532,6 +533,13 @@ void TDataset::ApplyView() {
   }
   m.View.clear();
   m.View.reserve(m.Order.size());
+  if (!OnFilterRecord && !m.Expr.IsEmpty()) {
+    // The expression alone: evaluated here, without the per-row checks of PassesFilter.
+    const bool caseInsensitive = (FFilterOptions & foCaseInsensitive) != 0;
+    for (int r : m.Order)
+      if (m.Expr.Evaluate(m.Row(r), caseInsensitive)) m.View.push_back(r);
+    return;
+  }
   for (int r : m.Order)
     if (PassesFilter(r)) m.View.push_back(r);
 }
@@ -952,8 +960,15 @@ bool TDataset::Locate(const QString& fields, const QVariantList& values, TLocate
       const QVariant& v = row[t.Index];
       if (t.Type == TFieldType::ftString) {
         // Empty texts are stored as NULL: the two are the same to a search.
-        const QString s = IsNullValue(v) ? QString() : v.toString();
-        match = partial ? s.startsWith(t.Text, cs) : s.compare(t.Text, cs) == 0;
+        const QString* s = TextIn(v);
+        QString converted;
+        if (!s) {
+          if (!IsNullValue(v)) converted = v.toString();
+          s = &converted;
+        }
+        if (partial) match = s->startsWith(t.Text, cs);
+        else if (cs == Qt::CaseSensitive) match = *s == t.Text;
+        else match = s->compare(t.Text, cs) == 0;
       } else if (IsNullValue(t.Value) || IsNullValue(v)) {
         match = IsNullValue(t.Value) && IsNullValue(v);
       } else {
@@ -1339,11 +1354,12 @@ void TDataset::FilterChanged() {
   ApplyView();
   int pos = mark.IsNull() ? -1 : FindBookmark(mark);
   if (pos < 0) pos = m.View.empty() ? -1 : 0;
-  const bool moved = pos != m.Cur || mark.IsNull() || pos < 0;
   m.Cur = pos;
   m.BofFlag = pos <= 0;
   m.EofFlag = m.View.empty();
   VRIX_NOTIFY(o->DataSetChanged(*this));
-  if (moved) NotifyDetails(false);
+  // The current row may be another one at the same position: the details compare their link
+  // values themselves and re-select only when these changed.
+  NotifyDetails(false);
   RunEvent(AfterScroll);
 }

@@ -2,6 +2,7 @@
 
 #include "tdberrors.h"
 #include "tfield.h"
+#include "variantaccess.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -134,7 +135,7 @@ bool Holds(TOp op, int cmp) {
 
 template <typename T> int Cmp(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
-bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool IsNullValue(const QVariant& v) { return IsNullVariant(v); }
 
 }  // namespace
 
@@ -307,7 +308,6 @@ TFilterExpr TFilterExpr::Parse(const QString& text) {
   return expr;
 }
 
-bool TFilterExpr::IsEmpty() const { return !FRoot; }
 
 QStringList TFilterExpr::FieldNames() const {
   QStringList names;
@@ -372,12 +372,22 @@ bool EvalNode(const TFilterExpr::TNode* n, const QVariant* row, const std::vecto
   const TOp op = fieldLeft ? n->Op : Mirror(n->Op);
   const TField& f = *bound[fo.Bound];
   const QVariant& v = row[f.Index()];
-  if (IsNullValue(v)) return false;
   if (f.DataType() == TFieldType::ftString) {
-    if (v.metaType().id() == QMetaType::QString)
-      return Holds(op, static_cast<const QString*>(v.constData())->compare(lo.Text, cs));
+    // The common case, a text field against a text, decided without leaving this function
+    // for most rows: equality first compares the lengths.
+    if (const QString* text = TextIn(v)) {
+      if (cs == Qt::CaseSensitive && (op == TOp::Eq || op == TOp::Ne)) {
+        // Lengths, then the first character, before the full comparison: most rows differ there.
+        const bool equal = text->size() == lo.Text.size() &&
+                           (text->isEmpty() || text->front() == lo.Text.front()) && *text == lo.Text;
+        return equal == (op == TOp::Eq);
+      }
+      return Holds(op, text->compare(lo.Text, cs));
+    }
+    if (IsNullValue(v)) return false;
     return Holds(op, v.toString().compare(lo.Text, cs));
   }
+  if (IsNullValue(v)) return false;
   if (!IsNullValue(lo.Typed)) return Holds(op, CompareTyped(f.DataType(), v, lo.Typed, cs));
   return Holds(op, f.FormatValue(v).compare(lo.Text, cs));
 }

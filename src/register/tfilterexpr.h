@@ -33,7 +33,7 @@ public:
   // Parses `text`; raises EFilterError "Ongeldige filterexpressie: <reason>" when it does not
   // parse. An empty or blank text gives an empty expression that every row passes.
   static TFilterExpr Parse(const QString& text);
-  bool IsEmpty() const;
+  bool IsEmpty() const { return !FRoot; }
   // The field names used, as written.
   QStringList FieldNames() const;
 

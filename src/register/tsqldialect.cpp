@@ -1,6 +1,7 @@
 #include "tsqldialect.h"
 
 #include "registerschema.h"
+#include "variantaccess.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -208,6 +209,11 @@ QVariant TSqlDialect::FromDb(TFieldType type, const QVariant& value) const {
   }
   default: return value;
   }
+}
+
+QVariant TSqlDialect::TakeFromDb(TFieldType type, QVariant&& value) const {
+  if (type == TFieldType::ftString && TextIn(value)) return std::move(value);
+  return FromDb(type, value);
 }
 
 bool TSqlDialect::IsConnectionLost(const QSqlError& error) const {

@@ -33,6 +33,9 @@ public:
   // The value to bind for a field value of `type`; and the field value for a value read.
   virtual QVariant ToDb(TFieldType type, const QVariant& value) const;
   virtual QVariant FromDb(TFieldType type, const QVariant& value) const;
+  // FromDb for a value read that the caller hands over: a text read as text is kept as it
+  // is, without a copy (FromDb never changes those); anything else goes through FromDb.
+  QVariant TakeFromDb(TFieldType type, QVariant&& value) const;
   // Whether the server orders and compares text ignoring case (sorting of posted rows).
   virtual bool CaseInsensitiveText() const { return false; }
   // Whether an error means the server dropped the connection.

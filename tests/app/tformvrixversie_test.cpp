@@ -171,8 +171,10 @@ TEST_F(MainWindowTest, F2RunsTheEditorWithTheOptionsOfTheFocusedGrid) {
 
 TEST_F(MainWindowTest, F2OnAProjectWithoutDrawingsMakesTheNameEditableAndOkPosts) {
   ASSERT_TRUE(Dm->TablePrnr.Locate(QStringLiteral("prnr"), QStringLiteral("5400")));
+  // A01's revision goes with its files (all checked); S01 has no revisions.
+  Ui.AnswerCheckList(QVector<bool>{});
   Dm->TableTek.First();
-  while (!Dm->TableTek.IsEmpty()) Dm->TableTek.Delete();  // no revisions in 5400's drawing S01
+  while (!Dm->TableTek.IsEmpty()) Dm->TableTek.Delete();
   Focus(Main->DBGridPrnr());
   TFormDBEdit* editor = Start->FormDBEdit();
   QString options;

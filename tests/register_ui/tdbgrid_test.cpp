@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
 
@@ -97,6 +98,10 @@ TEST_F(DBGridTest, CellColoursComeFromTheCallback) {
   QStyleOptionViewItem other;
   Grid.PrepareCell(other, Grid.model()->index(1, 3));  // not current, not selected
   EXPECT_EQ(other.backgroundBrush.style(), Qt::NoBrush);
+  // The colour reaches the screen: the painted cell carries it.
+  const QImage painted = Grid.viewport()->grab().toImage();
+  const QRect cell = Grid.visualRect(Grid.model()->index(0, 3));
+  EXPECT_EQ(painted.pixelColor(cell.right() - 2, cell.top() + 2), QColor(153, 204, 153));
 }
 
 TEST_F(DBGridTest, DraggingWithTheLeftButtonMovesTheCurrentRow) {

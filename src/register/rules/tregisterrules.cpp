@@ -6,6 +6,7 @@
 #include "datamodkadrfd.h"
 #include "fieldtext.h"
 #include "nextnumber.h"
+#include "recordoptions.h"
 #include "revisionfiles.h"
 #include "revisionletters.h"
 #include "tablines.h"
@@ -14,10 +15,10 @@
 
 namespace {
 
-// The options of the record editor: a new drawing row may change its tnr (the fourth
-// letter upper case); a revision its wijz, wijzdat, wijzinit, ontv and s.
-const QString NewTekRowOptions = QStringLiteral("abCDEFGHIJklmno");
-const QString WijzOptions = QStringLiteral("abcDEFGHIjklmno");
+// The options of the record editor: a new drawing row may also change its tnr (field 3);
+// a revision its wijz, wijzdat, wijzinit, ontv and s.
+const QString NewTekRowOptions = WithEditableField(DrawingOptions, 3);
+const QString& WijzOptions = RevisionOptions;
 const QString NewRowStatus = QStringLiteral("Nieuwe regel toegevoegd, pas TNR aan of druk <Esc> om af te breken");
 
 bool Editing(const TDataset& ds) {

@@ -4,6 +4,7 @@
 #include "tpicklistdelegate.h"
 #include "userinteraction.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -40,6 +41,25 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
   });
   connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] { SyncFromDataSet(); });
   connect(FModel, &QAbstractItemModel::rowsRemoved, this, [this] { SyncFromDataSet(); });
+  // A cell editor that loses the focus to a widget outside the grid: the grid is left although
+  // the grid itself never had the focus taken away.
+  connect(qApp, &QApplication::focusChanged, this, &TDBGrid::FocusMoved);
+}
+
+TDBGrid::~TDBGrid() {
+  // The focus moves while the base classes are destroyed; this grid no longer listens.
+  disconnect(qApp, nullptr, this, nullptr);
+}
+
+bool TDBGrid::Within(const QWidget* widget) const {
+  return widget && (widget == this || isAncestorOf(widget));
+}
+
+void TDBGrid::FocusMoved(QWidget* old, QWidget* now) {
+  if (!old || old == this || !isAncestorOf(old) || Within(now)) return;
+  // Going to another window (a dialog, or none) is reported as the window change it is.
+  const bool otherWindow = !now || now->window() != window();
+  Q_EMIT FocusLeft(otherWindow ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
 }
 
 void TDBGrid::SetDataSet(TDataset* dataSet) { FModel->SetDataSet(dataSet); }
@@ -93,6 +113,18 @@ void TDBGrid::SetColumnWidth(int column, int width) {
   if (column < 0 || column >= FModel->Columns().size()) return;
   FModel->Column(column).Width = width;
   setColumnWidth(column, width);
+}
+
+void TDBGrid::SetCurrentColumn(int column) {
+  TDataset* ds = DataSet();
+  if (!ds || !ds->Active() || !selectionModel() || column < 0 || column >= FModel->columnCount()) return;
+  const int row = ds->CurrentRow();
+  if (row < 0 || row >= FModel->rowCount()) return;
+  const QModelIndex target = FModel->index(row, column);
+  FSyncing = true;
+  selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+  FSyncing = false;
+  scrollTo(target);
 }
 
 void TDBGrid::ApplyColumns() {
@@ -242,7 +274,8 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
       return;
     }
     if (event->key() == Qt::Key_Delete && ctrl) {
-      if (!ds->IsEmpty() && AskOkCancel(QStringLiteral("Delete record?")) == TAnswer::Ok)
+      if (OnDeleteKey) OnDeleteKey();
+      else if (!ds->IsEmpty() && AskOkCancel(QStringLiteral("Record verwijderen?")) == TAnswer::Ok)
         GuardedCall([&] { ds->Delete(); });
       return;
     }
@@ -288,10 +321,12 @@ void TDBGrid::resizeEvent(QResizeEvent* event) {
 
 void TDBGrid::focusInEvent(QFocusEvent* event) {
   QTableView::focusInEvent(event);
-  Q_EMIT FocusEntered();
+  Q_EMIT FocusEntered(event->reason());
 }
 
 void TDBGrid::focusOutEvent(QFocusEvent* event) {
   QTableView::focusOutEvent(event);
-  Q_EMIT FocusLeft();
+  // The focus widget is already the new one; a cell editor of this grid is not leaving.
+  if (event->reason() != Qt::PopupFocusReason && Within(QApplication::focusWidget())) return;
+  Q_EMIT FocusLeft(event->reason());
 }

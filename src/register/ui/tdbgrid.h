@@ -7,6 +7,9 @@
 // last row appends. Moving the mouse with the left button held makes the row under the mouse
 // current.
 //
+// Entering and leaving are reported for the grid together with its cell editors: opening an
+// editor in a cell is not leaving the grid.
+//
 // Selection works as in the classic multi-select grid: a plain click or arrow key only moves
 // the current row; Ctrl+click toggles a row, Shift+click selects a range.
 #include "tdatasetmodel.h"
@@ -35,6 +38,7 @@ class TDBGrid : public QTableView {
   Q_OBJECT
 public:
   explicit TDBGrid(QWidget* parent = nullptr);
+  ~TDBGrid() override;
 
   void SetDataSet(TDataset* dataSet);
   TDataset* DataSet() const { return FModel->DataSet(); }
@@ -55,6 +59,8 @@ public:
   void SetColumnReadOnly(int column, bool readOnly);
   int ColumnWidth(int column) const { return columnWidth(column); }
   void SetColumnWidth(int column, int width);
+  // Puts the cursor on `column` in the data set's current row.
+  void SetCurrentColumn(int column);
 
   // The multi-selection, as bookmarks of the data set.
   QList<TBookmark> SelectedRows() const { return FSelected; }
@@ -65,6 +71,9 @@ public:
 
   // Cell colours: called for every painted cell.
   std::function<void(TDBGrid&, TCellDrawInfo&)> OnDrawColumnCell;
+  // Ctrl+Delete: when set, called instead of the standard question ("Record verwijderen?")
+  // and delete, so an owner can route the delete through its own rules.
+  std::function<void()> OnDeleteKey;
   // Prepares the painting of one cell (used by the delegate).
   void PrepareCell(QStyleOptionViewItem& option, const QModelIndex& index) const;
 
@@ -83,8 +92,11 @@ Q_SIGNALS:
   // The grid's data set moved to another row (for captions and panels that follow it).
   void CurrentRowMoved(int oldRow, int newRow);
   void Resized();
-  void FocusEntered();
-  void FocusLeft();
+  // The focus came into the grid, respectively went to a widget outside it (a cell editor
+  // is inside). `reason` is that of the focus change: Qt::PopupFocusReason when a menu opened,
+  // Qt::ActiveWindowFocusReason when another window (a dialog) took or gave back the focus.
+  void FocusEntered(Qt::FocusReason reason);
+  void FocusLeft(Qt::FocusReason reason);
 
 protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -100,6 +112,8 @@ private:
   void RestoreSelection();
   void ApplyColumns();
   void SelectionChanged();
+  bool Within(const QWidget* widget) const;
+  void FocusMoved(QWidget* old, QWidget* now);
 
   TDatasetModel* FModel;
   TPickListDelegate* FDelegate;

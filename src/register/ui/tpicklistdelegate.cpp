@@ -46,9 +46,7 @@ void TPickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
   model->setData(index, PickListCode(combo->currentText()), Qt::EditRole);
 }
 
-void TPickListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                              const QModelIndex& index) const {
-  QStyleOptionViewItem opt = option;
-  FGrid->PrepareCell(opt, index);
-  QStyledItemDelegate::paint(painter, opt, index);
+void TPickListDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  FGrid->PrepareCell(*option, index);
 }

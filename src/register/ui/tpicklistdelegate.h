@@ -17,8 +17,10 @@ public:
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override;
+
+protected:
+  // The grid's colours go in after the model's: painting starts from this option.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
   TDBGrid* FGrid;
