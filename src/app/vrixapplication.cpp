@@ -1,16 +1,9 @@
 #include "vrixapplication.h"
 
-#include "talerrors.h"
-#include "userinteraction.h"
+#include "guardedcall.h"
 
 bool TVrixApplication::notify(QObject* receiver, QEvent* event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const EAbort&) {
-  } catch (const EVrixError& e) {
-    ShowMessage(TMsgKind::Error, e.Message());
-  } catch (const std::exception& e) {
-    ShowMessage(TMsgKind::Error, QString::fromLocal8Bit(e.what()));
-  }
-  return false;
+  bool handled = false;
+  GuardedCall([&] { handled = QApplication::notify(receiver, event); });
+  return handled;
 }
