@@ -61,39 +61,20 @@ void TFormVrixVersie::ShowFolderList(const QStringList& folders) {
   ShowFoundFiles(folders, TFoundFilesSource::Publication);
 }
 
-namespace {
-// The folders createAuteurDirs lists, each once (the list is sorted ignoring case).
-QStringList MissingAuthorDirs(const QString& from, const QString& to,
-                              const QVector<TDrawingPlace>& drawings) {
-  QStringList folders;
-  createAuteurDirs(from, to, drawings, folders);
-  folders.erase(std::unique(folders.begin(), folders.end(),
-                            [](const QString& a, const QString& b) {
-                              return a.compare(b, Qt::CaseInsensitive) == 0;
-                            }),
-                folders.end());
-  return folders;
-}
-}  // namespace
-
 void TFormVrixVersie::ActionCopyPublDirsToHistoryExecute() {
   GuardedCall([this] {
-    const QVector<TDrawingPlace> drawings = DrawingPlaces(FDm.TableTek);
-    ShowFolderList(MissingAuthorDirs(ThisSession().PublicationPreLocation,
-                                     ThisSession().HistoryRoot, drawings));
     QStringList folders;
-    CopyPublDirsToHistory(drawings, folders);
+    CopyPublDirsToHistory(DrawingPlaces(FDm.TableTek), folders,
+                          [this](const QStringList& list) { ShowFolderList(list); });
     ShowFolderList(folders);
   });
 }
 
 void TFormVrixVersie::ActionHistoryDirToPublExecute() {
   GuardedCall([this] {
-    const QVector<TDrawingPlace> drawings = DrawingPlaces(FDm.TableTek);
-    ShowFolderList(MissingAuthorDirs(ThisSession().HistoryRoot,
-                                     ThisSession().PublicationPreLocation, drawings));
     QStringList folders;
-    HistoryDirToPubl(drawings, folders);
+    HistoryDirToPubl(DrawingPlaces(FDm.TableTek), folders,
+                     [this](const QStringList& list) { ShowFolderList(list); });
     ShowFolderList(folders);
   });
 }

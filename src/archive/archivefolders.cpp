@@ -46,12 +46,14 @@ void createAuteurDirs(const QString& sourceroot, const QString& destinationroot,
 }
 
 int CopyDirs(const QString& sourceroot, const QString& destinationroot,
-             const QVector<TDrawingPlace>& drawings, QStringList& foundFiles) {
+             const QVector<TDrawingPlace>& drawings, QStringList& foundFiles,
+             const TShowFolders& showList) {
   foundFiles.clear();
   createAuteurDirs(sourceroot, destinationroot, drawings, foundFiles);
   // The list is sorted, so the folder of an author with several drawings appears in a run.
   for (qsizetype i = foundFiles.size() - 1; i >= 1; --i)
     if (foundFiles[i].compare(foundFiles[i - 1], Qt::CaseInsensitive) == 0) foundFiles.removeAt(i);
+  if (showList) showList(foundFiles);
 
   if (AskOkCancel(QStringLiteral("Getoonde Mappen aanmaken ? :%1").arg(foundFiles.size())) !=
       TAnswer::Ok) {
@@ -66,14 +68,16 @@ int CopyDirs(const QString& sourceroot, const QString& destinationroot,
   return created;
 }
 
-int CopyPublDirsToHistory(const QVector<TDrawingPlace>& drawings, QStringList& foundFiles) {
+int CopyPublDirsToHistory(const QVector<TDrawingPlace>& drawings, QStringList& foundFiles,
+                          const TShowFolders& showList) {
   return CopyDirs(ThisSession().PublicationPreLocation, ThisSession().HistoryRoot, drawings,
-                  foundFiles);
+                  foundFiles, showList);
 }
 
-int HistoryDirToPubl(const QVector<TDrawingPlace>& drawings, QStringList& foundFiles) {
+int HistoryDirToPubl(const QVector<TDrawingPlace>& drawings, QStringList& foundFiles,
+                     const TShowFolders& showList) {
   return CopyDirs(ThisSession().HistoryRoot, ThisSession().PublicationPreLocation, drawings,
-                  foundFiles);
+                  foundFiles, showList);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // found-files list, and these functions do the work. Roots come from the session
 // (HistoryRoot, PublPre, PublPost).
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <QVector>
 
@@ -29,13 +30,18 @@ void createAuteurDirs(const QString& sourceroot, const QString& destinationroot,
 
 // Mirrors the author folders of `drawings` from one tree to the other: fills `foundFiles` with
 // the missing folders (each once), asks "Getoonde Mappen aanmaken ? :<count>" and on OK creates
-// them. Returns the number of folders created.
+// them. Returns the number of folders created. `showList`, when given, shows the folders
+// before the question, so the user sees what the count stands for.
+using TShowFolders = std::function<void(const QStringList&)>;
 int CopyDirs(const QString& sourceroot, const QString& destinationroot,
-             const QVector<TDrawingPlace>& drawings, QStringList& foundFiles);
+             const QVector<TDrawingPlace>& drawings, QStringList& foundFiles,
+             const TShowFolders& showList = {});
 
 // The expert actions: CopyDirs(PublPre, HistoryRoot) and CopyDirs(HistoryRoot, PublPre).
-int CopyPublDirsToHistory(const QVector<TDrawingPlace>& drawings, QStringList& foundFiles);
-int HistoryDirToPubl(const QVector<TDrawingPlace>& drawings, QStringList& foundFiles);
+int CopyPublDirsToHistory(const QVector<TDrawingPlace>& drawings, QStringList& foundFiles,
+                          const TShowFolders& showList = {});
+int HistoryDirToPubl(const QVector<TDrawingPlace>& drawings, QStringList& foundFiles,
+                     const TShowFolders& showList = {});
 
 // "Auteur-Publ" and "Open Historie": opens the drawing's author folder under PublPre,
 // respectively HistoryRoot, in the file manager. Nothing happens when it is not found.
