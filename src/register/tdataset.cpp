@@ -140,14 +140,23 @@ struct TDataset::TImpl {
   QHash<quint64, int> SerialPos;
   bool SerialPosDirty = true;
 
+  // Hashes of the values of single text fields, per stored row, by field index: a filter
+  // change first narrows the rows down with these (see TFilterExpr::RequiredEqualities).
+  // Made when a filter needs them, dropped whenever a buffered value changes.
+  std::vector<std::vector<uint>> TextHashes;
+  void ValuesChanged() { TextHashes.clear(); }
+  const std::vector<uint>& HashesOf(int field);
+
   const QVariant* Row(int r) const { return Store.data() + static_cast<size_t>(r) * N; }
   QVariant* Row(int r) { return Store.data() + static_cast<size_t>(r) * N; }
   int NewRow() {
+    ValuesChanged();
     Store.resize(Store.size() + N);
     Serials.push_back(NextSerial++);
     return static_cast<int>(Serials.size()) - 1;
   }
   void ClearRows() {
+    ValuesChanged();
     Store.clear();
     Serials.clear();
     Order.clear();
@@ -157,6 +166,29 @@ struct TDataset::TImpl {
     SerialPosDirty = true;
   }
 };
+
+namespace {
+// The hash a text field's value is narrowed down by: that of its text, as the filter
+// compares it; NULL gets a value of its own (a collision only lets a row through to the
+// full evaluation).
+constexpr uint NullTextHash = 0x9e3779b9u;
+uint TextHash(const QVariant& v) {
+  if (const QString* text = TextIn(v)) return static_cast<uint>(qHash(*text));
+  if (IsNullVariant(v)) return NullTextHash;
+  return static_cast<uint>(qHash(v.toString()));
+}
+}  // namespace
+
+const std::vector<uint>& TDataset::TImpl::HashesOf(int field) {
+  if (TextHashes.size() < static_cast<size_t>(N)) TextHashes.resize(N);
+  std::vector<uint>& hashes = TextHashes[field];
+  const size_t rows = Serials.size();
+  if (hashes.size() != rows) {
+    hashes.resize(rows);
+    for (size_t r = 0; r < rows; ++r) hashes[r] = TextHash(Row(static_cast<int>(r))[field]);
+  }
+  return hashes;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Construction
@@ -524,7 +556,7 @@ bool TDataset::PassesLink(int row) const {
   return true;
 }
 
-void TDataset::ApplyView() {
+void TDataset::ApplyView(bool narrow) {
   TImpl& m = *FImpl;
   m.SerialPosDirty = true;
   if (!FFiltered) {
@@ -533,9 +565,36 @@ void TDataset::ApplyView() {
   }
   m.View.clear();
   m.View.reserve(m.Order.size());
+  const bool caseInsensitive = (FFilterOptions & foCaseInsensitive) != 0;
+  if (narrow && !caseInsensitive && m.ExprBound && !m.Expr.IsEmpty()) {
+    // Rows whose fields cannot equal the texts the filter asks for are passed over on their
+    // hashes; the others are evaluated in full.
+    struct TNarrow {
+      const std::vector<uint>* Hashes;
+      std::vector<uint> Wanted;
+    };
+    std::vector<TNarrow> narrows;
+    for (const TFilterExpr::TEquality& e : m.Expr.RequiredEqualities()) {
+      if (e.Field->Index() < 0 || e.Field->Index() >= m.N) continue;
+      TNarrow n{&m.HashesOf(e.Field->Index()), {}};
+      for (const QString& t : e.Texts) n.Wanted.push_back(static_cast<uint>(qHash(t)));
+      narrows.push_back(std::move(n));
+    }
+    if (!narrows.empty()) {
+      for (int r : m.Order) {
+        bool candidate = true;
+        for (const TNarrow& n : narrows) {
+          const uint h = (*n.Hashes)[r];
+          candidate = std::find(n.Wanted.begin(), n.Wanted.end(), h) != n.Wanted.end();
+          if (!candidate) break;
+        }
+        if (candidate && PassesFilter(r)) m.View.push_back(r);
+      }
+      return;
+    }
+  }
   if (!OnFilterRecord && !m.Expr.IsEmpty()) {
     // The expression alone: evaluated here, without the per-row checks of PassesFilter.
-    const bool caseInsensitive = (FFilterOptions & foCaseInsensitive) != 0;
     for (int r : m.Order)
       if (m.Expr.Evaluate(m.Row(r), caseInsensitive)) m.View.push_back(r);
     return;
@@ -1121,6 +1180,7 @@ void TDataset::Post() {
   else WriteUpdate(row);
   // Written: the buffer takes the values.
   std::copy(m.EditBuf.begin(), m.EditBuf.end(), m.Row(row));
+  m.ValuesChanged();
   m.EditBuf.clear();
   m.EditRow = -1;
   FModified = false;
@@ -1233,6 +1293,7 @@ void TDataset::RowChangedElsewhere(int row) {
     FConnection->Exec(q);
     if (q.next() && q.record().count() == m.N) {
       for (int i = 0; i < m.N; ++i) m.Row(row)[i] = d.FromDb(m.Types[i], q.value(i));
+      m.ValuesChanged();
       found = true;
     }
     q.finish();
@@ -1351,7 +1412,7 @@ void TDataset::FilterChanged() {
   CheckBrowseMode();
   TImpl& m = *FImpl;
   const TBookmark mark = GetBookmark();
-  ApplyView();
+  ApplyView(true);
   int pos = mark.IsNull() ? -1 : FindBookmark(mark);
   if (pos < 0) pos = m.View.empty() ? -1 : 0;
   m.Cur = pos;

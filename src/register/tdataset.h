@@ -276,7 +276,8 @@ private:
   void FetchRows(const QVariantList& link, bool defineFields, bool snapshot = false);
   bool PassesFilter(int row) const;
   bool PassesLink(int row) const;
-  void ApplyView();
+  // Rebuilds the visible rows. `narrow`: a filter change, worth narrowing down by hashes.
+  void ApplyView(bool narrow = false);
   void BindFilter();
   void DoClose();
   void Refetch();

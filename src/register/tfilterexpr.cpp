@@ -394,6 +394,57 @@ bool EvalNode(const TFilterExpr::TNode* n, const QVariant* row, const std::vecto
 
 }  // namespace
 
+namespace {
+
+// The text field and the literal of "field = 'text'" (either way round); false otherwise.
+bool TextEquality(const TFilterExpr::TNode* n, const std::vector<TField*>& bound, TField*& field, QString& text) {
+  using TNode = TFilterExpr::TNode;
+  if (n->Kind != TNode::Compare || n->Op != TOp::Eq || n->A.IsField == n->B.IsField) return false;
+  const TNode::TOperand& fo = n->A.IsField ? n->A : n->B;
+  const TNode::TOperand& lo = n->A.IsField ? n->B : n->A;
+  if (fo.Bound < 0 || bound[fo.Bound]->DataType() != TFieldType::ftString) return false;
+  field = bound[fo.Bound];
+  text = lo.Text;
+  return true;
+}
+
+// An OR of text equalities on one field: that field and all the texts.
+bool TextEqualities(const TFilterExpr::TNode* n, const std::vector<TField*>& bound, TField*& field, QStringList& texts) {
+  if (n->Kind == TFilterExpr::TNode::Or) {
+    TField* left = nullptr;
+    TField* right = nullptr;
+    if (!TextEqualities(n->Left.get(), bound, left, texts) || !TextEqualities(n->Right.get(), bound, right, texts) ||
+        left != right)
+      return false;
+    field = left;
+    return true;
+  }
+  QString text;
+  if (!TextEquality(n, bound, field, text)) return false;
+  texts.append(text);
+  return true;
+}
+
+void CollectEqualities(const TFilterExpr::TNode* n, const std::vector<TField*>& bound,
+                       std::vector<TFilterExpr::TEquality>& out) {
+  if (!n) return;
+  if (n->Kind == TFilterExpr::TNode::And) {
+    CollectEqualities(n->Left.get(), bound, out);
+    CollectEqualities(n->Right.get(), bound, out);
+    return;
+  }
+  TFilterExpr::TEquality e;
+  if (TextEqualities(n, bound, e.Field, e.Texts)) out.push_back(std::move(e));
+}
+
+}  // namespace
+
+std::vector<TFilterExpr::TEquality> TFilterExpr::RequiredEqualities() const {
+  std::vector<TEquality> out;
+  CollectEqualities(FRoot.get(), FBound, out);
+  return out;
+}
+
 bool TFilterExpr::Evaluate(const QVariant* row, bool caseInsensitive) const {
   return !FRoot || EvalNode(FRoot.get(), row, FBound, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }

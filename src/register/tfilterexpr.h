@@ -43,6 +43,17 @@ public:
   // Evaluates on a row whose typed values are `row[field.Index()]`. Only after Bind.
   bool Evaluate(const QVariant* row, bool caseInsensitive) const;
 
+  // A condition that every row passing the (case-sensitive) expression meets: the text field
+  // `Field` equals one of `Texts`. Made from the terms of the top-level AND chain that are
+  // "field = 'text'" or an OR of these on one field, as the register's filters are written;
+  // other terms are left out, so the conditions only narrow the rows down, and the expression
+  // still decides. Only after Bind.
+  struct TEquality {
+    TField* Field = nullptr;
+    QStringList Texts;
+  };
+  std::vector<TEquality> RequiredEqualities() const;
+
   struct TNode;  // the parsed tree (defined in the source file)
 
 private:

@@ -87,6 +87,32 @@ TEST_P(FilterMovesDetail, RecordFilterRefilteredFollowsToo) {
   EXPECT_EQ(Revisions(), QStringList({"XYZ2/101/A"}));
 }
 
+TEST_P(FilterMovesDetail, ANewFilterSeesWhatWasPostedSinceTheLastOne) {
+  Tek->SetFilter("((Aut='XYZ2') or (Aut='QQQ3'))");
+  Tek->SetFiltered(true);
+  EXPECT_EQ(DrawingKeys(*Tek), QStringList({"QQQ3/04/120", "XYZ2/04/101", "XYZ2/04/199", "XYZ2/04/200"}));
+  // Another author for XYZ2/04/200 and a subject for 199; the filters that follow see both.
+  ASSERT_TRUE(Tek->Locate("aut;fase;tnr", QVariantList{"XYZ2", "04", "200"}));
+  Tek->Edit();
+  Tek->FieldByName("aut").SetAsString("QQQ3");
+  Tek->Post();
+  ASSERT_TRUE(Tek->Locate("aut;fase;tnr", QVariantList{"XYZ2", "04", "199"}));
+  Tek->Edit();
+  Tek->FieldByName("onderw").SetAsString("Fundering nieuw");
+  Tek->Post();
+  Tek->SetFilter("((Aut='QQQ3'))");
+  EXPECT_EQ(DrawingKeys(*Tek), QStringList({"QQQ3/04/120", "QQQ3/04/200"}));
+  Tek->SetFilter("(onderw='Fundering nieuw')");
+  EXPECT_EQ(DrawingKeys(*Tek), QStringList({"XYZ2/04/199"}));
+  Tek->SetFilter("(onderw='Fundering')");
+  EXPECT_EQ(DrawingKeys(*Tek), QStringList());
+  // A term of another form and an equality together; NULL never equals a text.
+  Tek->SetFilter("((Aut='ABC1')) AND NOT (fase='04') AND tekwak IS NULL");
+  EXPECT_EQ(DrawingKeys(*Tek), QStringList({"ABC1/05/150"}));
+  Tek->SetFilter("tekwak='A' OR tekwak='B'");
+  EXPECT_EQ(DrawingKeys(*Tek), QStringList({"ABC1/04/100", "ABC1/04/101", "ABC1/05/101", "XYZ2/04/101"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FilterMovesDetail, ::testing::Values(TBackendKind::SQLite, TBackendKind::MariaDB),
                          [](const ::testing::TestParamInfo<TBackendKind>& p) {
                            return BackendName(p.param).toStdString();

@@ -1,0 +1,32 @@
+#pragma once
+// The benchmark groups of vrix_bench. Every operation is registered twice, as
+// "<operation>/<backend>/ours" and "<operation>/<backend>/baseline", next to each other, so
+// both run in the same process under the same conditions; the table pairs them.
+#include "benchenv.h"
+
+#include <benchmark/benchmark.h>
+#include <QSqlQuery>
+#include <QVariant>
+#include <functional>
+#include <string>
+#include <vector>
+
+void RegisterRegisterBenchmarks(const TBenchOptions& options);
+void RegisterSearchBenchmarks(const TBenchOptions& options);
+void RegisterFileWalkBenchmarks(const TBenchOptions& options);
+
+// Registers the pair; `unit` is the time unit of the console output.
+void RegisterPair(const QString& operation, const QString& backend,
+                  std::function<void(benchmark::State&)> ours, std::function<void(benchmark::State&)> baseline,
+                  benchmark::TimeUnit unit = benchmark::kMicrosecond);
+
+// Runs `body` and turns an exception into a benchmark error, so one failing operation does
+// not end the run.
+void Guarded(benchmark::State& state, const std::function<void()>& body);
+
+// The baselines' way of reading: a prepared forward-only query, every column of every row
+// appended to a plain vector. Returns the number of rows.
+int ReadAll(QSqlQuery& query, std::vector<QVariant>& into);
+// Prepares `sql` on `db` forward-only; throws when the database refuses it.
+void PrepareRaw(QSqlQuery& query, const QString& sql);
+void ExecRaw(QSqlQuery& query);

@@ -1,0 +1,78 @@
+// vrix_peakmem: the peak memory of a process that runs the data module as the program does,
+// with the largest project open, measured in a fresh process (peak memory only grows).
+//
+//   vrix_peakmem --office DIR [--mysql host:port:db:user:password] --backend SQLite|MariaDB [--with-search]
+//
+// Stages: connected (data module made, nothing open); the four register tables open on the
+// largest project and every drawing visited with its revisions; with --with-search also the
+// search window's table of all drawings. Prints table rows in the format of vrix_bench.
+#include "benchenv.h"
+#include "taldate.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <cstdio>
+
+namespace {
+constexpr double LimitMiB = 150.0;
+QString MiB(long kib) { return QString::number(kib / 1024.0, 'f', 1) + QStringLiteral(" MB"); }
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+  SetApplicationShortDateFormat(QStringLiteral("dd-MM-yyyy"), u'-');
+  InstallConsoleInteraction();
+  QStringList args = app.arguments().mid(1);
+  QString backendName = QStringLiteral("SQLite");
+  bool withSearch = false;
+  for (int i = 0; i < args.size(); ++i) {
+    if (args[i] == u"--backend" && i + 1 < args.size()) {
+      backendName = args[i + 1];
+      args.remove(i, 2);
+      --i;
+    } else if (args[i] == u"--with-search") {
+      withSearch = true;
+      args.remove(i--);
+    }
+  }
+  const TBenchOptions options = TBenchOptions::Parse(args);
+  if (!options.Error.isEmpty() || !args.isEmpty()) {
+    std::fprintf(stderr, "vrix_peakmem: %s\n",
+                 qPrintable(options.Error.isEmpty() ? QStringLiteral("unknown argument ") + args.first() : options.Error));
+    return 2;
+  }
+  const TBenchBackend* backend = options.Backend(backendName);
+  if (!backend) {
+    std::fprintf(stderr, "vrix_peakmem: no backend %s\n", qPrintable(backendName));
+    return 2;
+  }
+  try {
+    TBenchDataModule module(*backend);
+    TDataModKADRFD& dm = module.Dm();
+    const long connected = PeakRssKiB();
+    if (!dm.TryOpenDatabase()) throw std::runtime_error("TryOpenDatabase failed");
+    if (!dm.TablePrnr.Locate(QStringLiteral("prnr"), options.Office.LargestPrnr)) throw std::runtime_error("no largest project");
+    long revisions = 0;
+    for (dm.TableTek.First(); !dm.TableTek.Eof(); dm.TableTek.Next()) revisions += dm.TableWijz.RecordCount();
+    const long project = PeakRssKiB();
+    std::fprintf(stderr, "vrix_peakmem: %s: %d drawings, %ld revisions visited; peak %ld KiB (connected: %ld KiB)\n",
+                 qPrintable(backend->Name), dm.TableTek.RecordCount(), revisions, project, connected);
+    const bool ok = project / 1024.0 < LimitMiB;
+    std::printf("| peak memory, largest project open | %s | %s | %s (connected) | - | < 150 MB%s |\n",
+                qPrintable(backend->Name), qPrintable(MiB(project)), qPrintable(MiB(connected)),
+                ok ? " ok" : " **missed**");
+    if (withSearch) {
+      dm.Table1.Open();
+      const long search = PeakRssKiB();
+      std::fprintf(stderr, "vrix_peakmem: %s: search table of %d drawings open; peak %ld KiB\n", qPrintable(backend->Name),
+                   dm.Table1.RecordCount(), search);
+      std::printf("| peak memory, + search table (all drawings) | %s | %s | %s (project open) | - | (no target) |\n",
+                  qPrintable(backend->Name), qPrintable(MiB(search)), qPrintable(MiB(project)));
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vrix_peakmem: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
