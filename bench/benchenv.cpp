@@ -105,12 +105,7 @@ TBenchDataModule::TBenchDataModule(const TBenchBackend& backend) {
 QSqlDatabase OpenRawConnection(const TBenchBackend& backend, const QString& name) {
   const TDbConnection::TQtSettings s = TDbConnection::TranslateParams(backend.Params);
   QSqlDatabase db = QSqlDatabase::addDatabase(s.Driver, name);
-  db.setHostName(s.HostName);
-  if (s.Port > 0) db.setPort(s.Port);
-  db.setDatabaseName(s.DatabaseName);
-  db.setUserName(s.UserName);
-  db.setPassword(s.Password);
-  db.setConnectOptions(s.ConnectOptions);
+  s.ApplyTo(db);
   if (!db.open()) throw std::runtime_error("raw connection: " + db.lastError().text().toStdString());
   return db;
 }

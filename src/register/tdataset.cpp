@@ -17,7 +17,6 @@ namespace {
 
 quint64 NextSerial = 1;
 
-bool IsNullValue(const QVariant& v) { return IsNullVariant(v); }
 
 QStringList SplitFields(const QString& fields) {
   QStringList result;
@@ -43,20 +42,6 @@ TFieldType TypeOfMeta(const QMetaType& type) {
   }
 }
 
-template <typename T> int Cmp(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
-
-int CompareValues(TFieldType type, const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs) {
-  const bool an = IsNullValue(a), bn = IsNullValue(b);
-  if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
-  switch (type) {
-  case TFieldType::ftInteger: return Cmp(a.toLongLong(), b.toLongLong());
-  case TFieldType::ftFloat: return Cmp(a.toDouble(), b.toDouble());
-  case TFieldType::ftDate: return Cmp(a.toDate(), b.toDate());
-  case TFieldType::ftDateTime: return Cmp(a.toDateTime(), b.toDateTime());
-  case TFieldType::ftBoolean: return Cmp(int(a.toBool()), int(b.toBool()));
-  default: return a.toString().compare(b.toString(), cs);
-  }
-}
 
 bool SameValue(const QVariant& a, const QVariant& b) {
   const bool an = IsNullValue(a), bn = IsNullValue(b);
@@ -551,7 +536,7 @@ bool TDataset::PassesLink(int row) const {
     const QVariant& v = m.Row(row)[i];
     const QVariant& want = k < size_t(m.LinkValues.size()) ? m.LinkValues.at(int(k)) : QVariant();
     if (IsNullValue(v) || IsNullValue(want)) return false;
-    if (CompareValues(m.Types[i], v, FActiveFields[i]->Convert(want), cs) != 0) return false;
+    if (CompareFieldValues(m.Types[i], v, FActiveFields[i]->Convert(want), cs) != 0) return false;
   }
   return true;
 }
@@ -1031,7 +1016,7 @@ bool TDataset::Locate(const QString& fields, const QVariantList& values, TLocate
       } else if (IsNullValue(t.Value) || IsNullValue(v)) {
         match = IsNullValue(t.Value) && IsNullValue(v);
       } else {
-        match = CompareValues(t.Type, v, t.Value, cs) == 0;
+        match = CompareFieldValues(t.Type, v, t.Value, cs) == 0;
       }
       if (!match) break;
     }
@@ -1205,7 +1190,7 @@ void TDataset::Place(int row, bool inserting, int oldPos) {
   const Qt::CaseSensitivity cs = FConnection->Dialect().CaseInsensitiveText() ? Qt::CaseInsensitive : Qt::CaseSensitive;
   auto less = [&](int a, int b) {
     for (int i : m.OrderIdx) {
-      const int c = CompareValues(m.Types[i], m.Row(a)[i], m.Row(b)[i], cs);
+      const int c = CompareFieldValues(m.Types[i], m.Row(a)[i], m.Row(b)[i], cs);
       if (c != 0) return c < 0;
     }
     return false;

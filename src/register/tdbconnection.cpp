@@ -193,12 +193,7 @@ void TDbConnection::Open() {
     const QFileInfo info(s.DatabaseName);
     QDir().mkpath(info.absolutePath());
   }
-  db.setHostName(s.HostName);
-  if (s.Port > 0) db.setPort(s.Port);
-  db.setDatabaseName(s.DatabaseName);
-  db.setUserName(s.UserName);
-  db.setPassword(s.Password);
-  db.setConnectOptions(s.ConnectOptions);
+  s.ApplyTo(db);
   if (!db.open()) {
     const QSqlError error = db.lastError();
     FImpl->Db = QSqlDatabase();
@@ -399,4 +394,13 @@ void TDbConnection::AttachDataset(TDataset* dataSet) {
 void TDbConnection::DetachDataset(TDataset* dataSet) {
   FImpl->DataSets.erase(std::remove(FImpl->DataSets.begin(), FImpl->DataSets.end(), dataSet),
                         FImpl->DataSets.end());
+}
+
+void TDbConnection::TQtSettings::ApplyTo(QSqlDatabase& db) const {
+  db.setHostName(HostName);
+  if (Port > 0) db.setPort(Port);
+  db.setDatabaseName(DatabaseName);
+  db.setUserName(UserName);
+  db.setPassword(Password);
+  db.setConnectOptions(ConnectOptions);
 }

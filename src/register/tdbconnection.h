@@ -95,6 +95,8 @@ public:
     QString UserName;
     QString Password;
     QString ConnectOptions;
+    // Puts these settings on a database handle of the same driver.
+    void ApplyTo(QSqlDatabase& db) const;
   };
   static TQtSettings TranslateParams(const QStringList& lines);
   // An ODBC connection-string value: enclosed in {} with "}" doubled.

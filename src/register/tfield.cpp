@@ -1,5 +1,7 @@
 #include "tfield.h"
 
+#include "variantaccess.h"
+
 #include "taldate.h"
 #include "talerrors.h"
 #include "tdataset.h"
@@ -9,7 +11,6 @@
 
 namespace {
 
-bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 QDate ParseDateText(const QString& text) {
   QDate d = ParseShortDate(text);
@@ -201,3 +202,21 @@ void TField::SetAsInteger(int value) { SetValue(FType == TFieldType::ftString ? 
 void TField::SetAsFloat(double value) { SetValue(FType == TFieldType::ftString ? QVariant(QString::number(value, 'g', 15)) : QVariant(value)); }
 void TField::SetAsBoolean(bool value) { SetValue(FType == TFieldType::ftString ? QVariant(value ? QStringLiteral("True") : QStringLiteral("False")) : QVariant(value)); }
 void TField::Clear() { SetValue(QVariant()); }
+
+namespace {
+template <typename T> int Cmp(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+}  // namespace
+
+int CompareFieldValues(TFieldType type, const QVariant& a, const QVariant& b,
+                       Qt::CaseSensitivity cs) {
+  const bool an = IsNullValue(a), bn = IsNullValue(b);
+  if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+  switch (type) {
+  case TFieldType::ftInteger: return Cmp(a.toLongLong(), b.toLongLong());
+  case TFieldType::ftFloat: return Cmp(a.toDouble(), b.toDouble());
+  case TFieldType::ftDate: return Cmp(a.toDate(), b.toDate());
+  case TFieldType::ftDateTime: return Cmp(a.toDateTime(), b.toDateTime());
+  case TFieldType::ftBoolean: return Cmp(int(a.toBool()), int(b.toBool()));
+  default: return a.toString().compare(b.toString(), cs);
+  }
+}

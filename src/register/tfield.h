@@ -83,3 +83,8 @@ private:
   bool FVisible = true;
   bool FReadOnly = false;
 };
+
+// Orders two values of a field of `type`: NULL first, then by the type's own order (texts
+// with `cs`). Returns <0, 0 or >0.
+int CompareFieldValues(TFieldType type, const QVariant& a, const QVariant& b,
+                       Qt::CaseSensitivity cs);

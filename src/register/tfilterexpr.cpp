@@ -133,10 +133,6 @@ bool Holds(TOp op, int cmp) {
   return false;
 }
 
-template <typename T> int Cmp(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
-
-bool IsNullValue(const QVariant& v) { return IsNullVariant(v); }
-
 }  // namespace
 
 struct TFilterExpr::TNode {
@@ -282,17 +278,6 @@ QVariant TypedLiteral(const TField& field, const QString& text) {
   }
 }
 
-int CompareTyped(TFieldType type, const QVariant& a, const QVariant& b, Qt::CaseSensitivity cs) {
-  switch (type) {
-  case TFieldType::ftInteger: return Cmp(a.toLongLong(), b.toLongLong());
-  case TFieldType::ftFloat: return Cmp(a.toDouble(), b.toDouble());
-  case TFieldType::ftDate: return Cmp(a.toDate(), b.toDate());
-  case TFieldType::ftDateTime: return Cmp(a.toDateTime(), b.toDateTime());
-  case TFieldType::ftBoolean: return Cmp(int(a.toBool()), int(b.toBool()));
-  default: return a.toString().compare(b.toString(), cs);
-  }
-}
-
 }  // namespace
 
 TFilterExpr::TFilterExpr() = default;
@@ -361,7 +346,7 @@ bool EvalNode(const TFilterExpr::TNode* n, const QVariant* row, const std::vecto
     const QVariant& va = row[fa.Index()];
     const QVariant& vb = row[fb.Index()];
     if (IsNullValue(va) || IsNullValue(vb)) return false;
-    if (fa.DataType() == fb.DataType()) return Holds(n->Op, CompareTyped(fa.DataType(), va, vb, cs));
+    if (fa.DataType() == fb.DataType()) return Holds(n->Op, CompareFieldValues(fa.DataType(), va, vb, cs));
     return Holds(n->Op, fa.FormatValue(va).compare(fb.FormatValue(vb), cs));
   }
   if (!a.IsField && !b.IsField) return Holds(n->Op, a.Text.compare(b.Text, cs));
@@ -388,7 +373,7 @@ bool EvalNode(const TFilterExpr::TNode* n, const QVariant* row, const std::vecto
     return Holds(op, v.toString().compare(lo.Text, cs));
   }
   if (IsNullValue(v)) return false;
-  if (!IsNullValue(lo.Typed)) return Holds(op, CompareTyped(f.DataType(), v, lo.Typed, cs));
+  if (!IsNullValue(lo.Typed)) return Holds(op, CompareFieldValues(f.DataType(), v, lo.Typed, cs));
   return Holds(op, f.FormatValue(v).compare(lo.Text, cs));
 }
 

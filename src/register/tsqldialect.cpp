@@ -22,7 +22,6 @@ QVariant TypedNull(TFieldType type) {
   }
 }
 
-bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 QDate DateFromText(const QString& text) {
   QDate d = QDate::fromString(text.left(10), Qt::ISODate);

@@ -14,6 +14,9 @@ inline bool IsNullVariant(const QVariant& v) {
   return (d.typeInterface()->flags & QMetaType::IsPointer) && v.isNull();
 }
 
+// The one null test of the register's values.
+inline bool IsNullValue(const QVariant& v) { return IsNullVariant(v); }
+
 // The text a variant holds when it holds a QString (not null), else nullptr.
 inline const QString* TextIn(const QVariant& v) {
   const QVariant::Private& d = v.data_ptr();

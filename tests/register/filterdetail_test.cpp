@@ -9,14 +9,11 @@
 
 namespace {
 
-class FilterMovesDetail : public ::testing::TestWithParam<TBackendKind> {
+class FilterMovesDetail : public TSeededRegisterTest {
 protected:
   void SetUp() override {
-    Backend = std::make_unique<TTestBackend>(GetParam());
-    if (!Backend->Available()) GTEST_SKIP() << Backend->SkipReason().toStdString();
-    Conn = Backend->Connect();
-    EnsureRegisterSchema(*Conn);
-    SeedRegister(*Conn);
+    TSeededRegisterTest::SetUp();
+    if (IsSkipped()) return;
     Prnr = std::make_unique<TDataset>(Conn.get(), "TablePrnr");
     Tek = std::make_unique<TDataset>(Conn.get(), "TableTek");
     Wijz = std::make_unique<TDataset>(Conn.get(), "TableWijz");
@@ -41,8 +38,6 @@ protected:
     return rows;
   }
 
-  std::unique_ptr<TTestBackend> Backend;
-  std::unique_ptr<TDbConnection> Conn;
   std::unique_ptr<TDataset> Prnr, Tek, Wijz;
 };
 

@@ -13,16 +13,8 @@
 
 namespace {
 
-class RegisterContract : public ::testing::TestWithParam<TBackendKind> {
+class RegisterContract : public TSeededRegisterTest {
 protected:
-  void SetUp() override {
-    Backend = std::make_unique<TTestBackend>(GetParam());
-    if (!Backend->Available()) GTEST_SKIP() << Backend->SkipReason().toStdString();
-    Conn = Backend->Connect();
-    EnsureRegisterSchema(*Conn);
-    SeedRegister(*Conn);
-  }
-
   // Projects, drawings and revisions linked as the data module links them.
   struct TTables {
     TDataset Prnr, Tek, Wijz;
@@ -56,8 +48,6 @@ protected:
     return t.Tek.Locate("aut;fase;tnr", {aut, fase, tnr});
   }
 
-  std::unique_ptr<TTestBackend> Backend;
-  std::unique_ptr<TDbConnection> Conn;
 };
 
 const QStringList Drawings4001 = {"ABC1/04/100", "ABC1/04/101", "ABC1/05/101", "ABC1/05/150",

@@ -1,5 +1,7 @@
 #include "registertestutil.h"
 
+#include "registerschema.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -66,4 +68,12 @@ QStringList DrawingKeys(TDataset& tek) {
   for (int row = 0; row < tek.RowCount(); ++row)
     result.append(tek.TextAt(row, aut) + u'/' + tek.TextAt(row, fase) + u'/' + tek.TextAt(row, tnr));
   return result;
+}
+
+void TSeededRegisterTest::SetUp() {
+  Backend = std::make_unique<TTestBackend>(GetParam());
+  if (!Backend->Available()) GTEST_SKIP() << Backend->SkipReason().toStdString();
+  Conn = Backend->Connect();
+  EnsureRegisterSchema(*Conn);
+  SeedRegister(*Conn);
 }

@@ -1,12 +1,15 @@
 #pragma once
 // Helpers of the register tests: readable Qt values in failures, the seed register, and
 // reading the database directly (not through the layer under test).
+#include "registerbackend.h"
 #include "tdataset.h"
 #include "tdbconnection.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -29,3 +32,13 @@ int RawCount(TDbConnection& connection, const QString& sql, const QVariantList& 
 QStringList Column(TDataset& ds, const QString& field);
 // "aut/fase/tnr" of every visible drawing.
 QStringList DrawingKeys(TDataset& tek);
+
+// A test on the backend of its parameter with the seed register in place; skipped when the
+// backend cannot run here. A derived SetUp calls this one first and returns when IsSkipped().
+class TSeededRegisterTest : public ::testing::TestWithParam<TBackendKind> {
+protected:
+  void SetUp() override;
+
+  std::unique_ptr<TTestBackend> Backend;
+  std::unique_ptr<TDbConnection> Conn;
+};

@@ -48,14 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TRowCase>& p) { return std::string(p.param.Name); });
 
 // The filter on Table1 of a real register.
-class ZoekFilterTable : public ::testing::TestWithParam<TBackendKind> {
+class ZoekFilterTable : public TSeededRegisterTest {
 protected:
   void SetUp() override {
-    Backend = std::make_unique<TTestBackend>(GetParam());
-    if (!Backend->Available()) GTEST_SKIP() << Backend->SkipReason().toStdString();
-    Conn = Backend->Connect();
-    EnsureRegisterSchema(*Conn);
-    SeedRegister(*Conn);
+    TSeededRegisterTest::SetUp();
+    if (IsSkipped()) return;
     // A drawing without a subject.
     Conn->ExecSQL("INSERT INTO teknrs (prnr, aut, fase, tnr) VALUES (?, ?, ?, ?)", {"5400", "ABC1", "04", "1010"});
     Table1 = std::make_unique<TDataset>(Conn.get(), "Table1");
@@ -79,8 +76,6 @@ protected:
     return rows;
   }
 
-  std::unique_ptr<TTestBackend> Backend;
-  std::unique_ptr<TDbConnection> Conn;
   TZoekFilter Filter;
   std::unique_ptr<TDataset> Table1;
 };
