@@ -41,9 +41,9 @@ void Say(const QString& text) {
   std::exit(2);
 }
 
-QStringList MySqlParams(const QString& spec) {
+QStringList MySqlParams(const QString& server) {
   // The password is everything after the fourth colon: it may hold colons itself.
-  const QStringList p = spec.split(u':');
+  const QStringList p = server.split(u':');
   if (p.size() < 5) Usage(QStringLiteral("--mysql wants host:port:database:user:password"));
   return {QStringLiteral("DriverID=MySql"), QStringLiteral("Server=") + p[0], QStringLiteral("Port=") + p[1],
           QStringLiteral("Database=") + p[2], QStringLiteral("User_Name=") + p[3],

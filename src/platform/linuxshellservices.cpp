@@ -23,7 +23,7 @@ QStringList XdgDirs(const char* var, const QString& fallback) {
   return XdgDir(var, fallback).split(u':', Qt::SkipEmptyParts);
 }
 
-// The mimeapps.list files in the order of the freedesktop.org specification (desktop-specific
+// The mimeapps.list files in the order freedesktop.org lays down (desktop-specific
 // variants are left out: without a desktop there is none to pick).
 QStringList MimeAppsLists() {
   const QString home = QDir::homePath();
