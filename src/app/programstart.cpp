@@ -64,21 +64,19 @@ TAboutBox* TStartSequence::Splash() const { return FSplash; }
 TFormWijz* TStartSequence::FormWijz() const { return FFormWijz; }
 
 void TStartSequence::Start() {
-  // 4. The splash, shown and painted at once; the database driver is named as the network
+  // The splash, shown and painted at once; the database driver is named as the network
   // settings file names it.
   const QString driver = TIniFile(LocalPath(GetNetworkIniPath()))
                              .ReadString(QStringLiteral("Database"), QStringLiteral("Driver"), QString());
   FSplash = new TAboutBox();
   FSplash->MakeSplash(ProgramFilePath(), ProgramVersion(), driver);
   StopwatchReset();
-  // 5.
   QCoreApplication::setApplicationName(QStringLiteral("vrixversie"));
-  // 6. The data module connects to the register.
+  // The data module connects to the register.
   FDataModule = std::make_unique<TDataModKADRFD>();
-  // 7.
   FSplash->loadinfo(ProgramFilePath(), ProgramVersion());
   FSplashLoadInfo = FSplash->BottomText();
-  // 8. The windows: the main window first (its creation runs the session start), then the
+  // The windows: the main window first (its creation runs the session start), then the
   // others hidden. Nothing logged before the log window exists is kept.
   FMain = new TFormVrixVersie(*FDataModule, FCommandLine);
   FMain->show();
@@ -93,7 +91,6 @@ void TStartSequence::Start() {
     FQt->SetLogWindow(FLog);
     FQt->SetCheckListDialog(FDlgListbox);
   }
-  // 9.
   if (!FCommandLine.NoSplashHold) HoldSplash();
 }
 
@@ -108,7 +105,6 @@ void TStartSequence::HoldSplash() {
 }
 
 int TStartSequence::Exec() {
-  // 10.
   delete FSplash.data();
   if (!FMain) return 1;
   QApplication::setQuitOnLastWindowClosed(false);
@@ -118,7 +114,7 @@ int TStartSequence::Exec() {
 }
 
 int RunProgram(int argc, char** argv) {
-  // 2. The application and its style.
+  // The application and its style.
   TVrixApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("vrixversie"));
   QCoreApplication::setApplicationVersion(ProgramVersion());
@@ -131,7 +127,7 @@ int RunProgram(int argc, char** argv) {
   interaction.SetCloseMessagesAfter(commandLine.CloseMessagesAfterMs);
   TUserInteraction* previous = SetUserInteraction(&interaction);
 
-  // 1. and 3. One program per user.
+  // One program per user.
   TSingleInstance instance;
   const TSingleInstance::TState state = instance.Acquire();
   if (state != TSingleInstance::TState::First) {
@@ -160,7 +156,6 @@ int RunProgram(int argc, char** argv) {
     });
     result = sequence.Exec();
   }
-  // 11.
   instance.Release();
   SetUserInteraction(previous);
   return result;

@@ -117,7 +117,7 @@ void TFormVrixVersie::SetDBEditForm(TFormDBEdit* editor) {
 // Session
 
 void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
-  // 1. Power events: suspend and resume of the machine.
+  // Power events: suspend and resume of the machine.
   FHPOWERNOTIFY = new TPowerEvents([this](int e) { WMPowerBroadcast(e); }, this);
   if (!FHPOWERNOTIFY->Register()) {
     const QString line = QStringLiteral("Power events unavailable (no system D-Bus): ") +
@@ -125,10 +125,10 @@ void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
     LogLine(line);
     qInfo("%s", qUtf8Printable(line));
   }
-  // 2. The project list is a member (MyProjectList) and lives as long as the window.
+  // The project list is a member (MyProjectList) and lives as long as the window.
   FMyProjectList.clear();
 
-  // 3. The embedded PDF viewer in the preview panel, with its preview switched off.
+  // The embedded PDF viewer in the preview panel, with its preview switched off.
 #ifdef VRIX_HAVE_PDFWIDGETS
   auto* viewer = new QPdfView(FPanelPreview);
   viewer->setObjectName(QStringLiteral("AcroPDF0"));
@@ -145,14 +145,14 @@ void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
   if (!FAcroPDF0) FPanelPreviewCaption->setText(QStringLiteral("Acrobat Reader is niet geinstalleerd"));
   FActionShowActiveXpdf->setEnabled(FAcroPDF0 != nullptr);
 
-  // 4. The PDF tool beside the program; the online manual's address is an installation value.
+  // The PDF tool beside the program; the online manual's address is an installation value.
   FPdfCommand = QDir(ProgramFolder()).filePath(QStringLiteral("pdftk"));
   ThisSession().PDFcommand = FPdfCommand;
   FOnlineHelp = TIniFile(QDir(ProgramFolder()).filePath(QFileInfo(ProgramFilePath()).completeBaseName() +
                                                         QStringLiteral(".ini")))
                     .ReadString(QStringLiteral("Install"), QStringLiteral("HelpOnline"), QString());
 
-  // 5. The grids show the data module's tables.
+  // The grids show the data module's tables.
   FGridPrnr->SetDataSet(&FDm.TablePrnr);
   FGridTek->SetDataSet(&FDm.TableTek);
   FGridWijz->SetDataSet(&FDm.TableWijz);
@@ -165,16 +165,15 @@ void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
       GuardedCall([&] { FDm.TablePrnr.Locate(QStringLiteral("prnr"), prnr); });
   });
 
-  // 6.
   AssignCallbacks();
-  // 7. Files dropped on the window go to the import list.
+  // Files dropped on the window go to the import list.
   setAcceptDrops(true);
-  // 8. Losing the focus to another program.
+  // Losing the focus to another program.
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
     if (s == Qt::ApplicationInactive && !FClosed) AppDeactivate();
   });
 
-  // 9. The command line; the filter grid (the drawing template line starts empty in the rules).
+  // The command line; the filter grid (the drawing template line starts empty in the rules).
   try {
     if (!commandLine.Positional.isEmpty()) {
       FChooser->setEditText(commandLine.Project());
@@ -188,42 +187,38 @@ void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
     ShowMessage(TMsgKind::Warning, QStringLiteral("Error in opening database\n"));
   }
 
-  // 10. The settings: user file candidates, company data, user settings.
+  // The settings: user file candidates, company data, user settings.
   InitUserIniCandidates();
   AllUsersIniOpen();
   ThisUserIniOpen();
-  // 11. The user settings file keeps the window positions.
+  // The user settings file keeps the window positions.
   FSessionFile = ThisUser().UserIniFilename;
-  // 12. Without a command line the user's last project is chosen.
+  // Without a command line the user's last project is chosen.
   if (commandLine.Positional.isEmpty()) FChooser->setEditText(ThisUser().MyLastProject);
-  // 13.
   LogLine(QStringLiteral("ThisUser.MylastProject"));
-  // 14. Opening the projects makes the first project current, which puts that project into
+  // Opening the projects makes the first project current, which puts that project into
   // the chooser; the project asked for is taken before, so it is the one found below.
   const QString chooserText = FChooser->currentText();
   FDm.TryOpenDatabase();
-  // 15.
   Initialise();
   LogLine(QStringLiteral("initialise"));
-  // 16. The project of the chooser: its first word is the project number.
+  // The project of the chooser: its first word is the project number.
   if (FDm.TablePrnr.Active())
     GuardedCall([&] { FDm.TablePrnr.Locate(QStringLiteral("prnr"), FirstWord(chooserText)); });
-  // 17. The version line.
+  // The version line.
   SetStatusText(QStringLiteral("VRIXversie, ") + QStringLiteral(VRIX_VERSION));
-  // 18.
   setWindowTitle(StartCaption(FChooser->currentText()));
-  // 19.
   ShowStatus(QStringLiteral("%1/%2 projecten in VRIXversie")
                  .arg(FDm.TablePrnr.Active() ? FDm.TablePrnr.RecordCount() : 0)
                  .arg(FMyProjectList.size()));
 }
 
 void TFormVrixVersie::Initialise() {
-  // 1. The left panel widths (collapsed, normal, wide) are the constants of the rules.
+  // The left panel widths (collapsed, normal, wide) are the constants of the rules.
   FLeftPanel = TLeftPanelState{LeftPanelNormal, QStringLiteral("<")};
   ApplyLeftPanel();
 
-  // 2. The phase box lists the phase column's pick list (its first entry is the empty one).
+  // The phase box lists the phase column's pick list (its first entry is the empty one).
   FCmbBoxFase->clear();
   const TGridColumn* fase = FGridTek->GridColumn(2);
   QStringList phases = fase ? fase->PickList : QStringList();
@@ -232,24 +227,23 @@ void TFormVrixVersie::Initialise() {
   FCmbBoxFase->setCurrentIndex(-1);
   FCmbBoxFase->setEditText(QString());
 
-  // 3. Column titles from "language.ini" beside the program.
+  // Column titles from "language.ini" beside the program.
   const TIniFile language(QDir(ProgramFolder()).filePath(QStringLiteral("language.ini")));
   SetFieldLabelsFromIni(language, FDm.TablePrnr, *FGridPrnr, QStringLiteral("Projecten"));
   SetFieldLabelsFromIni(language, FDm.TableTek, *FGridTek, QStringLiteral("Tekeningen"));
   SetFieldLabelsFromIni(language, FDm.TableWijz, *FGridWijz, QStringLiteral("Tekeningen"));
   SetFieldLabelsFromIni(language, FDm.TableWijz, *FGridWijz, QStringLiteral("tekwijz"));
 
-  // 4. The record panel, sized to show every row.
+  // The record panel, sized to show every row.
   Showrecord();
   FRecordPanel->setFixedHeight(qMax(TRecordPanel::RowHeight, FRecordPanel->FittingHeight()));
 
-  // 5. The pick lists of "p" and "s".
+  // The pick lists of "p" and "s".
   SetDBGridPicklist(FGridTek, QStringLiteral("p"));
   SetDBGridPicklist(FGridTek, QStringLiteral("s"));
 
-  // 6. The PDF tools are checked with the PDF functions (rotation).
+  // The PDF tools are checked with the PDF functions (rotation).
 
-  // 7.
   FSessionStart = QDateTime::currentDateTime();
   if (FFormDBEdit) FFormDBEdit->SetSessionStartDate(FSessionStart.date());
 }
@@ -371,12 +365,10 @@ bool TFormVrixVersie::Expert() const { return IsExpert(); }
 
 void TFormVrixVersie::Setexpert() {
   const bool on = FActionExpert->isChecked();
-  // 1.
   Showrecord();
-  // 2. The expert menu (and ActionExpert in it) is shown exactly when checked.
+  // The expert menu (and ActionExpert in it) is shown exactly when checked.
   FPanelTest->setVisible(on);
   if (TUserInteraction* ui = UserInteraction()) ui->SetExpert(on);
-  // 3. / 4.
   FMemo1->setVisible(on);
   if (on) FMemo1->raise();
   else FMemo1->lower();
