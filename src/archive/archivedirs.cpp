@@ -65,6 +65,8 @@ QString AuthorDirStep(const QString& pathSoFar, const QString& name) {
   QString plain = name;
   plain.remove(u'\\');
   plain.remove(u'/');
+  // The name becomes a file mask below: a code holding a wildcard would pick another folder.
+  if (!IsSafeFileNamePart(plain)) return QString();
   return FindNamedDir(pathSoFar, plain);
 }
 }  // namespace

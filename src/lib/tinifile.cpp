@@ -58,9 +58,15 @@ QByteArray TIniFile::EncodeWindows1252(const QString& text) {
 TIniFile::TIniFile(const QString& fileName) : FFileName(fileName) {
   if (fileName.isEmpty()) return;
   QFile file(fileName);
-  if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) return;
-  FExisted = true;
+  if (!QFileInfo(fileName).isFile()) return;
+  // A file that is there but cannot be read (locked, a share that hiccups) must never be
+  // written back from the empty content read: that would wipe its other settings.
+  FUnreadable = true;
+  if (!file.open(QIODevice::ReadOnly)) return;
   const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return;
+  FUnreadable = false;
+  FExisted = true;
   if (bytes.contains("\r\n") || !bytes.contains('\n')) FEol = QStringLiteral("\r\n");
   else FEol = QStringLiteral("\n");
   SetText(DecodeSettingsText(bytes, &FUtf8, &FBom));
@@ -223,7 +229,7 @@ void TIniFile::DeleteKey(const QString& section, const QString& key) {
 }
 
 bool TIniFile::UpdateFile() const {
-  if (FFileName.isEmpty()) return false;
+  if (FFileName.isEmpty() || FUnreadable) return false;
   QDir().mkpath(QFileInfo(FFileName).absolutePath());
   QSaveFile file(FFileName);
   if (!file.open(QIODevice::WriteOnly)) return false;

@@ -36,7 +36,7 @@ public:
   void DeleteKey(const QString& section, const QString& key);
 
   // Writes the file back (creating it and its folder when missing). Returns false when the
-  // file could not be written.
+  // file could not be written, or when it existed but could not be read.
   bool UpdateFile() const;
 
   // The whole text, as it would be written.
@@ -65,6 +65,7 @@ private:
   QString FFileName;
   QVector<TLine> FLines;
   bool FExisted = false;
+  bool FUnreadable = false;  // the file exists but could not be read: never written back
   bool FUtf8 = true;
   bool FBom = false;
   QString FEol = QStringLiteral("\r\n");

@@ -4,6 +4,7 @@
 #include "tdberrors.h"
 #include "tdbconnection.h"
 #include "tfilterexpr.h"
+#include "ttransaction.h"
 #include "variantaccess.h"
 
 #include <QHash>
@@ -1249,12 +1250,25 @@ void TDataset::WriteUpdate(int row) {
   const QString where = WhereOriginal(row, binds);
   const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                           .arg(d.QuoteIdent(FTableName), sets.join(QStringLiteral(", ")), where);
+  if (ExecOneRow(sql, binds) == 0) RowChangedElsewhere(row);
+}
+
+int TDataset::ExecOneRow(const QString& sql, const QVariantList& binds) {
+  // The WHERE names the row by all its values; in a table without a key, identical rows
+  // (or values equal under the server's collation) would all be hit. Such a statement is
+  // undone and refused rather than changing rows the user did not mean.
+  TTransaction transaction(*FConnection);
   QSqlQuery& q = FConnection->Prepared(sql);
   for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
   FConnection->Exec(q);
   const int affected = q.numRowsAffected();
   q.finish();
-  if (affected == 0) RowChangedElsewhere(row);
+  if (affected > 1)
+    throw EDatabaseError(QStringLiteral("Deze regel staat meer dan eens in %1; er is niets gewijzigd.")
+                             .arg(FTableName),
+                         sql);
+  transaction.Commit();
+  return affected;
 }
 
 void TDataset::RowChangedElsewhere(int row) {
@@ -1321,12 +1335,8 @@ void TDataset::Delete() {
   QVariantList binds;
   const QString where = WhereOriginal(row, binds);
   const TSqlDialect& d = FConnection->Dialect();
-  QSqlQuery& q = FConnection->Prepared(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.QuoteIdent(FTableName), where));
-  for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
-  FConnection->Exec(q);
-  const int affected = q.numRowsAffected();
-  q.finish();
-  if (affected == 0) RowChangedElsewhere(row);
+  if (ExecOneRow(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.QuoteIdent(FTableName), where), binds) == 0)
+    RowChangedElsewhere(row);
   const int pos = m.Cur;
   m.Order.erase(std::remove(m.Order.begin(), m.Order.end(), row), m.Order.end());
   m.View.erase(m.View.begin() + pos);

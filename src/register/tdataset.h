@@ -299,6 +299,7 @@ private:
   QString WhereOriginal(int row, QVariantList& binds) const;
   void WriteInsert();
   void WriteUpdate(int row);
+  int ExecOneRow(const QString& sql, const QVariantList& binds);
   [[noreturn]] void RowChangedElsewhere(int row);
 
   QString FName;

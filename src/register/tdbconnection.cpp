@@ -353,6 +353,7 @@ int TDbConnection::ExecSQL(const QString& sql, const QVariantList& values) {
 
 void TDbConnection::StartTransaction() {
   if (FInTransaction) return;
+  if (FLost) throw EConnectionLost(QStringLiteral("De verbinding met de database is verbroken"), QStringLiteral("BEGIN TRANSACTION"));
   if (!Connected()) throw EDatabaseError(QStringLiteral("Geen verbinding met de database"));
   EndReadBurst();
   EndOtherReadBursts();
@@ -362,8 +363,16 @@ void TDbConnection::StartTransaction() {
 
 void TDbConnection::Commit() {
   if (!FInTransaction) return;
+  if (FImpl->Db.commit()) {
+    FInTransaction = false;
+    return;
+  }
+  // A COMMIT the database refused (SQLite: busy) leaves its transaction open; end it, so
+  // later posts are not caught in a transaction that is never committed.
+  const QSqlError error = FImpl->Db.lastError();
+  FImpl->Db.rollback();
   FInTransaction = false;
-  if (!FImpl->Db.commit()) RaiseError(FImpl->Db.lastError(), QStringLiteral("COMMIT"));
+  RaiseError(error, QStringLiteral("COMMIT"));
 }
 
 void TDbConnection::Rollback() {

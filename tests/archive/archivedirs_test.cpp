@@ -64,6 +64,10 @@ const AuthorDirCase kAuthorDirCases[] = {
      "k:\\publ\\", "..", "\\tekeningen\\", "BK", ""},
     {"FileMatchingTheNameIsReturnedAsFound", {"publ/4001/tekeningen"}, {"publ/4001/tekeningen/BK plan.pdf"},
      "k:\\publ\\", "4001", "\\tekeningen\\", "BK", "k:\\publ\\4001\\tekeningen\\BK plan.pdf"},
+    {"WildcardAuthorFindsNoOtherAuthor", {"publ/4001/tekeningen/BK", "publ/4001/tekeningen/E"}, {},
+     "k:\\publ\\", "4001", "\\tekeningen\\", "*", ""},
+    {"WildcardProjectFindsNoOtherProject", {"publ/4001/tekeningen/BK"}, {},
+     "k:\\publ\\", "400?", "\\tekeningen\\", "BK", ""},
     {"SlashRootKeepsItsDelimiter", {"publ/4001 School/tekeningen/BK"}, {}, "k:/publ/", "4001",
      "/tekeningen/", "BK", "k:/publ/4001 School/tekeningen/BK"},
 };

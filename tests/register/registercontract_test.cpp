@@ -667,6 +667,26 @@ TEST_P(RegisterContract, TwoWorkstationsEditingDifferentRowsBothSucceed) {
   EXPECT_EQ(a->FieldByName("s").AsString(), "B");
 }
 
+// A table without a key may hold the same row twice; editing or deleting one of them must not
+// touch the other.
+TEST_P(RegisterContract, IdenticalRowsOfATableWithoutKeyAreNeverChangedTogether) {
+  for (int i = 0; i < 2; ++i)
+    Conn->ExecSQL("INSERT INTO tekloc (prnr, ONDERDEEL, locatie) VALUES (?, ?, ?)", {"P1", "Tekeningen", "kast"});
+  auto loc = std::make_unique<TDataset>(Conn.get(), "TableLoc");
+  loc->SetTableName("tekloc");
+  loc->Open();
+  const int rows = loc->RecordCount();
+  ASSERT_TRUE(loc->Locate("prnr", QVariant("P1")));
+  loc->Edit();
+  loc->FieldByName("locatie").SetAsString("zolder");
+  EXPECT_THROW(loc->Post(), EDatabaseError);
+  loc->Cancel();
+  EXPECT_THROW(loc->Delete(), EDatabaseError);
+  EXPECT_EQ(RawColumn(*Conn, "SELECT locatie FROM tekloc WHERE prnr = ?", {"P1"}), QStringList({"kast", "kast"}));
+  EXPECT_EQ(loc->RecordCount(), rows);
+  EXPECT_FALSE(Conn->InTransaction());
+}
+
 TEST_P(RegisterContract, TransactionGuardRollsBackUnlessCommitted) {
   {
     TTransaction tr(*Conn);

@@ -94,6 +94,7 @@ TEST_P(RevisionRulesTest, AFirstRevisionWithADocumentCopiesThePublicationToTheHi
   const QString pdf = PublicationFile(QStringLiteral("301"));
   const QString dwg = PublicationFile(QStringLiteral("301"), QStringLiteral(".DWG"));
   PublicationFile(QStringLiteral("3010"));  // another drawing's file: not copied
+  PublicationFile(QStringLiteral("301.v2"));  // an older copy beside it: not the document
   OpenRegister(QStringLiteral("301"));
 
   View.EditorAnswers = {true};

@@ -91,11 +91,19 @@ void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) {
                                      QStringLiteral("niet gevonden onder [%1]").arg(session.HistoryRoot));
     return;
   }
+  QStringList failed;
   for (const QString& file : files) {
+    // The mask also matches "<tnr>.v2.pdf" and the like; only the drawing's own files are its
+    // document, and another file would overwrite it under the identifier's name.
+    if (ExtractFileBaseName(file).compare(tnr, Qt::CaseInsensitive) != 0) continue;
     const QString target = JoinPath(histDir, bare + ExtractFileExt(file));
     ShowStatus(QStringLiteral("copying:") + file + QStringLiteral("=>") + target);
-    CopyFileReplacing(file, target);
+    if (!CopyFileReplacing(file, target)) failed.append(file + QStringLiteral(" => ") + target);
   }
+  // A copy that failed leaves the revision without its document in the history: say so.
+  if (!failed.isEmpty())
+    ShowMessage(TMsgKind::Warning, QStringLiteral("Niet gekopieerd naar de historie:") + LineBreak +
+                                       failed.join(LineBreak));
 }
 
 bool CopyFileReplacing(const QString& source, const QString& target) {
