@@ -198,36 +198,42 @@ void RulesTest::AddProject(const QString& prnr) {
   Insert(QStringLiteral("tekprnr"), {{"prnr", prnr}, {"promschr", QStringLiteral("School")}});
 }
 
-void RulesTest::AddDrawing(const QString& tnr, TValues values) {
-  QVariantMap row{{QStringLiteral("prnr"), QStringLiteral("4001")},
-                  {QStringLiteral("aut"), QStringLiteral("BK")},
-                  {QStringLiteral("fase"), QStringLiteral("04")},
-                  {QStringLiteral("tnr"), tnr}};
+namespace {
+// "INSERT INTO <table>" of the row's fields, the given values over the defaults, all bound.
+QString InsertOf(const QString& table, QVariantMap row,
+                 std::initializer_list<std::pair<const char*, QVariant>> values,
+                 QVariantList& binds) {
   for (const auto& [name, value] : values) row.insert(QString::fromLatin1(name), value);
   QStringList columns, marks;
-  QVariantList binds;
   for (auto it = row.cbegin(); it != row.cend(); ++it) {
     columns.append(it.key());
     marks.append(QStringLiteral("?"));
     binds.append(it.value());
   }
-  Exec(QStringLiteral("INSERT INTO teknrs (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')), binds);
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u','));
+}
+}  // namespace
+
+void RulesTest::AddDrawing(const QString& tnr, TValues values) {
+  QVariantList binds;
+  const QString sql = InsertOf(QStringLiteral("teknrs"),
+                               {{QStringLiteral("prnr"), QStringLiteral("4001")},
+                                {QStringLiteral("aut"), QStringLiteral("BK")},
+                                {QStringLiteral("fase"), QStringLiteral("04")},
+                                {QStringLiteral("tnr"), tnr}},
+                               values, binds);
+  Exec(sql, binds);
 }
 
 void RulesTest::AddRevision(const QString& tnr, const QString& wijz, TValues values) {
-  QVariantMap row{{QStringLiteral("prnr"), QStringLiteral("4001")},
-                  {QStringLiteral("aut"), QStringLiteral("BK")},
-                  {QStringLiteral("tnr"), tnr},
-                  {QStringLiteral("wijz"), wijz}};
-  for (const auto& [name, value] : values) row.insert(QString::fromLatin1(name), value);
-  QStringList columns, marks;
   QVariantList binds;
-  for (auto it = row.cbegin(); it != row.cend(); ++it) {
-    columns.append(it.key());
-    marks.append(QStringLiteral("?"));
-    binds.append(it.value());
-  }
-  Exec(QStringLiteral("INSERT INTO tekwijz (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u',')), binds);
+  const QString sql = InsertOf(QStringLiteral("tekwijz"),
+                               {{QStringLiteral("prnr"), QStringLiteral("4001")},
+                                {QStringLiteral("aut"), QStringLiteral("BK")},
+                                {QStringLiteral("tnr"), tnr},
+                                {QStringLiteral("wijz"), wijz}},
+                               values, binds);
+  Exec(sql, binds);
 }
 
 void RulesTest::OpenRegister(const QString& tnr) {
