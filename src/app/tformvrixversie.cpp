@@ -80,7 +80,7 @@ QString ProgramFolder() { return QFileInfo(ProgramFilePath()).absolutePath(); }
 
 TFormVrixVersie::TFormVrixVersie(TDataModKADRFD& dataModule, const TCommandLine& commandLine,
                                  QWidget* parent)
-    : QMainWindow(parent), FDm(dataModule), FRules(std::make_unique<TRegisterRules>(dataModule, *this)) {
+    : QMainWindow(parent), FDm(dataModule), FRules(std::make_unique<TRegisterRules>(dataModule, *this, FRevisionFiles)) {
   BuildUi();
   // The status line and the parent of dialogs exist from here on.
   if (auto* qt = dynamic_cast<TQtUserInteraction*>(UserInteraction())) {

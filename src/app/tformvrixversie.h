@@ -6,6 +6,7 @@
 // and revision rules are the rules' own (TRegisterRules), which reach the window through its
 // TRulesView side.
 #include "mainwindowrules.h"
+#include "revisionfiles.h"
 #include "trulesview.h"
 
 #include <QDateTime>
@@ -222,6 +223,7 @@ private:
   void FormDropFiles(const QStringList& files);
 
   TDataModKADRFD& FDm;
+  TArchiveRevisionFiles FRevisionFiles;  // before FRules, which uses it
   std::unique_ptr<TRegisterRules> FRules;
   QPointer<TFormLog> FFormLog;
   QPointer<TFormDBEdit> FFormDBEdit;

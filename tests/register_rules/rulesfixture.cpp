@@ -176,7 +176,7 @@ void RulesTest::SetUp() {
   FDm = std::make_unique<TDataModKADRFD>(f.fileName(), Drive.Path(QStringLiteral("appdata/none.ini")));
   Dm = FDm.get();
   ASSERT_TRUE(Dm->MyConnection1.Connected()) << Ui.Texts().join(u'\n').toStdString();
-  Rules = std::make_unique<TRegisterRules>(*Dm, View);
+  Rules = std::make_unique<TRegisterRules>(*Dm, View, Files);
   InstallRegisterRules(*Dm, *Rules);
   AddProject(QStringLiteral("4001"));
 }

@@ -5,6 +5,7 @@
 // project 4001, author BK:
 //   k:\historie\4001 School\tekeningen\BK\   history files <bare docid>.<ext>
 //   k:\publ\4001 School\tekeningen\BK\       publication files <tnr>.<ext>
+#include "revisionfiles.h"
 #include "datamodkadrfd.h"
 #include "registerbackend.h"
 #include "scriptedinteraction.h"
@@ -117,6 +118,7 @@ protected:
   std::unique_ptr<TTestBackend> Backend;
   TDataModKADRFD* Dm = nullptr;
   TFakeRulesView View{Dm};
+  TArchiveRevisionFiles Files;
   std::unique_ptr<TRegisterRules> Rules;
 
 private:

@@ -6,8 +6,8 @@
 #include "datamodkadrfd.h"
 #include "fieldtext.h"
 #include "nextnumber.h"
+#include "trevisionfileside.h"
 #include "recordoptions.h"
-#include "revisionfiles.h"
 #include "revisionletters.h"
 #include "tablines.h"
 #include "talfiles.h"
@@ -27,7 +27,8 @@ bool Editing(const TDataset& ds) {
 
 }  // namespace
 
-TRegisterRules::TRegisterRules(TDataModKADRFD& dataModule, TRulesView& view) : FDm(dataModule), FView(view) {}
+TRegisterRules::TRegisterRules(TDataModKADRFD& dataModule, TRulesView& view, TRevisionFileSide& files)
+    : FDm(dataModule), FView(view), FFiles(files) {}
 
 TDataset& TRegisterRules::Tek() const { return FDm.TableTek; }
 TDataset& TRegisterRules::Wijz() const { return FDm.TableWijz; }
@@ -58,25 +59,25 @@ void TRegisterRules::SetFoundFiles(const QStringList& files, TFoundFilesSource s
 }
 
 void TRegisterRules::searchWijzInArch() {
-  const TFileSearch s = FindRevisionHistoryFiles(Wijz());
+  const TRevisionFileSide::TFound s = FFiles.HistoryFiles(Wijz());
   SetFoundFiles(s.Files, TFoundFilesSource::History);
-  ShowStatus(s.StatusText());
+  ShowStatus(s.StatusText);
 }
 
 void TRegisterRules::searchTekInPubl() {
-  const TFileSearch s = FindDrawingPublicationFiles(Tek());
+  const TRevisionFileSide::TFound s = FFiles.PublicationFiles(Tek());
   SetFoundFiles(s.Files, TFoundFilesSource::Publication);
-  if (IsExpert()) ShowStatus(s.StatusText());
+  if (IsExpert()) ShowStatus(s.StatusText);
 }
 
 int TRegisterRules::DlgAskDeleteFileListboxopen() {
   TBusyScope busy(*this);
-  const int result = AskDeleteFiles(FFoundFiles);
+  const int result = FFiles.AskDeleteFiles(FFoundFiles);
   FView.ShowFoundFiles(FFoundFiles, FFoundSource);
   return result;
 }
 
-void TRegisterRules::CopyCurrentTekToArch() { CopyPublicationToHistory(Tek(), Wijz()); }
+void TRegisterRules::CopyCurrentTekToArch() { FFiles.CopyPublicationToHistory(Tek(), Wijz()); }
 
 // ---------------------------------------------------------------------------------------------
 // The drawing takes over its revision

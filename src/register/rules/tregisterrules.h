@@ -17,6 +17,7 @@
 #include <QStringList>
 
 class TDataModKADRFD;
+class TRevisionFileSide;
 class TDataset;
 
 // The values of a revision kept as proposals for the next new revision.
@@ -26,7 +27,8 @@ struct TRevisionValues {
 
 class TRegisterRules {
 public:
-  TRegisterRules(TDataModKADRFD& dataModule, TRulesView& view);
+  // `files` finds, asks about, deletes and copies the documents on the project drive.
+  TRegisterRules(TDataModKADRFD& dataModule, TRulesView& view, TRevisionFileSide& files);
   TRegisterRules(const TRegisterRules&) = delete;
   TRegisterRules& operator=(const TRegisterRules&) = delete;
 
@@ -130,6 +132,7 @@ private:
 
   TDataModKADRFD& FDm;
   TRulesView& FView;
+  TRevisionFileSide& FFiles;
   QString FTekTemplateLine;
   TRevisionValues FRemembered;
   bool FRememberFlag = false;

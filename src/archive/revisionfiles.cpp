@@ -126,3 +126,13 @@ bool CopyFileReplacing(const QString& source, const QString& target) {
   }
   return out.commit();
 }
+
+TRevisionFileSide::TFound TArchiveRevisionFiles::HistoryFiles(const TDataset& wijz) {
+  const TFileSearch s = FindRevisionHistoryFiles(wijz);
+  return {s.Files, s.StatusText()};
+}
+
+TRevisionFileSide::TFound TArchiveRevisionFiles::PublicationFiles(const TDataset& tek) {
+  const TFileSearch s = FindDrawingPublicationFiles(tek);
+  return {s.Files, s.StatusText()};
+}

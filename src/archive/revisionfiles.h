@@ -7,6 +7,8 @@
 // A drawing number or identifier that could widen the mask or leave the folder (a wildcard,
 // a delimiter, "..") is refused with a warning and finds nothing; an empty one finds nothing,
 // so a search never lists another drawing's files.
+#include "trevisionfileside.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,10 +28,6 @@ TFileSearch FindRevisionHistoryFiles(const TDataset& wijz);
 // The publication files of the current drawing of `tek` (its prnr, aut and tnr).
 TFileSearch FindDrawingPublicationFiles(const TDataset& tek);
 
-// The result codes of the file question: OK, and Cancel (or not every file could go).
-constexpr int DlgResultOk = 1;
-constexpr int DlgResultCancel = 2;
-
 // Asks to remove the listed files (every name followed by a line break, then
 // " Vervangen/Verwijderen ?", OK/Cancel) and on OK deletes them from the last to the first,
 // taking each deleted one out of `files`. Returns DlgResultOk when the list is empty (without
@@ -40,9 +38,20 @@ int AskDeleteFiles(QStringList& files);
 // Copies the current publication files of the drawing into the history archive under the
 // identifier of the current revision: for every "<tnr>.*" below the publication folder, the
 // history file "<bare docid><ext>" (overwritten). The revision gives prnr, aut, tnr and docid,
-// the drawing its phase. A missing folder is reported as an error; a failing copy is not.
+// the drawing its phase. A missing folder is reported as an error, and so are failed copies.
 void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz);
 
 // Copies `source` over `target`: written under a temporary name in the target folder and then
 // put in place, so an interrupted copy never leaves a half file under the real name.
 bool CopyFileReplacing(const QString& source, const QString& target);
+
+// The file side of the register rules, on the archive of the session's roots.
+class TArchiveRevisionFiles : public TRevisionFileSide {
+public:
+  TFound HistoryFiles(const TDataset& wijz) override;
+  TFound PublicationFiles(const TDataset& tek) override;
+  int AskDeleteFiles(QStringList& files) override { return ::AskDeleteFiles(files); }
+  void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) override {
+    ::CopyPublicationToHistory(tek, wijz);
+  }
+};

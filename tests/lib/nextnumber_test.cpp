@@ -1,7 +1,7 @@
 #include "nextnumber.h"
-#include "talerrors.h"
+#include "qtprint.h"
 
-#include "archivefixture.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,0 +1,33 @@
+#pragma once
+// The files of drawings and revisions on the project drive, as the register rules need them:
+// the history files of a revision, the publication files of a drawing, the question that
+// removes found files, and the copy of a publication into the history. The archive layer
+// implements it (TArchiveRevisionFiles); the rules see only this.
+#include <QString>
+#include <QStringList>
+
+class TDataset;
+
+// The result codes of the file question: OK, and Cancel (or not every file could go).
+constexpr int DlgResultOk = 1;
+constexpr int DlgResultCancel = 2;
+
+class TRevisionFileSide {
+public:
+  virtual ~TRevisionFileSide() = default;
+
+  // What a search found, with the status text it reports.
+  struct TFound {
+    QStringList Files;
+    QString StatusText;
+  };
+  // The history files of the current revision of `wijz`.
+  virtual TFound HistoryFiles(const TDataset& wijz) = 0;
+  // The publication files of the current drawing of `tek`.
+  virtual TFound PublicationFiles(const TDataset& tek) = 0;
+  // Asks to remove `files` and deletes them, taking each deleted one out of the list;
+  // DlgResultOk when nothing is left, else DlgResultCancel.
+  virtual int AskDeleteFiles(QStringList& files) = 0;
+  // Copies the drawing's current publication into the history under the revision's identifier.
+  virtual void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) = 0;
+};
