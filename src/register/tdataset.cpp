@@ -885,9 +885,14 @@ void TDataset::SetCurrentRow(int row) {
   CheckActive();
   Sync();
   if (row == FImpl->Cur) return;
-  CheckBrowseMode();
   if (row < 0 || row >= static_cast<int>(FImpl->View.size())) return;
-  ScrollTo(row, 0);
+  // Posting a pending row moves it to its sorted place (or drops an untouched new row), which
+  // shifts the rows: the row the user pointed at is found again by its bookmark.
+  const TBookmark target = BookmarkAt(row);
+  CheckBrowseMode();
+  const int pos = target.IsNull() ? row : FindBookmark(target);
+  if (pos < 0 || pos >= static_cast<int>(FImpl->View.size())) return;
+  ScrollTo(pos, 0);
 }
 
 QVariant TDataset::ValueAt(int row, int field) const {

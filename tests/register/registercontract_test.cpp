@@ -667,6 +667,29 @@ TEST_P(RegisterContract, TwoWorkstationsEditingDifferentRowsBothSucceed) {
   EXPECT_EQ(a->FieldByName("s").AsString(), "B");
 }
 
+// A grid click while a new row is pending: posting the row moves it to its sorted place, and
+// the row clicked must still be the one that becomes current.
+TEST_P(RegisterContract, PointingAtARowWhileANewRowIsPendingReachesThatRow) {
+  auto tek = Drawings(Conn.get());
+  ASSERT_TRUE(tek->Locate("aut;tnr", {"ABC1", "100"}));
+  tek->Insert();
+  tek->FieldByName("prnr").SetAsString("4001");
+  tek->FieldByName("aut").SetAsString("XYZ2");
+  tek->FieldByName("fase").SetAsString("04");
+  tek->FieldByName("tnr").SetAsString("777");
+  const int newRow = tek->CurrentRow();
+  int clicked = -1;
+  for (int row = 0; row < tek->RowCount(); ++row)
+    if (row != newRow && tek->TextAt(row, tek->FieldIndex("aut")) == "QQQ3") clicked = row;
+  ASSERT_GE(clicked, 0);
+  const QString clickedTnr = tek->TextAt(clicked, tek->FieldIndex("tnr"));
+  tek->SetCurrentRow(clicked);
+  EXPECT_EQ(tek->State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(tek->FieldByName("aut").AsString(), "QQQ3");
+  EXPECT_EQ(tek->FieldByName("tnr").AsString(), clickedTnr);
+  EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM teknrs WHERE aut = ? AND tnr = ?", {"XYZ2", "777"}), 1);
+}
+
 // A table without a key may hold the same row twice; editing or deleting one of them must not
 // touch the other.
 TEST_P(RegisterContract, IdenticalRowsOfATableWithoutKeyAreNeverChangedTogether) {

@@ -308,6 +308,23 @@ TEST_P(RevisionRulesTest, WijzigingAddsOneLetterToEverySelectedDrawing) {
   EXPECT_EQ(StoredLetters(QStringLiteral("501")), (QStringList{"C", "D"}));
 }
 
+// A drawing with a document but no revisions first gets its revision as it stands (confirmed
+// in the editor); the bulk letter then goes on a revision of its own.
+TEST_P(RevisionRulesTest, WijzigingKeepsTheConfirmedFirstRevision) {
+  AddDrawing(QStringLiteral("601"), {{"tekwak", QStringLiteral("B")}, {"docid", DocB}});
+  PublicationFile(QStringLiteral("601"));
+  OpenRegister(QStringLiteral("601"));
+  View.Selected = {Tek().GetBookmark()};
+  View.WijzAnswers = {TWijzInput{QStringLiteral("05-03-2024"), QStringLiteral("JB")}};
+  View.EditorAnswers = {true};  // "Nieuwe versie": the drawing as it stands
+  Ui.Answer(TAnswer::Ok);       // the previous publication may go
+  EXPECT_EQ(Rules->Wijziging(), 1);
+  EXPECT_EQ(StoredLetters(QStringLiteral("601")), (QStringList{"B", "C"}));
+  EXPECT_EQ(StoredRevision(QStringLiteral("601"), QStringLiteral("B"), QStringLiteral("docid")), DocB);
+  EXPECT_EQ(StoredRevision(QStringLiteral("601"), QStringLiteral("C"), QStringLiteral("wijzdat")), QStringLiteral("05-03-2024"));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("601"), QStringLiteral("tekwak")), QStringLiteral("C"));
+}
+
 TEST_P(RevisionRulesTest, WijzigingSkipsADrawingWhosePublicationIsKept) {
   for (const char* tnr : {"101", "102"}) {
     AddDrawing(QString::fromLatin1(tnr), {{"tekwak", QStringLiteral("A")}, {"docid", DocA}});

@@ -117,7 +117,10 @@ private:
   // Starts a new revision row on the current drawing. True when a row stands ready to be
   // filled (being inserted, or posted by the editor of a first revision and now in edit);
   // false when the start was refused or the editor dropped the row.
-  bool BeginNewRevision();
+  // What a caller's values go on when the new row was a first revision that the editor
+  // already posted: that row itself, or a further new row.
+  enum class TAfterFirstRevision { EditIt, AppendAnother };
+  bool BeginNewRevision(TAfterFirstRevision afterFirst);
   // Posts `ds`; a refusal cancels the edit and, when `report` is set, is shown.
   bool PostOrCancel(TDataset& ds, bool report);
   // The bookmarks of every visible drawing, first to last.

@@ -24,21 +24,30 @@ QList<TBookmark> TRegisterRules::AllTekRows() const {
   return rows;
 }
 
-bool TRegisterRules::BeginNewRevision() {
+bool TRegisterRules::BeginNewRevision(TAfterFirstRevision afterFirst) {
   TDataset& wijz = Wijz();
-  FNewWijzPosted = false;
-  try {
-    wijz.Append();
-  } catch (const EAbort&) {
-    return false;
-  } catch (const std::exception& e) {
-    wijz.Cancel();
-    ShowMessage(TMsgKind::Warning, ErrorText(e));
-    return false;
-  }
+  const auto append = [&] {
+    FNewWijzPosted = false;
+    try {
+      wijz.Append();
+    } catch (const EAbort&) {
+      return false;
+    } catch (const std::exception& e) {
+      wijz.Cancel();
+      ShowMessage(TMsgKind::Warning, ErrorText(e));
+      return false;
+    }
+    return true;
+  };
+  if (!append()) return false;
   if (wijz.State() == TDataSetState::dsInsert) return true;
-  // The editor of a first revision posted it: the caller's values go in as an edit.
+  // The editor of a first revision posted it: the drawing as it stood, with its document.
   if (!FNewWijzPosted) return false;
+  if (afterFirst == TAfterFirstRevision::AppendAnother) {
+    // A new letter goes on a revision of its own, so the confirmed one and its history
+    // copy stay as they are.
+    return append() && wijz.State() == TDataSetState::dsInsert;
+  }
   wijz.Edit();
   return true;
 }
@@ -81,7 +90,7 @@ int TRegisterRules::Wijziging() {
   for (const TBookmark& row : selected) {
     if (!tek.BookmarkValid(row)) continue;
     tek.GotoBookmark(row);
-    if (!BeginNewRevision()) continue;
+    if (!BeginNewRevision(TAfterFirstRevision::AppendAnother)) continue;
     try {
       SetFieldText(wijz, QStringLiteral("wijz"), letter);
       SetFieldText(wijz, QStringLiteral("wijzdat"), input->Date);
@@ -113,7 +122,7 @@ void TRegisterRules::ActionCopyIDtoLast() {
     const QString tekwak = FieldText(tek, QStringLiteral("tekwak"));
     try {
       if (!wijz.Locate(QStringLiteral("wijz"), tekwak)) {
-        if (!BeginNewRevision()) continue;
+        if (!BeginNewRevision(TAfterFirstRevision::EditIt)) continue;
         SetFieldText(wijz, QStringLiteral("docid"), docid);
         SetFieldText(wijz, QStringLiteral("wijz"), tekwak);
         SetFieldText(wijz, QStringLiteral("wijzdat"), FieldText(tek, QStringLiteral("tekakt")));
