@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   // The program's own start-up settings of dates and locale.
   QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
-  SetApplicationShortDateFormat(QStringLiteral("dd-MM-yyyy"), u'-');
+  ResetApplicationShortDateFormat();
   InstallConsoleInteraction();
 
   QStringList args = app.arguments();

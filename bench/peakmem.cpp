@@ -21,7 +21,7 @@ QString MiB(long kib) { return QString::number(kib / 1024.0, 'f', 1) + QStringLi
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
-  SetApplicationShortDateFormat(QStringLiteral("dd-MM-yyyy"), u'-');
+  ResetApplicationShortDateFormat();
   InstallConsoleInteraction();
   QStringList args = app.arguments().mid(1);
   QString backendName = QStringLiteral("SQLite");

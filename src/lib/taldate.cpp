@@ -51,6 +51,8 @@ void SetApplicationShortDateFormat(const QString& format, QChar separator) {
   AppFormat().Separator = separator;
 }
 
+void ResetApplicationShortDateFormat() { AppFormat() = TDateFormat(); }
+
 int CenturyForTwoDigitYear(int yy, int currentYear) {
   // The window runs from 80 years back to 19 years ahead: register dates are mostly past.
   const int first = currentYear - 80;

@@ -22,6 +22,8 @@ QString ApplicationShortDateFormat();
 QChar ApplicationDateSeparator();
 // Sets the application-wide format and separator (start-up and tests).
 void SetApplicationShortDateFormat(const QString& format, QChar separator);
+// Back to the format the program starts with ("dd-MM-yyyy", "-"), as after a parser changed it.
+void ResetApplicationShortDateFormat();
 
 // Formats a date with the application-wide format; the empty text for a null date.
 QString FormatShortDate(const QDate& date);

@@ -23,7 +23,7 @@ class DateParsing : public ::testing::TestWithParam<TDateCase> {};
 
 TEST_P(DateParsing, ParsesAndLeavesItsFormat) {
   const TDateCase& c = GetParam();
-  SetApplicationShortDateFormat(QStringLiteral("dd-MM-yyyy"), u'-');
+  ResetApplicationShortDateFormat();
   const QDateTime result = c.Parser(c.Text);
   if (c.Expected.isNull())
     EXPECT_EQ(result, NullDate());
@@ -75,7 +75,7 @@ TEST(DateFormat, LaterFormattingAndParsingFollowTheLastParser) {
   EXPECT_EQ(FormatShortDate(d), QStringLiteral("31.01.24"));
   EXPECT_EQ(FormatShortDate(QDate()), QString());
 
-  SetApplicationShortDateFormat(QStringLiteral("dd-MM-yyyy"), u'-');
+  ResetApplicationShortDateFormat();
   EXPECT_EQ(FormatShortDate(d), QStringLiteral("31-01-2024"));
   EXPECT_EQ(ParseShortDate(QStringLiteral(" 31-1-2024 ")), d);
   // Without a year the current year is meant.

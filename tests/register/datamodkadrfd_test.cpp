@@ -124,6 +124,15 @@ protected:
   QString InstallationIni() const { return Drive.Path("Apps/vrix/vrixversie.ini"); }
 
   std::unique_ptr<TDataModKADRFD> Make() { return std::make_unique<TDataModKADRFD>(QString(), InstallationIni()); }
+  // A data module on a register that holds the seed rows, written over a second connection.
+  std::unique_ptr<TDataModKADRFD> MakeSeeded() {
+    auto dm = Make();
+    TDbConnection seed("seed");
+    seed.SetParams(dm->MyConnection1.Params());
+    seed.Open();
+    SeedRegister(seed);
+    return dm;
+  }
 
   TScriptedInteraction Ui;
   TTempDrive Drive;
@@ -328,13 +337,7 @@ TEST_F(DataModule, TableEventsCallTheirSlots) {
 }
 
 TEST_F(DataModule, EmptyTextsOfTheLinkedTablesArePostedAsNull) {
-  auto dm = Make();
-  {
-    TDbConnection seed("seed");
-    seed.SetParams(dm->MyConnection1.Params());
-    seed.Open();
-    SeedRegister(seed);
-  }
+  auto dm = MakeSeeded();
   ASSERT_TRUE(dm->TryOpenDatabase());
   dm->TableTek.Edit();
   dm->TableTek.FieldByName("onderw").SetAsString("");
@@ -357,13 +360,7 @@ TEST_F(DataModule, EmptyTextsOfTheLinkedTablesArePostedAsNull) {
 }
 
 TEST_F(DataModule, DatabaseBeforeClosePostsPendingEditsAndKeepsTheConnection) {
-  auto dm = Make();
-  {
-    TDbConnection seed("seed");
-    seed.SetParams(dm->MyConnection1.Params());
-    seed.Open();
-    SeedRegister(seed);
-  }
+  auto dm = MakeSeeded();
   ASSERT_TRUE(dm->TryOpenDatabase());
   ASSERT_TRUE(dm->TableTek.Locate("aut;fase;tnr", {"ABC1", "04", "101"}));
   dm->TableWijz.Last();

@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
-  SetApplicationShortDateFormat(QStringLiteral("dd-MM-yyyy"), u'-');
+  ResetApplicationShortDateFormat();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

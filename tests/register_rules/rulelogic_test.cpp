@@ -41,7 +41,7 @@ TEST(RevisionLetters, BulkProposalIsTheCommonLetterOrThePlaceholder) {
 }
 
 TEST(FormWijzRules, CaptionDateAndAcceptance) {
-  SetApplicationShortDateFormat(QStringLiteral("dd-MM-yyyy"), u'-');
+  ResetApplicationShortDateFormat();
   EXPECT_EQ(FormWijzCaption(QStringLiteral("D")), QStringLiteral("Wijziging D"));
   EXPECT_EQ(FormWijzCaption(QStringLiteral("/")), QStringLiteral("Wijziging /"));
 

@@ -144,11 +144,11 @@ RulesTest::~RulesTest() {
   FDm.reset();
   Dm = nullptr;
   ThisSession() = FSavedSession;
-  SetApplicationShortDateFormat(QStringLiteral("dd-MM-yyyy"), u'-');
+  ResetApplicationShortDateFormat();
 }
 
 void RulesTest::SetUp() {
-  SetApplicationShortDateFormat(QStringLiteral("dd-MM-yyyy"), u'-');
+  ResetApplicationShortDateFormat();
   ThisSession().HistoryRoot = QStringLiteral("k:\\historie\\");
   ThisSession().PublicationPreLocation = QStringLiteral("k:\\publ\\");
   ThisSession().Publroot = QStringLiteral("k:\\publ\\");

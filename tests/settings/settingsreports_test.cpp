@@ -70,7 +70,7 @@ TEST_F(SettingsReportsTest, LocalValuesInOrderWithPaddedLabels) {
   FillSession();
   Drive.MakeDir(QStringLiteral("Users/jan/Documents/Vrixport"));
   ThisUser().MyVrixPort = QStringLiteral("%homedrive%%homepath%\\Documents\\Vrixport");
-  SetApplicationShortDateFormat(QStringLiteral("dd-MM-yyyy"), u'-');
+  ResetApplicationShortDateFormat();
   TLocalVarsArgs args;
   args.Vroegste = QDateTime(QDate(2024, 1, 31), QTime(8, 5, 0));
   args.Laatste = QDateTime(QDate(2024, 12, 1), QTime(17, 30, 15));

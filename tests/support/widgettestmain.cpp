@@ -1,5 +1,6 @@
-// The application tests run offscreen with a Qt application, the Dutch short date and the
-// Windows variables of the settings formulas set as on a workstation.
+// The widget tests (application windows, register grids) run offscreen with a Qt application,
+// the program's start date format and the Windows variables of the settings formulas set as on
+// a workstation.
 #include "localpath.h"
 #include "taldate.h"
 
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
-  SetApplicationShortDateFormat(QStringLiteral("dd-MM-yyyy"), u'-');
+  ResetApplicationShortDateFormat();
   InitWindowsEnvironmentFromXdg();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
