@@ -219,6 +219,7 @@ bool TImportActions::ListViewDropDblClick(int index) {
     ShowMessage(TMsgKind::Warning, RefusedOpenMessage(file));
     return false;
   }
+  if (QFileInfo(LocalPath(file)).isDir()) return OpenFolder(file);
   return OpenWithAssociatedProgram(nullptr, file);
 }
 

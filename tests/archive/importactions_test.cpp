@@ -73,11 +73,11 @@ public:
   QStringList Opened;
   QString OpenCommand(const QString&) override { return QString(); }
   bool OpenDocument(const QString& localFile) override {
-    Opened.append(localFile);
+    Opened.append(QStringLiteral("document:") + localFile);
     return true;
   }
   bool OpenFolder(const QString& localFolder) override {
-    Opened.append(localFolder);
+    Opened.append(QStringLiteral("folder:") + localFolder);
     return true;
   }
   int RunHidden(const QString&, const QStringList&, const QString&) override { return ShellFileNotFound; }
@@ -523,11 +523,14 @@ TEST_P(ImportActionsTest, DoubleClickOpensDocumentsAndRefusesPrograms) {
   TRecordingShell shell;
   const QString pdf = AddPdf(QStringLiteral("A101.pdf"));
   const QString launcher = Drive.MakeFile(QStringLiteral("import/open.desktop"), "[Desktop Entry]\nExec=sh\n");
+  const QString folder = Drive.MakeDir(QStringLiteral("import/Bijlagen"));
   ASSERT_TRUE(Actions->ListViewDropAdd1File(launcher));
+  ASSERT_TRUE(Actions->ListViewDropAdd1File(folder));
   EXPECT_TRUE(Actions->ListViewDropDblClick(0));
   EXPECT_FALSE(Actions->ListViewDropDblClick(1));
+  EXPECT_TRUE(Actions->ListViewDropDblClick(2));
   EXPECT_FALSE(Actions->ListViewDropDblClick(5));
-  EXPECT_EQ(shell.Opened, QStringList{pdf});
+  EXPECT_EQ(shell.Opened, (QStringList{QStringLiteral("document:") + pdf, QStringLiteral("folder:") + folder}));
   EXPECT_EQ(Ui.Texts(QStringLiteral("Warning")), QStringList{RefusedOpenMessage(launcher)});
 }
 
