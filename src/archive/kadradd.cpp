@@ -38,7 +38,7 @@ bool MatchesDateMask(const QString& text, int index, const QString& mask) {
 bool ExtractDate(const QString& text, QDateTime& date) {
   int index = -1;
   for (int i = 0; i + 1 < text.size(); ++i)
-    if (text.at(i).isDigit() && text.at(i) >= u'0' && text.at(i) <= u'9') {
+    if (text.at(i) >= u'0' && text.at(i) <= u'9') {
       index = i;
       break;
     }
