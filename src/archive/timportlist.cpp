@@ -2,7 +2,10 @@
 
 #include "archivepaths.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QItemSelection>
+#include <QMimeData>
 #include <algorithm>
 #include <numeric>
 
@@ -80,6 +83,30 @@ void TImportList::sort(int column, Qt::SortOrder order) {
   for (const QModelIndex& idx : from) to.append(index(newRow.at(idx.row()), idx.column()));
   changePersistentIndexList(from, to);
   Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QStringList TImportList::mimeTypes() const { return {ImportItemsMimeType}; }
+
+QMimeData* TImportList::mimeData(const QModelIndexList& indexes) const {
+  QList<int> rows;
+  for (const QModelIndex& idx : indexes)
+    if (idx.isValid() && ValidIndex(idx.row()) && !rows.contains(idx.row())) rows.append(idx.row());
+  std::sort(rows.begin(), rows.end());
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out << rows;
+  auto* data = new QMimeData;
+  data->setData(ImportItemsMimeType, bytes);
+  return data;
+}
+
+QList<int> ImportItemsFromMimeData(const QMimeData* data) {
+  QList<int> rows;
+  if (!data || !data->hasFormat(ImportItemsMimeType)) return rows;
+  QDataStream in(data->data(ImportItemsMimeType));
+  in >> rows;
+  if (in.status() != QDataStream::Ok) rows.clear();
+  return rows;
 }
 
 void TImportList::InsertItems(QVector<TFilelistitem> items) {

@@ -14,6 +14,13 @@
 #include <QStringList>
 #include <QVector>
 
+class QMimeData;
+
+// The private drag type of import list items; the drawing and revision grids accept only it.
+inline const QString ImportItemsMimeType = QStringLiteral("application/x-vrixversie-importitems");
+// The rows a drag of import list items carries, in list order; empty for other data.
+QList<int> ImportItemsFromMimeData(const QMimeData* data);
+
 class TImportList : public QAbstractTableModel {
 public:
   enum TColumn { ColumnFiles = 0, ColumnDatum = 1 };
@@ -32,6 +39,11 @@ public:
   // first (ascending; descending reverses). Equal keys keep their order. The selection moves
   // with its items.
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+  // Dragging items onto the grids: only the private type ImportItemsMimeType, holding the
+  // dragged rows, never file URLs (a drop on the window would add the files again).
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
 
   // Items.
   int Count() const { return static_cast<int>(FItems.size()); }

@@ -13,6 +13,9 @@
 #include "timportlist.h"
 
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
+#include <memory>
 #include <QSet>
 
 namespace {
@@ -124,6 +127,20 @@ TEST_F(ImportListTest, SelectionCheckBoxesRemovalAndReplaceInSelectedCaptions) {
   EXPECT_EQ(List.ItemIndex(), -1);
   List.Clear();
   EXPECT_TRUE(List.IsEmpty());
+}
+
+TEST_F(ImportListTest, DragsCarryThePrivateTypeWithTheRowsAndNoFileUrls) {
+  for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) List.Add1File(Pdf(QString::fromLatin1(name)));
+  const std::unique_ptr<QMimeData> data(
+      List.mimeData({List.index(2, 0), List.index(0, 1), List.index(0, 0), List.index(2, 1)}));
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->formats(), QStringList{ImportItemsMimeType});
+  EXPECT_FALSE(data->hasUrls());
+  EXPECT_EQ(ImportItemsFromMimeData(data.get()), (QList<int>{0, 2}));
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(List.Filename(0))});
+  EXPECT_TRUE(ImportItemsFromMimeData(&files).isEmpty());
+  EXPECT_TRUE(ImportItemsFromMimeData(nullptr).isEmpty());
 }
 
 TEST(ImportMatchRule, SubstringIgnoringCaseAndEmptyNeverMatches) {
