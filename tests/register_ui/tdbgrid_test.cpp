@@ -9,6 +9,8 @@
 #include "tpicklistdelegate.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -71,6 +73,32 @@ TEST_F(DBGridTest, PickListStoresTheEntryCode) {
   std::unique_ptr<QWidget> line(delegate->createEditor(Grid.viewport(), QStyleOptionViewItem(),
                                                        Grid.model()->index(0, 6)));
   EXPECT_NE(qobject_cast<QLineEdit*>(line.get()), nullptr);
+}
+
+TEST_F(DBGridTest, PickListDropDownIsAsWideAsItsLongestEntry) {
+  for (const int column : {2, 4}) {  // the phase list, and "p" in a narrow column
+    SCOPED_TRACE(column);
+    if (column == 4) Grid.SetPickList(4, DrawingMarkList());
+    Grid.SetColumnWidth(column, 30);
+    const QModelIndex cell = Grid.model()->index(0, column);
+    Grid.setCurrentIndex(cell);
+    Grid.edit(cell);
+    auto* combo = Grid.findChild<QComboBox*>(QStringLiteral("PickList"));
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    // Every entry fits without being cut short, the longest included.
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+    QString longest;
+    for (int i = 0; i < combo->count(); ++i)
+      if (combo->itemText(i).size() > longest.size()) longest = combo->itemText(i);
+    EXPECT_GT(list->viewport()->width(), list->fontMetrics().horizontalAdvance(longest));
+    EXPECT_LE(combo->width(), 40);  // the editor itself stays in its cell
+    combo->hidePopup();
+    emit Grid.itemDelegate()->closeEditor(combo, QAbstractItemDelegate::RevertModelCache);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(DBGridTest, MultiSelectionIsKeptAsBookmarksOverARefresh) {
