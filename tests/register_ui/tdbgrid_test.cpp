@@ -174,6 +174,47 @@ TEST_F(DBGridTest, ColumnFittingWidensToTheContent) {
   EXPECT_EQ(other.ColumnWidth(1), Grid.ColumnWidth(11));
 }
 
+TEST_F(DBGridTest, ColumnFittingCapsALongValueAtHalfTheGrid) {
+  const QString longSubject = QStringLiteral(
+      "Plattegrond begane grond met de aansluiting van de gevel aan de bestaande bebouwing, "
+      "detaillering van de kozijnen en de installatieschachten");
+  TDataset& t = Dm->TableTek;
+  t.Edit();
+  t.FieldByName(QStringLiteral("onderw")).SetAsString(longSubject);
+  t.Post();
+  QFont bold = Grid.font();
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  const auto fitted = [&fm](const QString& text) { return qRound(fm.horizontalAdvance(text + QStringLiteral("XX")) * 1.1) + 10; };
+  ASSERT_GT(fitted(longSubject), Grid.viewport()->width());  // uncapped it would fill the grid
+
+  const struct { int GridWidth; } cases[] = {{900}, {1400}, {160}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.GridWidth);
+    Grid.resize(c.GridWidth, 300);
+    QCoreApplication::processEvents();
+    FitColumnsToContent(Grid);
+    const int cap = qMax(120, Grid.viewport()->width() / 2);
+    EXPECT_EQ(FittedColumnCap(Grid), cap);
+    EXPECT_EQ(Grid.ColumnWidth(6), cap);
+    // Short values still fit exactly, and the column after the subject starts within the grid.
+    EXPECT_EQ(Grid.ColumnWidth(3), qMax(fitted(QStringLiteral("101")), fm.horizontalAdvance(QStringLiteral("tnr")) + 10));
+    if (c.GridWidth >= 900) {
+      int left = 0;
+      for (int col = 0; col < 7; ++col) left += Grid.ColumnWidth(col);
+      EXPECT_LT(left, Grid.viewport()->width());
+    }
+  }
+  // A title wider than the cap is shown whole.
+  Grid.resize(160, 300);
+  QCoreApplication::processEvents();
+  const QString title = QStringLiteral("Onderwerp van de tekening zoals het op het blad staat");
+  t.FieldByName(QStringLiteral("onderw")).SetDisplayLabel(title);
+  Grid.Model()->TitlesChanged();
+  FitColumnsToContent(Grid);
+  EXPECT_EQ(Grid.ColumnWidth(6), fm.horizontalAdvance(title) + 10);
+}
+
 TEST_F(DBGridTest, FieldLabelsComeFromTheLanguageFile) {
   TIniFile ini(Drive->MakeFile(QStringLiteral("language.ini"), "[Tekeningen]\r\ntnr=Bladnr\r\nonderw=Onderwerp\r\n"));
   SetFieldLabelsFromIni(ini, Dm->TableTek, Grid, QStringLiteral("Tekeningen"));
