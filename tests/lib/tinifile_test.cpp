@@ -1,11 +1,13 @@
 #include "tinifile.h"
 #include "qtprint.h"
 #include "scriptedinteraction.h"
+#include "windowplacement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,25 @@ TEST_F(IniFileTest, Utf16FilesAreReadAndWrittenBackInUtf16WithTheirLineEnds) {
                                          "[Other]%1x=1%1%1[Place]%1Stad=\u20ac-stad%1").arg(c.Eol);
     EXPECT_EQ(Read(path), Utf16(after, c.Le));
   }
+}
+
+TEST_F(IniFileTest, WindowPlacementSavedInAUtf16UserFileKeepsItUtf16) {
+  const QString user = QStringLiteral("[User]\r\nUsername=Jan Smit\r\n");
+  const QString path = Write(Utf16(user, true), QStringLiteral("vrixversie.ini"));
+  QWidget window;
+  window.setObjectName(QStringLiteral("FormVrixVersie"));
+  window.setGeometry(40, 50, 640, 480);
+  SaveWindowPlacement(&window, path);
+  const QByteArray bytes = Read(path);
+  ASSERT_TRUE(bytes.startsWith(Utf16(user, true)));
+  const TIniFile saved(path);
+  EXPECT_EQ(saved.Encoding(), TIniEncoding::Utf16LE);
+  EXPECT_EQ(saved.ReadString(QStringLiteral("User"), QStringLiteral("Username"), QString()), QStringLiteral("Jan Smit"));
+  const QString section = QStringLiteral("FormVrixVersie") + MonitorSignature();
+  EXPECT_EQ(saved.ReadInteger(section, QStringLiteral("Width"), -1), 640);
+  // Every line ends in CR LF, as the file did.
+  const QString text = TIniFile::DecodeSettingsText(bytes);
+  EXPECT_EQ(text.count(QStringLiteral("\r\n")), text.count(u'\n'));
 }
 
 TEST_F(IniFileTest, UndecodableFileReadsEmptyIsReportedOnceAndNeverWritten) {
