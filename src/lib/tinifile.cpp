@@ -30,8 +30,10 @@ QString OneLine(const QString& text) {
 }
 
 // A file that cannot be decoded is reported the first time it is met in this run: it is
-// read again for every setting and every save of a window position.
+// read again for every setting and every save of a window position. Before the program can
+// show messages nothing counts as reported.
 void ReportUndecodable(const QString& fileName) {
+  if (!UserInteraction()) return;
   static QMutex mutex;
   static QSet<QString> reported;
   const QString path = QFileInfo(fileName).absoluteFilePath();

@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-// The date the picker shows for a cell it cannot read.
+// The picker's date for a cell whose text holds no date.
 const QDate ZeroDate(1899, 12, 30);
 
 // Keys that move between rows: in the picker they go to the grid.
