@@ -1,5 +1,6 @@
 #include "tformwijz.h"
 
+#include "userinteraction.h"
 #include "wijzdialog.h"
 
 #include <QDialogButtonBox>
@@ -43,6 +44,8 @@ std::optional<TWijzInput> TFormWijz::Execute(const QString& caption) {
 
 void TFormWijz::accept() {
   if (!FormWijzDateAccepted(FEditDatum->text())) {
+    // The message the register grid gives for a date it cannot store.
+    ShowMessage(TMsgKind::Error, QStringLiteral("'%1' is geen geldige datum").arg(FEditDatum->text()));
     FEditDatum->setFocus();
     FEditDatum->selectAll();
     return;

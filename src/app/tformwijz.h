@@ -25,8 +25,9 @@ public:
   QPushButton* ButtonCancel() const { return FCancel; }
 
 public Q_SLOTS:
-  // Closes with OK only when the date field holds a valid date; otherwise the date field
-  // takes the focus with its text selected.
+  // Closes with OK only when the date field holds a valid date; otherwise says so
+  // ("'31-02-2024' is geen geldige datum") and the date field takes the focus with its
+  // text selected.
   void accept() override;
 
 private:

@@ -1,10 +1,16 @@
 #include "tinifile.h"
 
+#include "userinteraction.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F.
@@ -15,26 +21,77 @@ constexpr char16_t Cp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString KeyOf(const QString& line) { return line.left(line.indexOf(u'=')).trimmed(); }
+
+// A written name or value stays on its own line: every run of CR and LF becomes one blank.
+QString OneLine(const QString& text) {
+  if (!text.contains(u'\r') && !text.contains(u'\n')) return text;
+  static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
+  return QString(text).replace(breaks, QStringLiteral(" "));
+}
+
+// A file that cannot be decoded is reported the first time it is met in this run: it is
+// read again for every setting and every save of a window position. Before the program can
+// show messages nothing counts as reported.
+void ReportUndecodable(const QString& fileName) {
+  if (!UserInteraction()) return;
+  static QMutex mutex;
+  static QSet<QString> reported;
+  const QString path = QFileInfo(fileName).absoluteFilePath();
+  {
+    QMutexLocker lock(&mutex);
+    if (reported.contains(path)) return;
+    reported.insert(path);
+  }
+  ShowMessage(TMsgKind::Warning,
+              QStringLiteral("Het instellingenbestand %1 is niet te lezen: de tekenset is onbekend. "
+                             "De standaardwaarden worden gebruikt en het bestand wordt niet gewijzigd.")
+                  .arg(QDir::toNativeSeparators(path)));
+}
 }  // namespace
 
-QString TIniFile::DecodeSettingsText(const QByteArray& bytes, bool* wasUtf8, bool* hadBom) {
+QString TIniFile::DecodeSettingsText(const QByteArray& bytes, TIniEncoding* encoding, bool* hadBom,
+                                     bool* ok) {
   QByteArrayView view(bytes);
-  const bool bom = view.startsWith("\xEF\xBB\xBF");
-  if (bom) view = view.sliced(3);
+  TIniEncoding found = TIniEncoding::Utf8;
+  bool bom = false;
+  bool decoded = true;
+  QString text;
+  if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF")) {
+    found = view.startsWith("\xFF\xFE") ? TIniEncoding::Utf16LE : TIniEncoding::Utf16BE;
+    bom = true;
+    view = view.sliced(2);
+    QStringDecoder utf16(found == TIniEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                         QStringDecoder::Flag::Stateless);
+    text = utf16.decode(view);
+    // Half a character at the end, or a surrogate without its partner, is no UTF-16 text.
+    decoded = !utf16.hasError() && view.size() % 2 == 0;
+    for (qsizetype i = 0; decoded && i < text.size(); ++i) {
+      const QChar c = text.at(i);
+      if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+      else if (c.isSurrogate()) decoded = false;
+    }
+  } else {
+    bom = view.startsWith("\xEF\xBB\xBF");
+    if (bom) view = view.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = utf8.decode(view);
+    if (utf8.hasError()) {
+      found = TIniEncoding::Windows1252;
+      text.clear();
+      text.reserve(view.size());
+      for (char c : view) {
+        const auto b = static_cast<unsigned char>(c);
+        text.append(b >= 0x80 && b < 0xA0 ? QChar(Cp1252High[b - 0x80]) : QChar(b));
+      }
+    }
+  }
+  // NUL ends a value for Windows and never occurs in a text file; it is what UTF-16 without
+  // its mark (or UTF-32) looks like when read byte by byte.
+  if (text.contains(QChar(u'\0'))) decoded = false;
+  if (!decoded) text.clear();
+  if (encoding) *encoding = found;
   if (hadBom) *hadBom = bom;
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(view);
-  if (!utf8.hasError()) {
-    if (wasUtf8) *wasUtf8 = true;
-    return text;
-  }
-  if (wasUtf8) *wasUtf8 = false;
-  text.clear();
-  text.reserve(view.size());
-  for (char c : view) {
-    const auto b = static_cast<unsigned char>(c);
-    text.append(b >= 0x80 && b < 0xA0 ? QChar(Cp1252High[b - 0x80]) : QChar(b));
-  }
+  if (ok) *ok = decoded;
   return text;
 }
 
@@ -55,6 +112,22 @@ QByteArray TIniFile::EncodeWindows1252(const QString& text) {
   return out;
 }
 
+QByteArray TIniFile::EncodeSettingsText(const QString& text, TIniEncoding encoding, bool bom) {
+  switch (encoding) {
+  case TIniEncoding::Utf16LE:
+  case TIniEncoding::Utf16BE: {
+    const bool le = encoding == TIniEncoding::Utf16LE;
+    QStringEncoder utf16(le ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+    return QByteArray(le ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(utf16.encode(text));
+  }
+  case TIniEncoding::Windows1252:
+    return EncodeWindows1252(text);
+  case TIniEncoding::Utf8:
+    break;
+  }
+  return (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+}
+
 TIniFile::TIniFile(const QString& fileName) : FFileName(fileName) {
   if (fileName.isEmpty()) return;
   QFile file(fileName);
@@ -65,11 +138,19 @@ TIniFile::TIniFile(const QString& fileName) : FFileName(fileName) {
   if (!file.open(QIODevice::ReadOnly)) return;
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return;
+  bool decoded = false;
+  const QString text = DecodeSettingsText(bytes, &FEncoding, &FBom, &decoded);
+  if (!decoded) {
+    ReportUndecodable(fileName);
+    FEncoding = TIniEncoding::Utf8;
+    FBom = false;
+    return;
+  }
   FUnreadable = false;
   FExisted = true;
-  if (bytes.contains("\r\n") || !bytes.contains('\n')) FEol = QStringLiteral("\r\n");
-  else FEol = QStringLiteral("\n");
-  SetText(DecodeSettingsText(bytes, &FUtf8, &FBom));
+  FEol = text.contains(QStringLiteral("\r\n")) || !text.contains(u'\n') ? QStringLiteral("\r\n")
+                                                                       : QStringLiteral("\n");
+  SetText(text);
 }
 
 TIniFile::TLine TIniFile::ParseLine(const QString& text) {
@@ -157,7 +238,10 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
   return def;
 }
 
-void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+void TIniFile::WriteString(const QString& rawSection, const QString& rawKey, const QString& rawValue) {
+  const QString section = OneLine(rawSection);
+  const QString key = OneLine(rawKey);
+  const QString value = OneLine(rawValue);
   TLine line;
   line.IsKey = true;
   line.Key = key.trimmed();
@@ -233,12 +317,6 @@ bool TIniFile::UpdateFile() const {
   QDir().mkpath(QFileInfo(FFileName).absolutePath());
   QSaveFile file(FFileName);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  const QString text = Text();
-  if (FUtf8) {
-    if (FBom) file.write("\xEF\xBB\xBF");
-    file.write(text.toUtf8());
-  } else {
-    file.write(EncodeWindows1252(text));
-  }
+  file.write(EncodeSettingsText(Text(), FEncoding, FBom));
   return file.commit();
 }

@@ -4,13 +4,21 @@
 // ignoring case; every read takes a default; a missing file reads as empty and never fails.
 // Writing keeps the file's other sections, keys, order and comments.
 //
-// Files are read as UTF-8 (a byte-order mark is accepted); a file that is not valid UTF-8
-// is read as Windows-1252, since offices' files were written on Windows. A file is written
-// back in the encoding it was read with; a new file is written as UTF-8.
+// Files are read as UTF-16 (little or big endian) when they start with its byte-order mark,
+// as Windows' own INI functions write them; else as UTF-8 (a byte-order mark is accepted);
+// a file that is not valid UTF-8 is read as Windows-1252, since offices' files were written
+// on Windows. A file is written back in the encoding and with the line ends it was read
+// with; a new file is written as UTF-8 with CR LF.
+// A file that cannot be decoded (broken UTF-16, or NUL characters, as in UTF-16 without its
+// mark) reads as empty, is reported once per run in a warning and is never written back.
 // A malformed line (no "=", an unclosed header) is kept as it stands but never read.
+// A line break in a written section, key or value would start a new line of the file (and
+// so could open a section of its own): every run of CR and LF is written as one blank.
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+enum class TIniEncoding { Utf8, Windows1252, Utf16LE, Utf16BE };
 
 class TIniFile {
 public:
@@ -36,7 +44,7 @@ public:
   void DeleteKey(const QString& section, const QString& key);
 
   // Writes the file back (creating it and its folder when missing). Returns false when the
-  // file could not be written, or when it existed but could not be read.
+  // file could not be written, or when it existed but could not be read or decoded.
   bool UpdateFile() const;
 
   // The whole text, as it would be written.
@@ -44,10 +52,16 @@ public:
   // Replaces the content by `text` (used for files read in other ways and by tests).
   void SetText(const QString& text);
 
-  // Decodes bytes of a settings file: UTF-8 (with or without byte-order mark), else Windows-1252.
-  static QString DecodeSettingsText(const QByteArray& bytes, bool* wasUtf8 = nullptr,
-                                    bool* hadBom = nullptr);
+  // Decodes bytes of a settings file: UTF-16 LE or BE after its byte-order mark, else UTF-8
+  // (with or without byte-order mark), else Windows-1252. `ok` turns false (and the text is
+  // empty) when the bytes cannot be decoded.
+  static QString DecodeSettingsText(const QByteArray& bytes, TIniEncoding* encoding = nullptr,
+                                    bool* hadBom = nullptr, bool* ok = nullptr);
   static QByteArray EncodeWindows1252(const QString& text);
+  // The bytes of `text` in `encoding`, with the byte-order mark when `bom` (always for UTF-16).
+  static QByteArray EncodeSettingsText(const QString& text, TIniEncoding encoding, bool bom);
+  // The reading encoding of the file (UTF-8 for a new or unreadable file).
+  TIniEncoding Encoding() const { return FEncoding; }
 
 private:
   struct TLine {
@@ -66,7 +80,7 @@ private:
   QVector<TLine> FLines;
   bool FExisted = false;
   bool FUnreadable = false;  // the file exists but could not be read: never written back
-  bool FUtf8 = true;
+  TIniEncoding FEncoding = TIniEncoding::Utf8;
   bool FBom = false;
   QString FEol = QStringLiteral("\r\n");
 };

@@ -26,7 +26,7 @@ protected:
   // Closes whatever modal window is open after `ms` and says whether one was; keeps a test
   // from hanging when a box does not close itself.
   void Watchdog(int ms, bool* found, QString* text = nullptr) {
-    QTimer::singleShot(ms, [found, text] {
+    QTimer::singleShot(ms, &Timers, [found, text] {
       QWidget* w = QApplication::activeModalWidget();
       *found = w != nullptr;
       if (auto* box = qobject_cast<QMessageBox*>(w); box && text) *text = box->text();
@@ -35,6 +35,9 @@ protected:
   }
 
   TQtUserInteraction Ui;
+  // The context of timers that point into a test: a timer still pending when its test ends
+  // (a watchdog that was not needed) goes with it instead of writing into a later test.
+  QObject Timers;
 
 private:
   TUserInteraction* FPrevious = nullptr;
@@ -79,9 +82,9 @@ TEST_F(QtUserInteractionTest, TimerClosesItsOwnBoxNotTheWindowOnTop) {
   bool topStillOpen = false;
   QString topText;
   bool timedClosedMeanwhile = false;
-  QTimer::singleShot(20, [&] {
+  QTimer::singleShot(20, &Timers, [&] {
     QWidget* timed = QApplication::activeModalWidget();
-    QTimer::singleShot(700, [&, timed] {
+    QTimer::singleShot(700, &Timers, [&, timed] {
       QWidget* w = QApplication::activeModalWidget();
       topStillOpen = w && w != timed;
       if (auto* box = qobject_cast<QMessageBox*>(w)) topText = box->text();
@@ -154,7 +157,7 @@ TEST_F(QtUserInteractionTest, StatusGoesToTheSinkOnceThereIsOne) {
 TEST_F(QtUserInteractionTest, CheckListCheckAllAndCancel) {
   TFormDlgListbox dlg;
   Ui.SetCheckListDialog(&dlg);
-  QTimer::singleShot(20, [&dlg] {
+  QTimer::singleShot(20, &dlg, [&dlg] {
     EXPECT_TRUE(dlg.CheckAll()->isVisible());
     EXPECT_EQ(dlg.CheckAll()->text(), QStringLiteral("Alle Bestanden"));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Bestanden verwijderen"));
@@ -166,7 +169,7 @@ TEST_F(QtUserInteractionTest, CheckListCheckAllAndCancel) {
   ASSERT_TRUE(states.has_value());
   EXPECT_EQ(*states, (QVector<bool>{true, true, true}));
 
-  QTimer::singleShot(20, [&dlg] {
+  QTimer::singleShot(20, &dlg, [&dlg] {
     EXPECT_FALSE(dlg.CheckAll()->isVisible());
     dlg.CheckListBox()->item(0)->setCheckState(Qt::Checked);
     dlg.reject();

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -187,6 +188,48 @@ TEST_F(MainWindowTest, F2OnAProjectWithoutDrawingsMakesTheNameEditableAndOkPosts
   EXPECT_EQ(options, QStringLiteral("AB"));
   EXPECT_EQ(Field(Dm->TablePrnr, "own"), QStringLiteral("Eigenaar gewijzigd"));
   EXPECT_EQ(Dm->TablePrnr.State(), TDataSetState::dsBrowse);
+}
+
+TEST_F(MainWindowTest, F2StoresTheDateAsTypedAndRefusesAnImpossibleOne) {
+  Main->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
+  TFormDBEdit* editor = Start->FormDBEdit();
+  // Types `text` into the date row of the drawing editor as a user does and presses OK.
+  const auto typeDate = [&](const QString& text) {
+    Focus(Main->DBGridTek());
+    QTimer::singleShot(0, editor, [editor, text] {
+      editor->activateWindow();
+      EXPECT_TRUE(QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }));
+      QTableWidget* g = editor->StringGridDB();
+      const int row = 9;  // tekdat
+      ASSERT_EQ(g->item(row, 0)->text().toLower(), QStringLiteral("datum"));
+      g->scrollToItem(g->item(row, 1));  // the window shows fewer rows than the drawing has
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
+      // Then into the date box that now lies over the cell.
+      QWidget* picker = editor->DateTimePicker();
+      const QPoint at(5, picker->height() / 2);
+      QWidget* box = picker->childAt(at) ? picker->childAt(at) : picker;
+      QTest::mouseClick(box, Qt::LeftButton, {}, box->mapFrom(picker, at));
+      for (QChar ch : text)
+        if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, ch.toLatin1());
+      if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Tab);
+      editor->findChild<QPushButton*>(QStringLiteral("BitBtnOK"))->click();
+      if (editor->isVisible()) editor->reject();  // refused: Cancel
+    });
+    Main->ActionDBEditTek()->trigger();
+    Dm->TableTek.Refresh();
+  };
+  ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
+  typeDate(QStringLiteral("15-03-2024"));
+  ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
+  EXPECT_EQ(Dm->TableTek.FieldByName(QStringLiteral("tekdat")).AsDate(), QDate(2024, 3, 15));
+  EXPECT_TRUE(Ui.Shown.isEmpty()) << Ui.Texts().join(u'|').toStdString();
+
+  typeDate(QStringLiteral("31-02-2024"));
+  ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
+  EXPECT_EQ(Ui.Texts(QStringLiteral("Error")), QStringList{QStringLiteral("'31-02-2024' is geen geldige datum")});
+  EXPECT_EQ(Dm->TableTek.FieldByName(QStringLiteral("tekdat")).AsDate(), QDate(2024, 3, 15));
+  EXPECT_EQ(Dm->TableTek.State(), TDataSetState::dsBrowse);
 }
 
 TEST_F(MainWindowTest, DoubleClickOnTheRecordPanelEditsTheDrawing) {

@@ -1,11 +1,14 @@
 // The revision dialog of the bulk revision: caption, today's date when the date is empty,
 // the previous input kept, OK refused without a valid date, Cancel.
 #include "apptestenv.h"
+#include "scriptedinteraction.h"
 #include "taldate.h"
 #include "tformwijz.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -75,6 +78,36 @@ TEST(FormWijzTest, OpensWithTodayKeepsTheInputAndAcceptsOnlyAValidDate) {
     d.reject();
   });
   EXPECT_EQ(third, FormatShortDate(QDate::currentDate()));
+}
+
+TEST(FormWijzTest, TypedImpossibleDateIsRefusedWithAMessageAndTheTypedDateKept) {
+  TScriptedInteraction ui;
+  TFormWijz dlg;
+  bool stayedOpen = false;
+  QStringList messagesAtRefusal;
+  const auto accepted = RunDialog(dlg, QStringLiteral("Wijziging B"), [&](TFormWijz& d) {
+    d.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    // The date field has the focus with today's date selected: typing replaces it.
+    ASSERT_EQ(QApplication::focusWidget(), d.EditDatum());
+    QTest::keyClicks(d.EditDatum(), QStringLiteral("31-02-2024"));
+    QTest::keyClick(d.EditDatum(), Qt::Key_Return);
+    stayedOpen = d.isVisible();
+    messagesAtRefusal = ui.Texts(QStringLiteral("Error"));
+    // Refused: the date field has the focus again with its text selected.
+    EXPECT_EQ(QApplication::focusWidget(), d.EditDatum());
+    QTest::keyClicks(d.EditDatum(), QStringLiteral("29-02-2024"));
+    QTest::keyClick(d.EditDatum(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("PH"));
+    d.ButtonOk()->click();
+    if (d.isVisible()) d.reject();
+  });
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(messagesAtRefusal, QStringList{QStringLiteral("'31-02-2024' is geen geldige datum")});
+  ASSERT_TRUE(accepted.has_value());
+  EXPECT_EQ(accepted->Date, QStringLiteral("29-02-2024"));
+  EXPECT_EQ(accepted->Initials, QStringLiteral("PH"));
+  EXPECT_EQ(ui.Shown.size(), 1);
 }
 
 }  // namespace

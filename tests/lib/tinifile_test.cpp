@@ -1,9 +1,13 @@
 #include "tinifile.h"
 #include "qtprint.h"
+#include "scriptedinteraction.h"
+#include "windowplacement.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +144,97 @@ TEST_F(IniFileTest, WritingKeepsLineEndsAndEncoding) {
   EXPECT_EQ(Read(lf), QByteArray("[A]\nx=1\ny=\xC3\xA9\xE2\x82\xAC\n"));
   EXPECT_EQ(Read(cp), QByteArray("[A]\r\nnaam=Caf\xE9\r\ny=\xE9\x80\r\n"));
   EXPECT_EQ(Read(bom), QByteArray("\xEF\xBB\xBF[A]\r\nnaam=Caf\xC3\xA9\r\ny=\xC3\xA9\xE2\x82\xAC\r\n"));
+}
+
+// Text in UTF-16 with its byte-order mark, as Windows' own INI functions write it.
+QByteArray Utf16(const QString& text, bool littleEndian) {
+  QStringEncoder enc(littleEndian ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+  return QByteArray(littleEndian ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(enc.encode(text));
+}
+
+TEST_F(IniFileTest, Utf16FilesAreReadAndWrittenBackInUtf16WithTheirLineEnds) {
+  const struct { const char* Name; bool Le; QString Eol; } cases[] = {
+      {"le-crlf", true, QStringLiteral("\r\n")},
+      {"le-lf", true, QStringLiteral("\n")},
+      {"be-crlf", false, QStringLiteral("\r\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString before = QStringLiteral("[User]%1Username=Jan Smit%1Myname=Jos\u00e9 \U0001F600%1%1[Other]%1x=1%1").arg(c.Eol);
+    const QString path = Write(Utf16(before, c.Le), QString::fromLatin1(c.Name) + QStringLiteral(".ini"));
+    TIniFile ini(path);
+    EXPECT_TRUE(ini.Exists());
+    EXPECT_EQ(ini.Encoding(), c.Le ? TIniEncoding::Utf16LE : TIniEncoding::Utf16BE);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("user"), QStringLiteral("username"), QString()), QStringLiteral("Jan Smit"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("User"), QStringLiteral("Myname"), QString()),
+              QStringLiteral("Jos\u00e9 \U0001F600"));
+    ini.WriteInteger(QStringLiteral("User"), QStringLiteral("Top"), 12);
+    ini.WriteString(QStringLiteral("Place"), QStringLiteral("Stad"), QStringLiteral("\u20ac-stad"));
+    ASSERT_TRUE(ini.UpdateFile());
+    const QString after = QStringLiteral("[User]%1Username=Jan Smit%1Myname=Jos\u00e9 \U0001F600%1Top=12%1%1"
+                                         "[Other]%1x=1%1%1[Place]%1Stad=\u20ac-stad%1").arg(c.Eol);
+    EXPECT_EQ(Read(path), Utf16(after, c.Le));
+  }
+}
+
+TEST_F(IniFileTest, WindowPlacementSavedInAUtf16UserFileKeepsItUtf16) {
+  const QString user = QStringLiteral("[User]\r\nUsername=Jan Smit\r\n");
+  const QString path = Write(Utf16(user, true), QStringLiteral("vrixversie.ini"));
+  QWidget window;
+  window.setObjectName(QStringLiteral("FormVrixVersie"));
+  window.setGeometry(40, 50, 640, 480);
+  SaveWindowPlacement(&window, path);
+  const QByteArray bytes = Read(path);
+  ASSERT_TRUE(bytes.startsWith(Utf16(user, true)));
+  const TIniFile saved(path);
+  EXPECT_EQ(saved.Encoding(), TIniEncoding::Utf16LE);
+  EXPECT_EQ(saved.ReadString(QStringLiteral("User"), QStringLiteral("Username"), QString()), QStringLiteral("Jan Smit"));
+  const QString section = QStringLiteral("FormVrixVersie") + MonitorSignature();
+  EXPECT_EQ(saved.ReadInteger(section, QStringLiteral("Width"), -1), 640);
+  // Every line ends in CR LF, as the file did.
+  const QString text = TIniFile::DecodeSettingsText(bytes);
+  EXPECT_EQ(text.count(QStringLiteral("\r\n")), text.count(u'\n'));
+}
+
+TEST_F(IniFileTest, UndecodableFileReadsEmptyIsReportedOnceAndNeverWritten) {
+  TScriptedInteraction ui;
+  QByteArray lone = Utf16(QStringLiteral("[A]\nx=1\n"), true);
+  lone.append("\x00\xD8", 2);  // a high surrogate without its partner
+  const struct { const char* Name; QByteArray Bytes; } cases[] = {
+      {"odd-length", Utf16(QStringLiteral("[A]\r\nx=1\r\n"), true) + "x"},
+      {"lone-surrogate", lone},
+      {"utf16-without-mark", Utf16(QStringLiteral("[A]\r\nx=1\r\n"), true).mid(2)},
+      {"utf32", QByteArray("\xFF\xFE\x00\x00[\x00\x00\x00", 8)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ui.Shown.clear();
+    const QString path = Write(c.Bytes, QString::fromLatin1(c.Name) + QStringLiteral(".ini"));
+    for (int pass = 0; pass < 2; ++pass) {
+      TIniFile ini(path);
+      EXPECT_FALSE(ini.Exists());
+      EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("def")), QStringLiteral("def"));
+      ini.WriteInteger(QStringLiteral("A"), QStringLiteral("y"), 2);
+      EXPECT_FALSE(ini.UpdateFile());
+    }
+    EXPECT_EQ(Read(path), c.Bytes);
+    ASSERT_EQ(ui.Shown.size(), 1);
+    EXPECT_EQ(ui.Shown[0].Kind, QStringLiteral("Warning"));
+    EXPECT_TRUE(ui.Shown[0].Text.contains(QDir::toNativeSeparators(path))) << ui.Shown[0].Text.toStdString();
+  }
+}
+
+TEST_F(IniFileTest, WrittenLineBreaksNeverStartANewLine) {
+  const QString path = Write("[A]\r\nx=1\r\n");
+  TIniFile ini(path);
+  ini.WriteString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("een\r\n[Evil]\nkey=2\rdrie"));
+  ini.WriteString(QStringLiteral("B\n[C]"), QStringLiteral("k\r\nj"), QStringLiteral("v"));
+  ASSERT_TRUE(ini.UpdateFile());
+  EXPECT_EQ(Read(path), QByteArray("[A]\r\nx=een [Evil] key=2 drie\r\n\r\n[B [C]]\r\nk j=v\r\n"));
+  const TIniFile again(path);
+  EXPECT_EQ(again.ReadSections(), (QStringList{QStringLiteral("A"), QStringLiteral("B [C")}));
+  EXPECT_EQ(again.ReadString(QStringLiteral("A"), QStringLiteral("x"), QString()), QStringLiteral("een [Evil] key=2 drie"));
+  EXPECT_FALSE(again.SectionExists(QStringLiteral("Evil")));
 }
 
 TEST_F(IniFileTest, NewFileIsCreatedWithItsFolderAsUtf8) {

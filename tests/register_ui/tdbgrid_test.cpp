@@ -9,6 +9,8 @@
 #include "tpicklistdelegate.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -71,6 +73,32 @@ TEST_F(DBGridTest, PickListStoresTheEntryCode) {
   std::unique_ptr<QWidget> line(delegate->createEditor(Grid.viewport(), QStyleOptionViewItem(),
                                                        Grid.model()->index(0, 6)));
   EXPECT_NE(qobject_cast<QLineEdit*>(line.get()), nullptr);
+}
+
+TEST_F(DBGridTest, PickListDropDownIsAsWideAsItsLongestEntry) {
+  for (const int column : {2, 4}) {  // the phase list, and "p" in a narrow column
+    SCOPED_TRACE(column);
+    if (column == 4) Grid.SetPickList(4, DrawingMarkList());
+    Grid.SetColumnWidth(column, 30);
+    const QModelIndex cell = Grid.model()->index(0, column);
+    Grid.setCurrentIndex(cell);
+    Grid.edit(cell);
+    auto* combo = Grid.findChild<QComboBox*>(QStringLiteral("PickList"));
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    // Every entry fits without being cut short, the longest included.
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+    QString longest;
+    for (int i = 0; i < combo->count(); ++i)
+      if (combo->itemText(i).size() > longest.size()) longest = combo->itemText(i);
+    EXPECT_GT(list->viewport()->width(), list->fontMetrics().horizontalAdvance(longest));
+    EXPECT_LE(combo->width(), 40);  // the editor itself stays in its cell
+    combo->hidePopup();
+    emit Grid.itemDelegate()->closeEditor(combo, QAbstractItemDelegate::RevertModelCache);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(DBGridTest, MultiSelectionIsKeptAsBookmarksOverARefresh) {
@@ -144,6 +172,47 @@ TEST_F(DBGridTest, ColumnFittingWidensToTheContent) {
   other.SetColumns({"tnr", "wijzdat"});
   CopyColumnWidth(Grid, QStringLiteral("TEKAKT"), other, QStringLiteral("wijzdat"));
   EXPECT_EQ(other.ColumnWidth(1), Grid.ColumnWidth(11));
+}
+
+TEST_F(DBGridTest, ColumnFittingCapsALongValueAtHalfTheGrid) {
+  const QString longSubject = QStringLiteral(
+      "Plattegrond begane grond met de aansluiting van de gevel aan de bestaande bebouwing, "
+      "detaillering van de kozijnen en de installatieschachten");
+  TDataset& t = Dm->TableTek;
+  t.Edit();
+  t.FieldByName(QStringLiteral("onderw")).SetAsString(longSubject);
+  t.Post();
+  QFont bold = Grid.font();
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  const auto fitted = [&fm](const QString& text) { return qRound(fm.horizontalAdvance(text + QStringLiteral("XX")) * 1.1) + 10; };
+  ASSERT_GT(fitted(longSubject), Grid.viewport()->width());  // uncapped it would fill the grid
+
+  const struct { int GridWidth; } cases[] = {{900}, {1400}, {160}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.GridWidth);
+    Grid.resize(c.GridWidth, 300);
+    QCoreApplication::processEvents();
+    FitColumnsToContent(Grid);
+    const int cap = qMax(120, Grid.viewport()->width() / 2);
+    EXPECT_EQ(FittedColumnCap(Grid), cap);
+    EXPECT_EQ(Grid.ColumnWidth(6), cap);
+    // Short values still fit exactly, and the column after the subject starts within the grid.
+    EXPECT_EQ(Grid.ColumnWidth(3), qMax(fitted(QStringLiteral("101")), fm.horizontalAdvance(QStringLiteral("tnr")) + 10));
+    if (c.GridWidth >= 900) {
+      int left = 0;
+      for (int col = 0; col < 7; ++col) left += Grid.ColumnWidth(col);
+      EXPECT_LT(left, Grid.viewport()->width());
+    }
+  }
+  // A title wider than the cap is shown whole.
+  Grid.resize(160, 300);
+  QCoreApplication::processEvents();
+  const QString title = QStringLiteral("Onderwerp van de tekening zoals het op het blad staat");
+  t.FieldByName(QStringLiteral("onderw")).SetDisplayLabel(title);
+  Grid.Model()->TitlesChanged();
+  FitColumnsToContent(Grid);
+  EXPECT_EQ(Grid.ColumnWidth(6), fm.horizontalAdvance(title) + 10);
 }
 
 TEST_F(DBGridTest, FieldLabelsComeFromTheLanguageFile) {

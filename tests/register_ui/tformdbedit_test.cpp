@@ -1,10 +1,16 @@
 // The record editor on real register rows: what it lists, which rows it lets change, what OK
 // and Cancel do to the row, and the date picker over date cells.
 #include "registeruifixture.h"
+#include "taldate.h"
 #include "tformdbedit.h"
 
-#include <QDateEdit>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -14,7 +20,13 @@ class FormDBEditTest : public TRegisterUiFixture {
 protected:
   // Runs the editor on `ds`; `act` runs inside the modal loop and must close the window.
   int Run(TDataset& ds, const TRecordEditorSetup& setup, std::function<void(TFormDBEdit&)> act) {
-    QTimer::singleShot(0, &Editor, [this, act] { act(Editor); });
+    QTimer::singleShot(0, &Editor, [this, act] {
+      act(Editor);
+      if (Editor.isVisible()) {  // never hang in the modal loop
+        ADD_FAILURE() << "the editor is still open: " << Ui.Texts().join(u'|').toStdString();
+        Editor.done(QDialog::Rejected);
+      }
+    });
     return Editor.RunOn(ds, setup);
   }
   void SetCell(int row, const QString& text) { Editor.StringGridDB()->item(row, 1)->setText(text); }
@@ -145,7 +157,7 @@ TEST_F(FormDBEditTest, DatePickerLiesOverTheDateCellAndWritesItsDate) {
   Editor.Showrecord(Dm->TableTek, 2, DrawingOptions);
   Editor.show();
   QTableWidget* g = Editor.StringGridDB();
-  QDateEdit* picker = Editor.DateTimePicker();
+  TDatePicker* picker = Editor.DateTimePicker();
   g->setCurrentCell(9, 1);
   ASSERT_TRUE(picker->isVisible());
   EXPECT_EQ(picker->date(), QDate(2024, 1, 15));
@@ -172,6 +184,127 @@ TEST_F(FormDBEditTest, UnreadableOrEmptyDateCellKeepsItsTextUntilThePickerChange
     g->setCurrentCell(6, 1);
     EXPECT_EQ(Cell(9), text);
   }
+}
+
+// Typing as a user does: a click on the date cell, then on the picker that lies over it, then
+// every key to whatever has the focus.
+class FormDBEditTypingTest : public FormDBEditTest {
+protected:
+  static void ClickAt(QWidget* widget, QPoint at) {
+    QWidget* hit = widget->childAt(at);
+    QTest::mouseClick(hit ? hit : widget, Qt::LeftButton, {}, hit ? hit->mapFrom(widget, at) : at);
+  }
+  static QWidget* Focus() {
+    QWidget* w = QApplication::focusWidget();
+    if (!w) ADD_FAILURE() << "nothing has the focus";
+    return w;
+  }
+  static void Type(const QString& text) {
+    for (QChar ch : text)
+      if (QWidget* w = Focus()) QTest::keyClick(w, ch.toLatin1());
+  }
+  static void Key(Qt::Key key) {
+    if (QWidget* w = Focus()) QTest::keyClick(w, key);
+  }
+  // Clicks the date cell of the drawing editor and, when `intoPicker`, the picker over it.
+  static void ClickDateCell(TFormDBEdit& e, bool intoPicker) {
+    e.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&e));
+    QTableWidget* g = e.StringGridDB();
+    ClickAt(g->viewport(), g->visualRect(g->model()->index(DateRow, 1)).center());
+    if (intoPicker) ClickAt(e.DateTimePicker(), QPoint(5, e.DateTimePicker()->height() / 2));
+  }
+  static void ClickOk(TFormDBEdit& e) { e.findChild<QPushButton*>(QStringLiteral("BitBtnOK"))->click(); }
+  QString StoredDate() { return Stored(QStringLiteral("SELECT tekdat FROM teknrs WHERE tnr='101'"), {}); }
+
+  static constexpr int DateRow = 9;  // tekdat
+};
+
+TEST_F(FormDBEditTypingTest, TypedDateIsStoredExactly) {
+  for (const bool intoPicker : {true, false}) {
+    for (const char* typed : {"15-03-2024", "8-11-2023", "29-02-2024"}) {
+      SCOPED_TRACE(std::string(typed) + (intoPicker ? " in the picker" : " in the grid"));
+      Ui.Shown.clear();
+      Dm->TableTek.Edit();
+      const int result = Run(Dm->TableTek, RecordEditorSetup(TRecordGrid::Drawings, QString(), 0),
+                             [typed, intoPicker](TFormDBEdit& e) {
+                               ClickDateCell(e, intoPicker);
+                               Type(QString::fromLatin1(typed));
+                               Key(Qt::Key_Tab);
+                               ClickOk(e);
+                             });
+      EXPECT_EQ(result, QDialog::Accepted);
+      EXPECT_EQ(StoredDate(), ParseShortDate(QString::fromLatin1(typed)).toString(Qt::ISODate));
+      EXPECT_TRUE(Ui.Shown.isEmpty()) << Ui.Texts().join(u'|').toStdString();
+    }
+  }
+}
+
+TEST_F(FormDBEditTypingTest, ImpossibleDateIsRefusedAndNothingWritten) {
+  Dm->TableTek.Edit();
+  bool stayedOpen = false;
+  QString cellAfterRefusal;
+  const int result = Run(Dm->TableTek, RecordEditorSetup(TRecordGrid::Drawings, QString(), 0),
+                         [&](TFormDBEdit& e) {
+                           SetCell(6, QStringLiteral("Nieuw onderwerp"));
+                           ClickDateCell(e, true);
+                           Type(QStringLiteral("31-02-2024"));
+                           ClickOk(e);
+                           stayedOpen = e.isVisible();
+                           cellAfterRefusal = Cell(DateRow);
+                           e.findChild<QPushButton*>(QStringLiteral("BitBtnCancel"))->click();
+                         });
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(cellAfterRefusal, QStringLiteral("31-02-2024"));
+  EXPECT_EQ(Ui.Texts(QStringLiteral("Error")), QStringList{QStringLiteral("'31-02-2024' is geen geldige datum")});
+  EXPECT_EQ(result, QDialog::Rejected);
+  EXPECT_EQ(StoredDate(), QStringLiteral("2024-01-15"));
+  EXPECT_EQ(Stored(QStringLiteral("SELECT onderw FROM teknrs WHERE tnr='101'"), {}), QStringLiteral("Gevels noord"));
+}
+
+TEST_F(FormDBEditTypingTest, CorrectedImpossibleDateStoresTheCorrection) {
+  Dm->TableTek.Edit();
+  const int result = Run(Dm->TableTek, RecordEditorSetup(TRecordGrid::Drawings, QString(), 0),
+                         [](TFormDBEdit& e) {
+                           ClickDateCell(e, true);
+                           Type(QStringLiteral("31-02-2024"));
+                           ClickOk(e);  // refused: the picker keeps the focus
+                           for (int i = 0; i < 10; ++i) Key(Qt::Key_Backspace);
+                           Type(QStringLiteral("28-02-2024"));
+                           ClickOk(e);
+                         });
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(Ui.Texts(QStringLiteral("Error")).size(), 1);
+  EXPECT_EQ(StoredDate(), QStringLiteral("2024-02-28"));
+}
+
+TEST_F(FormDBEditTypingTest, CalendarChoosesADateAndStartsAtTheCellOrTheSessionDate) {
+  Editor.SetSessionStartDate(QDate(2024, 6, 3));
+  Dm->TableTek.Edit();
+  QDate startedAt, emptyStartedAt;
+  const int result = Run(Dm->TableTek, RecordEditorSetup(TRecordGrid::Drawings, QString(), 0),
+                         [&](TFormDBEdit& e) {
+                           ClickDateCell(e, false);
+                           TDatePicker* picker = e.DateTimePicker();
+                           picker->CalendarButton()->click();
+                           QCalendarWidget* calendar = picker->Calendar();
+                           EXPECT_TRUE(calendar->isVisible());
+                           startedAt = calendar->selectedDate();
+                           Key(Qt::Key_Right);  // one day later, in the calendar's own view
+                           Key(Qt::Key_Return);
+                           EXPECT_FALSE(calendar->isVisible());
+                           EXPECT_EQ(Cell(DateRow), QStringLiteral("16-01-2024"));
+                           // An empty date opens the calendar on the session's start date.
+                           picker->LineEdit()->clear();
+                           picker->CalendarButton()->click();
+                           emptyStartedAt = calendar->selectedDate();
+                           Key(Qt::Key_Return);
+                           ClickOk(e);
+                         });
+  EXPECT_EQ(startedAt, QDate(2024, 1, 15));
+  EXPECT_EQ(emptyStartedAt, QDate(2024, 6, 3));
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(StoredDate(), QStringLiteral("2024-06-03"));
 }
 
 }  // namespace

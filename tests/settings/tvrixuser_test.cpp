@@ -4,6 +4,8 @@
 #include "tinifile.h"
 #include "tvrixuser.h"
 
+#include <QStringEncoder>
+
 namespace {
 const QString FullUserFile = QStringLiteral(
     "[User]\n"
@@ -163,4 +165,19 @@ TEST_F(TVrixUserTest, WindowsWrittenUserFileIsReadAsWindows1252) {
   ThisUser().IniRead(ThisUser().RoamingIniVrix);
   EXPECT_EQ(ThisUser().Myname, QStringLiteral("Ren\u00e9"));
   EXPECT_EQ(ThisUser().MenuOptions, QStringLiteral("\u20ac menu"));
+}
+
+TEST_F(TVrixUserTest, UserFileSavedAsUtf16IsRead) {
+  // Windows' own INI functions write UTF-16 with a byte-order mark.
+  const QString text = QStringLiteral("[User]\r\nUsername=Jan Smit\r\nMyname=Ren\u00e9\r\n");
+  for (const bool le : {true, false}) {
+    SCOPED_TRACE(le ? "little endian" : "big endian");
+    QStringEncoder enc(le ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+    Drive.MakeFile(RoamingIniVrix, QByteArray(le ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(enc.encode(text)));
+    ThisUser().Username.clear();
+    InitUserIniCandidates();
+    ThisUser().IniRead(ThisUser().RoamingIniVrix);
+    EXPECT_EQ(ThisUser().Username, QStringLiteral("Jan Smit"));
+    EXPECT_EQ(ThisUser().Myname, QStringLiteral("Ren\u00e9"));
+  }
 }

@@ -9,6 +9,7 @@
 #include "vrixsettings.h"
 
 #include <QDir>
+#include <QStringEncoder>
 
 namespace {
 const QString FullCompanyData = QStringLiteral(
@@ -111,6 +112,32 @@ TEST_F(AllUsersIniOpenTest, ReadsEveryKeyLogsAndShowsStatus) {
   };
   for (size_t i = 0; i < std::size(expected); ++i)
     EXPECT_EQ(expected[i].first, expected[i].second) << "entry " << i;
+}
+
+TEST_F(AllUsersIniOpenTest, CompanyDataFileInUtf16IsRead) {
+  WriteProgramIni(CompanyDataSetting);
+  QString text = FullCompanyData;
+  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  QStringEncoder utf16(QStringEncoder::Utf16LE);
+  Drive.MakeFile(CompanyData, QByteArray("\xFF\xFE") + QByteArray(utf16.encode(text)));
+  AllUsersIniOpen();
+  EXPECT_TRUE(Ui.Shown.isEmpty()) << Ui.Texts().join(u'|').toStdString();
+  EXPECT_EQ(ThisSession().HistoryRoot, QStringLiteral("k:\\archief\\"));
+  EXPECT_EQ(ThisSession().Publroot, QStringLiteral("k:\\publicatie\\"));
+  EXPECT_EQ(ThisSession().MyCompany, QStringLiteral("Bureau Kade"));
+}
+
+TEST_F(AllUsersIniOpenTest, UndecodableCompanyDataFileIsReportedAndGivesTheDefaults) {
+  // UTF-16 without its byte-order mark: NUL bytes between the letters.
+  WriteProgramIni(CompanyDataSetting);
+  QStringEncoder utf16(QStringEncoder::Utf16LE);
+  const QByteArray bytes = utf16.encode(QStringLiteral("[Location]\r\nHistoryRoot=k:\\archief\\\r\n"));
+  Drive.MakeFile(CompanyData, bytes);
+  AllUsersIniOpen();
+  const QStringList warnings = Ui.Texts(QStringLiteral("Warning"));
+  ASSERT_EQ(warnings.size(), 1) << Ui.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(warnings[0].contains(QStringLiteral("bedrijf.ini"))) << warnings[0].toStdString();
+  EXPECT_EQ(ThisSession().HistoryRoot, QStringLiteral("k:\\historie\\"));
 }
 
 TEST_F(AllUsersIniOpenTest, FileWithoutLocationSectionGivesTheDefaults) {

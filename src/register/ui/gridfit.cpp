@@ -13,7 +13,11 @@ namespace {
 constexpr int MaxFitColumns = 101;
 constexpr int RowsBack = 40;
 constexpr int RowsMeasured = 39;
+// The least width the cap on fitted columns leaves, also in a grid not laid out yet.
+constexpr int MinCappedWidth = 120;
 }  // namespace
+
+int FittedColumnCap(const TDBGrid& grid) { return qMax(MinCappedWidth, grid.viewport()->width() / 2); }
 
 void FitColumnsToContent(TDBGrid& grid) {
   TDataset* ds = grid.DataSet();
@@ -24,6 +28,9 @@ void FitColumnsToContent(TDBGrid& grid) {
   const int columns = qMin(grid.ColumnCount(), MaxFitColumns);
   QVector<int> widths(columns);
   for (int c = 0; c < columns; ++c) widths[c] = fm.horizontalAdvance(grid.ColumnTitle(c)) + 10;
+  // One long value (a subject of a whole sentence) must not push the other columns out of
+  // sight: content widens a column up to the cap; its title is always shown whole.
+  const int cap = FittedColumnCap(grid);
   const int current = qMax(0, ds->CurrentRow());
   const int first = qMax(0, current - RowsBack);
   const int last = qMin(ds->RowCount() - 1, first + RowsMeasured - 1);
@@ -33,7 +40,7 @@ void FitColumnsToContent(TDBGrid& grid) {
       const TField* f = grid.Model()->ColumnField(c);
       if (!f) continue;
       const QString text = ds->TextAt(row, f->Index()) + QStringLiteral("XX");
-      const int w = qRound(fm.horizontalAdvance(text) * 1.1) + 10;
+      const int w = qMin(cap, qRound(fm.horizontalAdvance(text) * 1.1) + 10);
       widths[c] = qMax(widths[c], w);
     }
   }

@@ -10,9 +10,13 @@ class TDataset;
 class TIniFile;
 
 // Fits every column to its title and to the values of up to 39 rows around the current row
-// (from up to 40 rows before it), measured in the grid's font made bold. Rows are read
-// without moving the data set. Nothing happens when the data set is closed or empty.
+// (from up to 40 rows before it), measured in the grid's font made bold. The values widen a
+// column up to FittedColumnCap, so one long text cannot push the other columns away; the
+// title is always shown whole. Rows are read without moving the data set. Nothing happens
+// when the data set is closed or empty.
 void FitColumnsToContent(TDBGrid& grid);
+// The widest a column's values make it: half the grid's visible width, at least 120.
+int FittedColumnCap(const TDBGrid& grid);
 // Every visible column with a pick list whose field name is one character long or whose
 // width is below 18 becomes 17 wider.
 void WidenPickListColumns(TDBGrid& grid);

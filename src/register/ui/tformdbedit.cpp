@@ -6,22 +6,88 @@
 #include "tdataset.h"
 #include "userinteraction.h"
 
-#include <QDateEdit>
+#include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-// The date the picker shows for a cell it cannot read.
+// The picker's date for a cell whose text holds no date.
 const QDate ZeroDate(1899, 12, 30);
+
+// Keys that move between rows: in the picker they go to the grid.
+bool IsRowKey(int key) {
+  return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+}
 }  // namespace
+
+TDatePicker::TDatePicker(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FEdit = new QLineEdit(this);
+  FEdit->setObjectName(QStringLiteral("DateText"));
+  FButton = new QToolButton(this);
+  FButton->setObjectName(QStringLiteral("DateCalendar"));
+  FButton->setArrowType(Qt::DownArrow);
+  FButton->setFocusPolicy(Qt::NoFocus);
+  layout->addWidget(FEdit, 1);
+  layout->addWidget(FButton);
+  setFocusProxy(FEdit);
+  connect(FEdit, &QLineEdit::textEdited, this, &TDatePicker::TextChanged);
+  connect(FButton, &QToolButton::clicked, this, &TDatePicker::ShowCalendar);
+}
+
+QString TDatePicker::text() const { return FEdit->text(); }
+
+void TDatePicker::setText(const QString& text) { FEdit->setText(text); }
+
+QDate TDatePicker::date() const {
+  const QDate d = ParseShortDate(text().trimmed().section(u' ', 0, 0));
+  return d.isValid() ? d : FFallback;
+}
+
+void TDatePicker::setDate(const QDate& date) {
+  FEdit->setText(FormatShortDate(date));
+  emit TextChanged(FEdit->text());
+}
+
+QCalendarWidget* TDatePicker::Calendar() {
+  if (!FCalendar) {
+    FCalendar = new QCalendarWidget(this);
+    FCalendar->setObjectName(QStringLiteral("DateCalendarPopup"));
+    FCalendar->setWindowFlags(Qt::Popup);
+    const auto chosen = [this](QDate d) {
+      FCalendar->hide();
+      setDate(d);
+      FEdit->setFocus();
+    };
+    connect(FCalendar, &QCalendarWidget::clicked, this, chosen);
+    connect(FCalendar, &QCalendarWidget::activated, this, chosen);
+  }
+  return FCalendar;
+}
+
+void TDatePicker::ShowCalendar() {
+  QCalendarWidget* calendar = Calendar();
+  QDate start = ParseShortDate(text().trimmed().section(u' ', 0, 0));
+  if (!start.isValid()) start = FCalendarStart.isValid() ? FCalendarStart : QDate::currentDate();
+  calendar->setSelectedDate(start);
+  calendar->move(mapToGlobal(QPoint(0, height())));
+  calendar->show();
+  calendar->setFocus(Qt::PopupFocusReason);
+}
 
 TFormDBEdit::TFormDBEdit(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormDBEdit"));
@@ -65,25 +131,20 @@ TFormDBEdit::TFormDBEdit(QWidget* parent) : QDialog(parent) {
   FStatus->setSizeGripEnabled(false);
   layout->addWidget(FStatus);
 
-  FPicker = new QDateEdit(FGrid->viewport());
+  FPicker = new TDatePicker(FGrid->viewport());
   FPicker->setObjectName(QStringLiteral("DateTimePicker1"));
-  FPicker->setCalendarPopup(true);
-  FPicker->setMinimumDate(ZeroDate);
-  FPicker->setDisplayFormat(ApplicationShortDateFormat());
-  FPicker->setDate(QDate::currentDate());
+  FPicker->SetFallbackDate(ZeroDate);
+  FPicker->SetCalendarStart(QDate::currentDate());
   FPicker->hide();
-  FPicker->installEventFilter(this);
-  connect(FPicker, &QDateEdit::dateChanged, this, &TFormDBEdit::PickerChanged);
+  FPicker->LineEdit()->installEventFilter(this);
+  FGrid->installEventFilter(this);
+  connect(FPicker, &TDatePicker::TextChanged, this, &TFormDBEdit::PickerChanged);
 
   connect(FGrid, &QTableWidget::currentCellChanged, this,
           [this](int row, int column, int, int) { StringGridDBSelectCell(column, row); });
 }
 
-void TFormDBEdit::SetSessionStartDate(const QDate& date) {
-  FSettingPicker = true;
-  FPicker->setDate(date);
-  FSettingPicker = false;
-}
+void TFormDBEdit::SetSessionStartDate(const QDate& date) { FPicker->SetCalendarStart(date); }
 
 void TFormDBEdit::SetFixedRows(int rows) {
   FFixedRows = qMax(0, rows);
@@ -182,14 +243,11 @@ void TFormDBEdit::StringGridDBSelectCell(int column, int row) {
     FPicker->hide();
     return;
   }
+  // The picker edits this row: the grid's own editor must not open underneath it, and
+  // keys typed in the grid go to the picker (eventFilter).
+  FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   const QTableWidgetItem* item = FGrid->item(row, 1);
-  const QString text = item ? item->text() : QString();
-  QDate date = ParseShortDate(text.section(u' ', 0, 0));
-  if (!date.isValid()) date = ZeroDate;
-  FSettingPicker = true;
-  FPicker->setDisplayFormat(ApplicationShortDateFormat());
-  FPicker->setDate(date);
-  FSettingPicker = false;
+  FPicker->setText(item ? item->text() : QString());
   FPickerChanged = false;
   FPickerRow = row;
   const QRect cell = FGrid->visualRect(FGrid->model()->index(row, 1));
@@ -197,29 +255,103 @@ void TFormDBEdit::StringGridDBSelectCell(int column, int row) {
   FPicker->show();
 }
 
-void TFormDBEdit::PickerChanged(const QDate& date) {
-  if (FSettingPicker || FPickerRow < 0) return;
+// What the user types or chooses goes into the cell as it stands; it is checked on OK.
+void TFormDBEdit::PickerChanged(const QString& text) {
+  if (FPickerRow < 0) return;
   FPickerChanged = true;
-  if (QTableWidgetItem* item = FGrid->item(FPickerRow, 1)) item->setText(FormatShortDate(date));
+  if (QTableWidgetItem* item = FGrid->item(FPickerRow, 1)) item->setText(text);
 }
 
-// Leaving the picker writes its date into the row, but only when the user changed it: a
-// cell that was empty or unreadable keeps its text instead of taking the picker's fallback.
+// Leaving the picker writes its text into the row, but only when the user changed it.
 void TFormDBEdit::PickerLeft() {
   if (FPickerRow >= 0 && FPickerChanged)
-    if (QTableWidgetItem* item = FGrid->item(FPickerRow, 1))
-      item->setText(FormatShortDate(FPicker->date()));
+    if (QTableWidgetItem* item = FGrid->item(FPickerRow, 1)) item->setText(FPicker->text());
   FPicker->hide();
   FPickerRow = -1;
   FPickerChanged = false;
 }
 
+void TFormDBEdit::EnterPicker() {
+  FPicker->LineEdit()->setFocus(Qt::OtherFocusReason);
+  FPicker->LineEdit()->selectAll();
+}
+
 bool TFormDBEdit::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FPicker && event->type() == QEvent::FocusOut) {
+  QLineEdit* pickerText = FPicker->LineEdit();
+  if (watched == pickerText && event->type() == QEvent::FocusOut) {
     const auto* fe = static_cast<QFocusEvent*>(event);
     if (fe->reason() != Qt::PopupFocusReason && FPicker->isVisible()) PickerLeft();
+  } else if (watched == pickerText && event->type() == QEvent::FocusIn) {
+    FSelectOnPress = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+  } else if (watched == pickerText && event->type() == QEvent::MouseButtonPress && FSelectOnPress) {
+    // The click that enters the picker selects its date, so typing replaces it; a further
+    // click places the cursor.
+    FSelectOnPress = false;
+    pickerText->selectAll();
+    return true;
+  } else if (watched == pickerText && event->type() == QEvent::KeyPress) {
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (IsRowKey(ke->key()) && ke->modifiers() == Qt::NoModifier) {
+      FGrid->setFocus(Qt::OtherFocusReason);  // leaves the picker
+      QCoreApplication::sendEvent(FGrid, event);
+      return true;
+    }
+  } else if (watched == FGrid && event->type() == QEvent::KeyPress && FPicker->isVisible() &&
+             FPickerRow == FGrid->currentRow()) {
+    // Typing on a date row types into the picker that lies over the cell: its first key
+    // replaces the date, as typing into a cell replaces its text.
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const bool typed = !ke->text().isEmpty() && ke->text().at(0).isPrint() &&
+                       !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (ke->key() == Qt::Key_F2) {
+      EnterPicker();
+      FPicker->LineEdit()->deselect();
+      FPicker->LineEdit()->end(false);
+      return true;
+    }
+    if (typed || ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Delete) {
+      EnterPicker();
+      QCoreApplication::sendEvent(pickerText, event);
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+int TFormDBEdit::RefusedRow() {
+  if (!FCurrentdataset) return -1;
+  const int rows = qMin(FGrid->rowCount(), FCurrentdataset->FieldCount());
+  for (int i = 0; i < rows; ++i) {
+    if (!RowIsEditable(i)) continue;
+    const QTableWidgetItem* item = FGrid->item(i, 1);
+    const QString text = item ? item->text() : QString();
+    const TField& f = FCurrentdataset->Fields(i);
+    if (f.AsString() == text) continue;  // unchanged values are not written
+    try {
+      f.Convert(text);
+    } catch (const EVrixError& e) {
+      ShowMessage(TMsgKind::Error, e.Message());
+      return i;
+    }
+  }
+  return -1;
+}
+
+void TFormDBEdit::accept() {
+  if (FPicker->isVisible()) PickerLeft();
+  const int refused = RefusedRow();
+  if (refused < 0) {
+    QDialog::accept();
+    return;
+  }
+  // The refused value stays as typed, selected for correction; nothing has been written.
+  {
+    QSignalBlocker block(FGrid);
+    FGrid->setCurrentCell(refused, 1);
+  }
+  StringGridDBSelectCell(1, refused);
+  if (FPicker->isVisible()) EnterPicker();
+  else FGrid->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormDBEdit::FitLastColumn() {

@@ -3,7 +3,9 @@
 #include "registerpicklists.h"
 #include "tdbgrid.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
 #include <QLineEdit>
 
 TPickListDelegate::TPickListDelegate(TDBGrid* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
@@ -19,6 +21,12 @@ QWidget* TPickListDelegate::createEditor(QWidget* parent, const QStyleOptionView
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->addItems(col->PickList);
   combo->setMaxVisibleItems(qMax(1, col->DropDownRows));
+  // The drop-down list is at least as wide as its longest entry, also under a narrow column.
+  QAbstractItemView* list = combo->view();
+  int listWidth = list->sizeHintForColumn(0) + 2 * list->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  if (combo->count() > combo->maxVisibleItems())
+    listWidth += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  list->setMinimumWidth(listWidth);
   return combo;
 }
 
