@@ -11,7 +11,7 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "qtprint.h"
 
 class TAppEnvironment {
 public:

@@ -113,7 +113,9 @@ std::optional<TWijzInput> TFakeRulesView::ExecuteFormWijz(const QString& caption
     ADD_FAILURE() << "Unexpected revision dialog: " << caption.toStdString();
     return std::nullopt;
   }
-  auto answer = WijzAnswers.front();
+  // Built afresh rather than copied: g++ 12 reports a copied optional as maybe uninitialised.
+  std::optional<TWijzInput> answer;
+  if (WijzAnswers.front().has_value()) answer.emplace(std::move(*WijzAnswers.front()));
   WijzAnswers.pop_front();
   return answer;
 }
