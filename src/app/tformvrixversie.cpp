@@ -1,26 +1,25 @@
 #include "tformvrixversie.h"
 
+#include "appfeatures.h"
 #include "commandline.h"
 #include "datamodkadrfd.h"
+#include "eventwait.h"
 #include "gridfit.h"
 #include "guardedcall.h"
 #include "localpath.h"
 #include "powerevents.h"
 #include "qtuserinteraction.h"
-#include "dbgridpicklist.h"
-#include "registerpicklists.h"
 #include "settingsreports.h"
-#include "taboutbox.h"
 #include "taldate.h"
 #include "tallocations.h"
 #include "taltext.h"
 #include "tdbgrid.h"
-#include "tformdbedit.h"
+#include "tfoundfilespane.h"
 #include "tformlog.h"
-#include "tformwijz.h"
 #include "tinifile.h"
+#include "tpreviewpane.h"
 #include "trecordpanel.h"
-#include "tregisterrules.h"
+#include "tregisterfeature.h"
 #include "tvrixsession.h"
 #include "tvrixuser.h"
 #include "userinteraction.h"
@@ -28,46 +27,25 @@
 #include "vrixsettings.h"
 #include "windowplacement.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
-#include <QToolButton>
-
-#ifdef VRIX_HAVE_PDFWIDGETS
-#include <QPdfDocument>
-#include <QPdfView>
-#endif
 
 #ifndef VRIX_VERSION
 #define VRIX_VERSION "0.0.0"
 #endif
 
 namespace {
-
-// Lets the window keep painting during a short wait.
-void WaitProcessingEvents(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 QString NowText() {
   const QDateTime now = QDateTime::currentDateTime();
@@ -78,10 +56,11 @@ QString ProgramFolder() { return QFileInfo(ProgramFilePath()).absolutePath(); }
 
 }  // namespace
 
-TFormVrixVersie::TFormVrixVersie(TDataModKADRFD& dataModule, const TCommandLine& commandLine,
-                                 QWidget* parent)
-    : QMainWindow(parent), FDm(dataModule), FRules(std::make_unique<TRegisterRules>(dataModule, *this, FRevisionFiles)) {
+TFormVrixVersie::TFormVrixVersie(TDataModKADRFD& dataModule, const TCommandLine& commandLine, QWidget* parent)
+    : QMainWindow(parent), FDm(dataModule) {
   BuildUi();
+  InstallFeatures(*this);
+  FinishMenus();
   // The status line and the parent of dialogs exist from here on.
   if (auto* qt = dynamic_cast<TQtUserInteraction*>(UserInteraction())) {
     qt->SetStatusSink([this](const QString& text) { SetStatusText(text); });
@@ -96,22 +75,18 @@ TFormVrixVersie::~TFormVrixVersie() {
     qt->SetDialogParent(nullptr);
   }
   FormDestroy();
+  FFeatures.clear();  // before the widgets they refer to
+}
+
+void TFormVrixVersie::AddFeature(std::unique_ptr<TWindowFeature> feature) {
+  FFeatures.push_back(std::move(feature));
 }
 
 void TFormVrixVersie::SetLogWindow(TFormLog* log) { FFormLog = log; }
 
 TFormLog* TFormVrixVersie::FormLog() const { return FFormLog; }
 
-TFormDBEdit* TFormVrixVersie::FormDBEdit() const { return FFormDBEdit; }
-
-void TFormVrixVersie::SetFormWijz(TFormWijz* dialog) { FFormWijz = dialog; }
-
-TFormWijz* TFormVrixVersie::FormWijz() const { return FFormWijz; }
-
-void TFormVrixVersie::SetDBEditForm(TFormDBEdit* editor) {
-  FFormDBEdit = editor;
-  if (FFormDBEdit && FSessionStart.isValid()) FFormDBEdit->SetSessionStartDate(FSessionStart.date());
-}
+TRegisterRules& TFormVrixVersie::Rules() const { return Feature<TRegisterFeature>()->Rules(); }
 
 // ---------------------------------------------------------------------------------------
 // Session
@@ -120,54 +95,27 @@ void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
   // Power events: suspend and resume of the machine.
   FHPOWERNOTIFY = new TPowerEvents([this](int e) { WMPowerBroadcast(e); }, this);
   if (!FHPOWERNOTIFY->Register()) {
-    const QString line = QStringLiteral("Power events unavailable (no system D-Bus): ") +
-                         FHPOWERNOTIFY->LastError();
+    const QString line = QStringLiteral("Power events: ") + FHPOWERNOTIFY->LastError();
     LogLine(line);
     qInfo("%s", qUtf8Printable(line));
   }
-  // The project list is a member (MyProjectList) and lives as long as the window.
   FMyProjectList.clear();
-
-  // The embedded PDF viewer in the preview panel, with its preview switched off.
-#ifdef VRIX_HAVE_PDFWIDGETS
-  auto* viewer = new QPdfView(FPanelPreview);
-  viewer->setObjectName(QStringLiteral("AcroPDF0"));
-  // The document belongs to the window, not to the viewer: a loaded document that the viewer
-  // destroyed would report its closing to the half-destroyed viewer.
-  viewer->setDocument(new QPdfDocument(this));
-  viewer->setPageMode(QPdfView::PageMode::MultiPage);
-  viewer->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-  FPanelPreview->layout()->addWidget(viewer);
-  FPanelPreviewCaption->hide();
-  FAcroPDF0 = viewer;
-#endif
+  // The embedded PDF viewer in the preview page, with its preview switched off.
   FViewerPreviewOn = false;
-  if (!FAcroPDF0) FPanelPreviewCaption->setText(QStringLiteral("Acrobat Reader is niet geinstalleerd"));
-  FActionShowActiveXpdf->setEnabled(FAcroPDF0 != nullptr);
 
   // The PDF tool beside the program; the online manual's address is an installation value.
-  FPdfCommand = QDir(ProgramFolder()).filePath(QStringLiteral("pdftk"));
-  ThisSession().PDFcommand = FPdfCommand;
-  FOnlineHelp = TIniFile(QDir(ProgramFolder()).filePath(QFileInfo(ProgramFilePath()).completeBaseName() +
-                                                        QStringLiteral(".ini")))
-                    .ReadString(QStringLiteral("Install"), QStringLiteral("HelpOnline"), QString());
-
-  // The grids show the data module's tables.
-  FGridPrnr->SetDataSet(&FDm.TablePrnr);
-  FGridTek->SetDataSet(&FDm.TableTek);
-  FGridWijz->SetDataSet(&FDm.TableWijz);
-  FGridLoc->SetDataSet(&FDm.TableLoc);
+  ThisSession().PDFcommand = QDir(ProgramFolder()).filePath(QStringLiteral("pdftk"));
 
   // Picking a project in the chooser makes it current.
+  FGridLoc->SetDataSet(&FDm.TableLoc);
   connect(FChooser, &QComboBox::activated, this, [this](int index) {
     const QString prnr = FirstWord(FChooser->itemText(index));
-    if (FDm.TablePrnr.Active())
-      GuardedCall([&] { FDm.TablePrnr.Locate(QStringLiteral("prnr"), prnr); });
+    if (FDm.TablePrnr.Active()) GuardedCall([&] { FDm.TablePrnr.Locate(QStringLiteral("prnr"), prnr); });
   });
 
   AssignCallbacks();
-  // Files dropped on the window go to the import list.
-  setAcceptDrops(true);
+  // Files dropped on the window are refused until they have a place to go.
+  setAcceptDrops(false);
   // Losing the focus to another program.
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
     if (s == Qt::ApplicationInactive && !FClosed) AppDeactivate();
@@ -235,32 +183,36 @@ void TFormVrixVersie::Initialise() {
   SetFieldLabelsFromIni(language, FDm.TableWijz, *FGridWijz, QStringLiteral("tekwijz"));
 
   // The record panel, sized to show every row.
-  Showrecord();
+  FRecordPanel->Showrecord(FDm.TableTek);
   FRecordPanel->setFixedHeight(qMax(TRecordPanel::RowHeight, FRecordPanel->FittingHeight()));
 
-  // The pick lists of "p" and "s".
-  SetDBGridPicklist(FGridTek, QStringLiteral("p"));
-  SetDBGridPicklist(FGridTek, QStringLiteral("s"));
-
   // The PDF tools are checked with the PDF functions (rotation).
-
   FSessionStart = QDateTime::currentDateTime();
-  if (FFormDBEdit) FFormDBEdit->SetSessionStartDate(FSessionStart.date());
+  for (const auto& f : FFeatures) f->SessionStarted(FSessionStart);
 }
 
-void TFormVrixVersie::SetDBGridPicklist(TDBGrid* grid, const QString& fieldName) {
-  TDataset* ds = grid->DataSet();
-  if (!ds || !ds->FindField(fieldName)) return;
-  const int column = grid->ColumnIndexByFieldName(fieldName);
-  if (column < 0) return;
-  switch (GridPickListOfField(fieldName)) {
-    case TGridPickList::DrawingMark: grid->AppendPickList(column, DrawingMarkList()); break;
-    case TGridPickList::DrawingStatus: grid->AppendPickList(column, DrawingStatusList()); break;
-    case TGridPickList::None: break;
-  }
-  const int count = static_cast<int>(grid->GridColumn(column)->PickList.size());
-  grid->SetDropDownRows(column, count);
-  LogLine(SetPicklistLogText(grid->objectName(), count, grid->ColumnTitle(column)));
+void TFormVrixVersie::AssignCallbacks() {
+  FDm.FTableLocAfterScrollCallback = [this](TDataset& ds) { TableLocAfterScroll(ds); };
+  FDm.FTablePrnrAfterOpenCallBack = [this](TDataset&) { PrnrRefill(); };
+  FDm.FTablePrnrAfterScrollCallBack = [this](TDataset& ds) { TablePrnrAfterScroll(ds); };
+  // The search window's look-up of a drawing comes with the search feature.
+  FDm.FZoekSleutelCallback = [] { return false; };
+  // The drawing and revision rules and what other features hang on the table events. The
+  // log callback userinfo stays unset.
+  for (const auto& f : FFeatures) f->AssignCallbacks();
+}
+
+void TFormVrixVersie::SavePlacement(const QString& iniFile) {
+  if (iniFile.isEmpty() || SaveWindowPlacement(this, iniFile)) return;
+  const QString line = QStringLiteral("Vensterpositie niet opgeslagen in ") + LocalPath(iniFile);
+  ShowStatus(line);
+  LogLine(line);
+}
+
+void TFormVrixVersie::ReportLeaving() {
+  const QString line = QStringLiteral("Left VRIXversie at:") + NowText() + QString(55, u'=');
+  ShowStatus(line);
+  LogLine(line);
 }
 
 void TFormVrixVersie::FormActivate() {
@@ -269,41 +221,27 @@ void TFormVrixVersie::FormActivate() {
 
 void TFormVrixVersie::FormDeactivate() {
   FLeftAt = QDateTime::currentDateTime();
-  if (!FSessionFile.isEmpty()) SaveWindowPlacement(this, FSessionFile);
-  const QString line = QStringLiteral("Left VRIXversie at:") + NowText() + QString(55, u'=');
-  ShowStatus(line);
-  LogLine(line);
+  SavePlacement(FSessionFile);
+  ReportLeaving();
 }
 
 void TFormVrixVersie::AppDeactivate() {
   FLeftAt = QDateTime::currentDateTime();
-  SaveWindowPlacement(this, GetTalUserAppIni());
   // The browser window's placement is saved here too once there is a browser window.
-  const QString line = QStringLiteral("Left VRIXversie at:") + NowText() + QString(55, u'=');
-  ShowStatus(line);
-  LogLine(line);
+  SavePlacement(GetTalUserAppIni());
+  ReportLeaving();
 }
 
 bool TFormVrixVersie::FormCloseQuery() {
-  if (!FSessionFile.isEmpty()) SaveWindowPlacement(this, FSessionFile);
+  SavePlacement(FSessionFile);
   return true;
 }
 
 void TFormVrixVersie::FormClose() {
   if (FClosed) return;
   FClosed = true;
-  bool freed = true;
   FViewerPreviewOn = false;
-  if (FAcroPDF0) {
-    try {
-      FAcroPDF0->hide();
-      delete FAcroPDF0;
-    } catch (...) {
-      freed = false;
-    }
-    FAcroPDF0 = nullptr;
-    if (freed) WaitProcessingEvents(FCloseWaitMs);
-  }
+  if (FPreview->HasViewer() && FPreview->FreeViewer()) WaitRunningEvents(FCloseWaitMs);
   IniClose();
   FDm.DatabaseBeforeClose();
 }
@@ -314,26 +252,21 @@ void TFormVrixVersie::FormDestroy() {
     FHPOWERNOTIFY = nullptr;  // owned by the window
   }
   FMyProjectList.clear();
-  // The data module outlives the window: its slots must not call into a destroyed window.
   FDm.ClearCallbacks();
-  // Nor may the grids, whose focus still moves while the window's widgets are destroyed
-  // (after the rules are gone).
-  for (TDBGrid* g : {FGridPrnr, FGridTek, FGridWijz}) {
-    if (!g) continue;
-    g->disconnect(this);
-    g->OnDrawColumnCell = nullptr;
-    g->OnDeleteKey = nullptr;
-  }
+  for (const auto& f : FFeatures) f->WindowDestroying();
 }
 
 void TFormVrixVersie::SessionIniClose() {
-  if (!FSessionFile.isEmpty()) SaveWindowPlacement(this, FSessionFile);
+  SavePlacement(FSessionFile);
   TVrixLayout layout;
-  layout.LeftPanelWidth = FSplitterMain->sizes().value(0);
-  layout.RightPanelWidth = FSplitterRight->sizes().value(1);
-  for (int c = 0; c < FGridPrnr->ColumnCount(); ++c)
-    layout.ProjectColumnWidths.append(FGridPrnr->ColumnWidth(c));
-  WriteLayout(layout);
+  layout.LeftPanelWidth = LeftPanelWidth();
+  layout.RightPanelWidth = RightPanelWidth();
+  for (int c = 0; c < FGridPrnr->ColumnCount(); ++c) layout.ProjectColumnWidths.append(FGridPrnr->ColumnWidth(c));
+  if (!WriteLayout(layout)) {
+    const QString line = QStringLiteral("Indeling niet opgeslagen in ") + LocalPath(GetTalUserAppIni());
+    ShowStatus(line);
+    LogLine(line);
+  }
 }
 
 void TFormVrixVersie::IniClose() { SessionIniClose(); }
@@ -354,18 +287,15 @@ void TFormVrixVersie::WMPowerBroadcast(int event) {
   }
 }
 
-bool TFormVrixVersie::PowerEventsRegistered() const {
-  return FHPOWERNOTIFY && FHPOWERNOTIFY->Registered();
-}
+bool TFormVrixVersie::PowerEventsRegistered() const { return FHPOWERNOTIFY && FHPOWERNOTIFY->Registered(); }
 
 // ---------------------------------------------------------------------------------------
 // Expert mode
 
 bool TFormVrixVersie::Expert() const { return IsExpert(); }
 
-void TFormVrixVersie::Setexpert() {
-  const bool on = FActionExpert->isChecked();
-  Showrecord();
+void TFormVrixVersie::Setexpert(bool on) {
+  FRecordPanel->Showrecord(FDm.TableTek);
   // The expert menu (and ActionExpert in it) is shown exactly when checked.
   FPanelTest->setVisible(on);
   if (TUserInteraction* ui = UserInteraction()) ui->SetExpert(on);
@@ -373,96 +303,34 @@ void TFormVrixVersie::Setexpert() {
   if (on) FMemo1->raise();
   else FMemo1->lower();
   FMenuExpert->menuAction()->setVisible(on);
-  FGridTek->SetColumnVisible(FGridTek->ColumnIndexByFieldName(QStringLiteral("docid")), on);
-  FGridWijz->SetTitleArrows(on);
+  for (const auto& f : FFeatures) f->ExpertChanged(on);
   if (FFormLog) FFormLog->setVisible(on);
-  ShowStatus(on ? QStringLiteral("Expertmodus ingeschakeld")
-                : QStringLiteral("Epertmodus uitgeschakeld"));
+  ShowStatus(on ? QStringLiteral("Expertmodus ingeschakeld") : QStringLiteral("Epertmodus uitgeschakeld"));
 }
 
 // ---------------------------------------------------------------------------------------
-// Reporting
+// The shared places
+
+TDBGrid* TFormVrixVersie::Grid(TRulesGrid grid) {
+  switch (grid) {
+    case TRulesGrid::Projects: return FGridPrnr;
+    case TRulesGrid::Drawings: return FGridTek;
+    case TRulesGrid::Revisions: break;
+  }
+  return FGridWijz;
+}
 
 void TFormVrixVersie::SetStatusText(const QString& text) { statusBar()->showMessage(text); }
 
-QString TFormVrixVersie::StatusText() const { return statusBar()->currentMessage(); }
-
-bool TFormVrixVersie::event(QEvent* e) {
-  switch (e->type()) {
-    case QEvent::StatusTip:
-      // Hints go to the left pane's status line; the main status line keeps its text.
-      if (FStatusBar2) FStatusBar2->showMessage(static_cast<QStatusTipEvent*>(e)->tip());
-      return true;
-    case QEvent::WindowActivate:
-      if (!FClosed) FormActivate();
-      break;
-    case QEvent::WindowDeactivate:
-      if (!FClosed) FormDeactivate();
-      break;
-    default:
-      break;
-  }
-  return QMainWindow::event(e);
+void TFormVrixVersie::ShowFoundFiles(const QStringList& files, TFoundFilesSource source) {
+  FFoundFiles->ShowFiles(files, source, FSplitterGrids->height() / 2);
 }
 
-// ---------------------------------------------------------------------------------------
-// Layout
+QString TFormVrixVersie::SelectedFoundFile() const { return FFoundFiles->SelectedFile(); }
 
-void TFormVrixVersie::BtnLeftPanelClick() {
-  FLeftPanel.Width = FSplitterMain->sizes().value(0);
-  FLeftPanel = LeftPanelButtonClick(FLeftPanel, FViewerPreviewOn);
-  ApplyLeftPanel();
-}
+void TFormVrixVersie::ShowFoundPdf() { FPreview->ShowFile(FFoundFiles->SelectLastPdf()); }
 
-void TFormVrixVersie::BtnRightPanelClick(bool checked) {
-  FRightPanel.Width = FSplitterRight->sizes().value(1);
-  FRightPanel = RightPanelButtonClick(FRightPanel, checked);
-  ApplyRightPanel();
-}
-
-void TFormVrixVersie::ActionFontSizeExecute() {
-  FFontSize = NextFontSize(FFontSize);
-  QFont f = font();
-  f.setPointSize(FFontSize);
-  setFont(f);
-  for (TDBGrid* g : {FGridPrnr, FGridTek, FGridWijz}) g->SetGridFont(f);
-  ShowStatus(QStringLiteral("Fontsize: ") + QString::number(FFontSize));
-}
-
-void TFormVrixVersie::ActionDeelbeeldExecute() {
-  // Only with the browser preview: browser left, main window right, over the work area.
-  if (!FActionShowBrowser->isChecked()) return;
-  const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-  setWindowState(windowState() & ~Qt::WindowMaximized);
-  setGeometry(area.left() + area.width() / 2, area.top(), area.width() - area.width() / 2,
-              area.height());
-}
-
-void TFormVrixVersie::ActionAboutExecute() {
-  if (!FAboutBox) FAboutBox = new TAboutBox(this);
-  FAboutBox->MakeAbout();
-  FAboutBox->show();
-  FAboutBox->raise();
-  WaitProcessingEvents(1000);
-}
-
-void TFormVrixVersie::ActionShowLogExecute() {
-  if (FFormLog && !FFormLog->isVisible()) FFormLog->show();
-}
-
-bool TFormVrixVersie::ActionTekFitExecute() {
-  const bool ok = GuardedCall([this] {
-    FitColumnsToContent(*FGridPrnr);
-    FitColumnsToContent(*FGridTek);
-    WidenPickListColumns(*FGridTek);
-    StretchLastColumn(*FGridTek);
-    CopyColumnWidth(*FGridTek, QStringLiteral("tnr"), *FGridWijz, QStringLiteral("tnr"));
-    CopyColumnWidth(*FGridTek, QStringLiteral("tekakt"), *FGridWijz, QStringLiteral("wijzdat"));
-    CopyColumnWidth(*FGridTek, QStringLiteral("tekakt"), *FGridWijz, QStringLiteral("ontv"));
-  });
-  if (!ok) ShowStatus(QStringLiteral("Tekeningengrid is te smal voor de hele breedte"));
-  return ok;
-}
+bool TFormVrixVersie::HasPdfViewer() const { return FPreview->HasViewer(); }
 
 void TFormVrixVersie::UpdateCaption() {
   TCaptionParts p;
@@ -485,9 +353,63 @@ void TFormVrixVersie::UpdateCaption() {
   setWindowTitle(BuildCaption(p));
 }
 
+// The chooser's full list: one line "prnr promschr" per register project, read without
+// moving the project table.
+void TFormVrixVersie::PrnrRefill() {
+  TDataset& t = FDm.TablePrnr;
+  const QString text = FChooser->currentText();
+  FMyProjectList.clear();
+  const int prnr = t.FieldIndex(QStringLiteral("prnr"));
+  const int name = t.FieldIndex(QStringLiteral("promschr"));
+  for (int row = 0; prnr >= 0 && row < t.RowCount(); ++row) {
+    const QString nr = t.TextAt(row, prnr);
+    const QString descr = name >= 0 ? t.TextAt(row, name) : QString();
+    if (!nr.isEmpty()) FMyProjectList.append(descr.isEmpty() ? nr : nr + u' ' + descr);
+  }
+  QSignalBlocker block(FChooser);
+  FChooser->clear();
+  FChooser->addItems(FMyProjectList);
+  FChooser->setCurrentIndex(-1);
+  FChooser->setEditText(text);
+}
+
+void TFormVrixVersie::TablePrnrAfterScroll(TDataset& ds) {
+  FGridTek->ClearSelectedRows();
+  if (ds.CurrentRow() < 0) return;
+  QSignalBlocker block(FChooser);
+  FChooser->setEditText(ds.FieldByName(QStringLiteral("prnr")).AsString() + u' ' +
+                        ds.FieldByName(QStringLiteral("promschr")).AsString());
+}
+
+void TFormVrixVersie::TableLocAfterScroll(TDataset& ds) {
+  const TField* loc = ds.FindField(QStringLiteral("locatie"));
+  FPanelLoc->setText(loc && !loc->AsString().isEmpty() ? loc->AsString() : QStringLiteral("Locatie"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Events
+
+bool TFormVrixVersie::event(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::StatusTip:
+      // Hints go to the left pane's status line; the main status line keeps its text.
+      if (FStatusBar2) FStatusBar2->showMessage(static_cast<QStatusTipEvent*>(e)->tip());
+      return true;
+    case QEvent::WindowActivate:
+      if (!FClosed) FormActivate();
+      break;
+    case QEvent::WindowDeactivate:
+      if (!FClosed) FormDeactivate();
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::event(e);
+}
+
 void TFormVrixVersie::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
-  if (FGridTek && FDm.TableTek.Active()) ActionTekFitExecute();
+  for (const auto& f : FFeatures) f->WindowResized();
 }
 
 void TFormVrixVersie::closeEvent(QCloseEvent* e) {
@@ -498,48 +420,4 @@ void TFormVrixVersie::closeEvent(QCloseEvent* e) {
   FormClose();
   e->accept();
   Q_EMIT Closed();
-}
-
-void TFormVrixVersie::dragEnterEvent(QDragEnterEvent* e) {
-  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
-}
-
-void TFormVrixVersie::dropEvent(QDropEvent* e) {
-  QStringList files;
-  for (const QUrl& url : e->mimeData()->urls())
-    if (url.isLocalFile()) files.append(url.toLocalFile());
-  FormDropFiles(files);
-  e->acceptProposedAction();
-}
-
-// ---------------------------------------------------------------------------------------
-// Expert listings
-
-void TFormVrixVersie::ActionTellLocalVarsExecute() {
-  TLocalVarsArgs args;
-  args.TempStr = TempStr();
-  args.Int_Panelrigh = FSplitterRight->sizes().value(1);
-  args.Int_Panelleft = FSplitterMain->sizes().value(0);
-  const QStringList lines = TellLocalVarsLines(args);
-  if (!FFormLog) return;
-  FFormLog->Clear();
-  for (const QString& l : lines) FFormLog->AddLine(l);
-  FFormLog->show();
-}
-
-void TFormVrixVersie::ActionSettingsExecute() { Iniinfo(); }
-
-void TFormVrixVersie::ActionIniInfoExecute() { Iniinfo(); }
-
-void TFormVrixVersie::ActionWindowsInfoExecute() {
-  if (!FFormLog) return;
-  FFormLog->Clear();
-  for (const QString& l : WindowsInfoLines()) FFormLog->AddLine(l);
-}
-
-void TFormVrixVersie::ActionTellTalsExecute() {
-  if (!FFormLog) return;
-  QStringList lines;
-  TellTals(lines);
-  for (const QString& l : lines) FFormLog->AddLine(l);
 }

@@ -1,6 +1,8 @@
 // The main window on the demo drive: expert mode, the log, F2 on each grid, the caption,
 // power events, the font size, the panels and the shutdown.
 #include "apptestenv.h"
+#include "tpreviewpane.h"
+#include "tfoundfilespane.h"
 #include "datamodkadrfd.h"
 #include "powerevents.h"
 #include "programstart.h"
@@ -17,6 +19,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QToolButton>
+#include <QTabWidget>
+#include <QMenuBar>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -68,7 +74,7 @@ protected:
       editor->reject();
     });
     timer.start(0);
-    Main->ActionDBEditTek()->trigger();
+    Child<QAction>(Main, "ActionDBEditTek")->trigger();
     timer.stop();
     return seen;
   }
@@ -82,61 +88,61 @@ protected:
 };
 
 TEST_F(MainWindowTest, ExpertModeStartsOffAndTheFirstToggleReportsOff) {
-  QAction* expert = Main->ActionExpert();
+  QAction* expert = Child<QAction>(Main, "ActionExpert");
   EXPECT_EQ(expert->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+E")));
   EXPECT_TRUE(expert->isChecked());
   EXPECT_FALSE(Main->Expert());
-  const int docid = Main->DBGridTek()->ColumnIndexByFieldName(QStringLiteral("docid"));
-  EXPECT_FALSE(Main->DBGridTek()->ColumnVisible(docid));
+  const int docid = Child<TDBGrid>(Main, "DBGridTek")->ColumnIndexByFieldName(QStringLiteral("docid"));
+  EXPECT_FALSE(Child<TDBGrid>(Main, "DBGridTek")->ColumnVisible(docid));
 
   expert->trigger();  // first use: off (it already was)
   EXPECT_EQ(Ui.Statuses.constLast(), QStringLiteral("Epertmodus uitgeschakeld"));
   EXPECT_FALSE(Main->Expert());
-  EXPECT_FALSE(Main->MenuExpert()->menuAction()->isVisible());
+  EXPECT_FALSE(Child<QMenu>(Main, "MenuExpert")->menuAction()->isVisible());
 
   expert->trigger();  // second use: on
   EXPECT_EQ(Ui.Statuses.constLast(), QStringLiteral("Expertmodus ingeschakeld"));
   EXPECT_TRUE(Main->Expert());
-  EXPECT_TRUE(Main->MenuExpert()->menuAction()->isVisible());
-  EXPECT_EQ(Main->TopMenus().indexOf(Main->MenuExpert()), 7);  // the eighth top-level entry
-  EXPECT_EQ(Main->MenuExpert()->title(), QStringLiteral("E&xpert"));
-  EXPECT_TRUE(Main->DBGridTek()->ColumnVisible(docid));
-  EXPECT_TRUE(Main->DBGridWijz()->TitleArrows());
-  EXPECT_TRUE(Main->PanelTest()->isVisible());
+  EXPECT_TRUE(Child<QMenu>(Main, "MenuExpert")->menuAction()->isVisible());
+  EXPECT_EQ(Main->menuBar()->actions().indexOf(Child<QMenu>(Main, "MenuExpert")->menuAction()), 7);  // the eighth top-level entry
+  EXPECT_EQ(Child<QMenu>(Main, "MenuExpert")->title(), QStringLiteral("E&xpert"));
+  EXPECT_TRUE(Child<TDBGrid>(Main, "DBGridTek")->ColumnVisible(docid));
+  EXPECT_TRUE(Child<TDBGrid>(Main, "DBGridWijz")->TitleArrows());
+  EXPECT_TRUE(Child<QWidget>(Main, "PanelTest")->isVisible());
   EXPECT_TRUE(Start->FormLog()->isVisible());
 
   expert->trigger();
   EXPECT_FALSE(Main->Expert());
-  EXPECT_FALSE(Main->DBGridTek()->ColumnVisible(docid));
+  EXPECT_FALSE(Child<TDBGrid>(Main, "DBGridTek")->ColumnVisible(docid));
   EXPECT_FALSE(Start->FormLog()->isVisible());
-  EXPECT_FALSE(Main->PanelTest()->isVisible());
+  EXPECT_FALSE(Child<QWidget>(Main, "PanelTest")->isVisible());
 }
 
 TEST_F(MainWindowTest, ShortcutCtrlAltEToggles) {
-  Focus(Main->DBGridTek());
+  Focus(Child<TDBGrid>(Main, "DBGridTek"));
   QTest::keyClick(Main, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
   QTest::keyClick(Main, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_TRUE(Main->Expert());
 }
 
 TEST_F(MainWindowTest, ExpertListingsFillTheLogWindow) {
-  Main->ActionExpert()->trigger();
-  Main->ActionExpert()->trigger();  // on
+  Child<QAction>(Main, "ActionExpert")->trigger();
+  Child<QAction>(Main, "ActionExpert")->trigger();  // on
   TFormLog* log = Start->FormLog();
-  Main->ActionTellLocalVarsExecute();
+  Child<QAction>(Main, "ActionTellLocalVars")->trigger();
   const QStringList lines = log->Lines();
   ASSERT_EQ(lines.size(), 24);
   EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("Vroegste               \t=")));
   EXPECT_EQ(lines.at(7), QStringLiteral("GetHistoryRoot         \t=k:\\historie\\"));
-  Main->ActionTellTalsExecute();
+  Child<QAction>(Main, "ActionTellTals")->trigger();
   EXPECT_TRUE(log->Lines().constLast().startsWith(QStringLiteral("GetTalsAppPath ")));
-  Main->ActionWindowsInfoExecute();
+  Child<QAction>(Main, "ActionWindowsInfo")->trigger();
   EXPECT_TRUE(log->Lines().constFirst().startsWith(QStringLiteral("ThisUserRoamingBuffer=")));
 }
 
 TEST_F(MainWindowTest, F2RunsTheEditorWithTheOptionsOfTheFocusedGrid) {
   // Projects: 4001 has drawings.
-  Focus(Main->DBGridPrnr());
+  Focus(Child<TDBGrid>(Main, "DBGridPrnr"));
   TEditorSeen p = PressF2();
   EXPECT_TRUE(p.Ran);
   EXPECT_EQ(p.Options, QStringLiteral("aB"));
@@ -145,7 +151,7 @@ TEST_F(MainWindowTest, F2RunsTheEditorWithTheOptionsOfTheFocusedGrid) {
   EXPECT_EQ(Dm->TablePrnr.State(), TDataSetState::dsBrowse);  // Cancel ended the edit
 
   // Drawings: 101 has revisions, 103 has none.
-  Focus(Main->DBGridTek());
+  Focus(Child<TDBGrid>(Main, "DBGridTek"));
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
   TEditorSeen d = PressF2();
   EXPECT_EQ(d.Options, DrawingOptions);
@@ -153,19 +159,19 @@ TEST_F(MainWindowTest, F2RunsTheEditorWithTheOptionsOfTheFocusedGrid) {
   EXPECT_EQ(d.Rows, 12);  // docid and pdate are not listed
   EXPECT_EQ(d.FirstLabel, QStringLiteral("Prnr"));
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("103")));
-  Focus(Main->DBGridTek());
+  Focus(Child<TDBGrid>(Main, "DBGridTek"));
   EXPECT_EQ(PressF2().Options, DrawingFreeOptions);
 
   // Revisions.
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("201")));
-  Focus(Main->DBGridWijz());
+  Focus(Child<TDBGrid>(Main, "DBGridWijz"));
   TEditorSeen w = PressF2();
   EXPECT_EQ(w.Options, RevisionOptions);
   EXPECT_EQ(w.FixedRows, 3);
   EXPECT_EQ(w.Rows, 8);
 
   // Elsewhere: nothing.
-  Focus(Main->EditTnr());
+  Focus(Child<QLineEdit>(Main, "EditTnr"));
   EXPECT_FALSE(PressF2().Ran);
 }
 
@@ -175,7 +181,7 @@ TEST_F(MainWindowTest, F2OnAProjectWithoutDrawingsMakesTheNameEditableAndOkPosts
   Ui.AnswerCheckList(QVector<bool>{});
   Dm->TableTek.First();
   while (!Dm->TableTek.IsEmpty()) Dm->TableTek.Delete();
-  Focus(Main->DBGridPrnr());
+  Focus(Child<TDBGrid>(Main, "DBGridPrnr"));
   TFormDBEdit* editor = Start->FormDBEdit();
   QString options;
   QTimer::singleShot(0, editor, [&] {
@@ -183,14 +189,14 @@ TEST_F(MainWindowTest, F2OnAProjectWithoutDrawingsMakesTheNameEditableAndOkPosts
     editor->StringGridDB()->item(1, 1)->setText(QStringLiteral("Eigenaar gewijzigd"));
     editor->accept();
   });
-  Main->ActionDBEditTek()->trigger();
+  Child<QAction>(Main, "ActionDBEditTek")->trigger();
   EXPECT_EQ(options, QStringLiteral("AB"));
   EXPECT_EQ(Field(Dm->TablePrnr, "own"), QStringLiteral("Eigenaar gewijzigd"));
   EXPECT_EQ(Dm->TablePrnr.State(), TDataSetState::dsBrowse);
 }
 
 TEST_F(MainWindowTest, DoubleClickOnTheRecordPanelEditsTheDrawing) {
-  TRecordPanel* panel = Main->RecordPanel();
+  TRecordPanel* panel = Child<TRecordPanel>(Main, "StringGridDB");
   EXPECT_EQ(panel->item(3, 1)->text(), QStringLiteral("101"));
   TFormDBEdit* editor = Start->FormDBEdit();
   QString options;
@@ -201,7 +207,7 @@ TEST_F(MainWindowTest, DoubleClickOnTheRecordPanelEditsTheDrawing) {
     editor->StringGridDB()->item(6, 1)->setText(QStringLiteral("Situatie en omgeving"));
     editor->accept();
   });
-  Main->StringGridDBDblClick(6);
+  Q_EMIT Child<TRecordPanel>(Main, "StringGridDB")->EditRequested(6);
   EXPECT_EQ(options, DrawingOptions);
   EXPECT_EQ(row, 6);
   EXPECT_EQ(Field(Dm->TableTek, "onderw"), QStringLiteral("Situatie en omgeving"));
@@ -209,17 +215,17 @@ TEST_F(MainWindowTest, DoubleClickOnTheRecordPanelEditsTheDrawing) {
 }
 
 TEST_F(MainWindowTest, CaptionFollowsTheFocusedGrid) {
-  Focus(Main->DBGridTek());
+  Focus(Child<TDBGrid>(Main, "DBGridTek"));
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("102")));
   EXPECT_EQ(Main->windowTitle(),
             QStringLiteral("VRIXversie: 4001 Nieuwbouw basisschool De Regenboog, BLAD :102 Plattegrond "
                            "begane grond ,WIJZIGING :A dd:18-09-2023"));
   // With the focus elsewhere the caption stays.
-  Focus(Main->DBGridPrnr());
+  Focus(Child<TDBGrid>(Main, "DBGridPrnr"));
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
   EXPECT_TRUE(Main->windowTitle().contains(QStringLiteral("BLAD :102")));
   // The revisions grid rebuilds it when its revision changes.
-  Focus(Main->DBGridWijz());
+  Focus(Child<TDBGrid>(Main, "DBGridWijz"));
   Dm->TableWijz.Last();
   EXPECT_TRUE(Main->windowTitle().endsWith(QStringLiteral("BLAD :101 Situatie ,WIJZIGING :B dd:02-10-2023")))
       << Main->windowTitle().toStdString();
@@ -248,25 +254,28 @@ TEST_F(MainWindowTest, SuspendPostsThePendingEditAndResumeReconnects) {
 }
 
 TEST_F(MainWindowTest, FontSizeCyclesOverWindowAndGrids) {
-  const int start = Main->FontSize();
-  Main->ActionFontSizeExecute();
-  const int next = start + 1 > 13 ? 8 : start + 1;
-  EXPECT_EQ(Main->FontSize(), next);
-  EXPECT_EQ(Main->DBGridTek()->font().pointSize(), next);
-  EXPECT_EQ(Main->DBGridWijz()->font().pointSize(), next);
-  EXPECT_EQ(Ui.Statuses.constLast(), QStringLiteral("Fontsize: ") + QString::number(next));
+  QAction* fontSize = Child<QAction>(Main, "ActionFontSize");
+  ASSERT_NE(fontSize, nullptr);
+  // From the start size 9 up to 13, then back to 8; the window and each grid follow.
+  for (const int expected : {10, 11, 12, 13, 8, 9}) {
+    fontSize->trigger();
+    EXPECT_EQ(Ui.Statuses.constLast(), QStringLiteral("Fontsize: ") + QString::number(expected));
+    EXPECT_EQ(Main->font().pointSize(), expected);
+    for (const char* grid : {"DBGridPrnr", "DBGridTek", "DBGridWijz"})
+      EXPECT_EQ(Child<TDBGrid>(Main, grid)->font().pointSize(), expected) << grid;
+  }
 }
 
 TEST_F(MainWindowTest, LeftPanelButtonCollapsesAndOpens) {
   EXPECT_EQ(Main->LeftPanel().Button, QStringLiteral("<"));
-  Main->BtnLeftPanelClick();
+  Child<QToolButton>(Main, "BtnLeftPanel")->click();
   EXPECT_EQ(Main->LeftPanel().Width, 32);
   EXPECT_EQ(Main->LeftPanel().Button, QStringLiteral(">"));
-  EXPECT_FALSE(Main->PageControlNav()->isVisible());
-  Main->BtnLeftPanelClick();
+  EXPECT_FALSE(Child<QTabWidget>(Main, "PageControlNav")->isVisible());
+  Child<QToolButton>(Main, "BtnLeftPanel")->click();
   EXPECT_EQ(Main->LeftPanel().Width, 248);
   EXPECT_EQ(Main->LeftPanel().Button, QStringLiteral("<"));
-  EXPECT_TRUE(Main->PageControlNav()->isVisible());
+  EXPECT_TRUE(Child<QTabWidget>(Main, "PageControlNav")->isVisible());
 }
 
 TEST_F(MainWindowTest, DeactivationIsReported) {

@@ -93,6 +93,9 @@ bool TFakeRulesView::RunRecordEditor(TRulesGrid grid, const QString& caption, co
     if (ds.State() != TDataSetState::dsEdit && ds.State() != TDataSetState::dsInsert) ds.Edit();
     if (EditorEdits) EditorEdits(ds);
     ds.Post();
+  } catch (const EAbort&) {
+    ds.Cancel();
+    return false;
   } catch (const std::exception&) {
     ds.Cancel();
     return false;
