@@ -4,7 +4,9 @@
 
 #include "tarchivefolderfeature.h"
 #include "texpertfeature.h"
+#include "tfiltersearchfeature.h"
 #include "tformvrixversie.h"
+#include "tprojectsfeature.h"
 #include "tregisterfeature.h"
 #include "tviewfeature.h"
 
@@ -13,6 +15,8 @@
 void InstallFeatures(TFormVrixVersie& window) {
   window.AddFeature(std::make_unique<TExpertFeature>(window));
   window.AddFeature(std::make_unique<TViewFeature>(window));
+  window.AddFeature(std::make_unique<TProjectsFeature>(window));
+  window.AddFeature(std::make_unique<TFilterSearchFeature>(window));
   window.AddFeature(std::make_unique<TRegisterFeature>(window, window.RevisionFiles()));
   window.AddFeature(std::make_unique<TArchiveFolderFeature>(window));
 }

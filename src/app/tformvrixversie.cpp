@@ -19,12 +19,14 @@
 #include "tinifile.h"
 #include "tpreviewpane.h"
 #include "trecordpanel.h"
+#include "tprojectsfeature.h"
 #include "tregisterfeature.h"
 #include "tvrixsession.h"
 #include "tvrixuser.h"
 #include "userinteraction.h"
 #include "vrixlayout.h"
 #include "vrixsettings.h"
+#include "windowcaption.h"
 #include "windowplacement.h"
 
 #include <QApplication>
@@ -99,20 +101,13 @@ void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
     LogLine(line);
     qInfo("%s", qUtf8Printable(line));
   }
-  FMyProjectList.clear();
   // The embedded PDF viewer in the preview page, with its preview switched off.
   FViewerPreviewOn = false;
 
   // The PDF tool beside the program; the online manual's address is an installation value.
   ThisSession().PDFcommand = QDir(ProgramFolder()).filePath(QStringLiteral("pdftk"));
 
-  // Picking a project in the chooser makes it current.
   FGridLoc->SetDataSet(&FDm.TableLoc);
-  connect(FChooser, &QComboBox::activated, this, [this](int index) {
-    const QString prnr = FirstWord(FChooser->itemText(index));
-    if (FDm.TablePrnr.Active()) GuardedCall([&] { FDm.TablePrnr.Locate(QStringLiteral("prnr"), prnr); });
-  });
-
   AssignCallbacks();
   // Files dropped on the window are refused until they have a place to go.
   setAcceptDrops(false);
@@ -121,16 +116,10 @@ void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
     if (s == Qt::ApplicationInactive && !FClosed) AppDeactivate();
   });
 
-  // The command line; the filter grid (the drawing template line starts empty in the rules).
+  // The command line and the filter grid (the drawing template line starts empty in the rules).
+  TProjectsFeature& projects = *Feature<TProjectsFeature>();
   try {
-    if (!commandLine.Positional.isEmpty()) {
-      FChooser->setEditText(commandLine.Project());
-      if (commandLine.Positional.size() > 1) FCmbBoxAut->setEditText(commandLine.Author());
-      if (commandLine.Positional.size() > 2) FEditTnr->setText(commandLine.Drawing());
-    }
-    // The filter grid gets one column per field of the drawing table; the table is not open
-    // yet, so it has a single empty column until the filter functions build it.
-    FStringGridFilter1->setColumnCount(qMax(1, FDm.TableTek.FieldCount()));
+    for (const auto& f : FFeatures) f->ApplyCommandLine(commandLine.Positional);
   } catch (...) {
     ShowMessage(TMsgKind::Warning, QStringLiteral("Error in opening database\n"));
   }
@@ -142,11 +131,11 @@ void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
   // The user settings file keeps the window positions.
   FSessionFile = ThisUser().UserIniFilename;
   // Without a command line the user's last project is chosen.
-  if (commandLine.Positional.isEmpty()) FChooser->setEditText(ThisUser().MyLastProject);
+  if (commandLine.Positional.isEmpty()) projects.SetChooserText(ThisUser().MyLastProject);
   LogLine(QStringLiteral("ThisUser.MylastProject"));
   // Opening the projects makes the first project current, which puts that project into
   // the chooser; the project asked for is taken before, so it is the one found below.
-  const QString chooserText = FChooser->currentText();
+  const QString chooserText = projects.ChooserText();
   FDm.TryOpenDatabase();
   Initialise();
   LogLine(QStringLiteral("initialise"));
@@ -155,25 +144,16 @@ void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
     GuardedCall([&] { FDm.TablePrnr.Locate(QStringLiteral("prnr"), FirstWord(chooserText)); });
   // The version line.
   SetStatusText(QStringLiteral("VRIXversie, ") + QStringLiteral(VRIX_VERSION));
-  setWindowTitle(StartCaption(FChooser->currentText()));
+  setWindowTitle(StartCaption(projects.ChooserText()));
   ShowStatus(QStringLiteral("%1/%2 projecten in VRIXversie")
                  .arg(FDm.TablePrnr.Active() ? FDm.TablePrnr.RecordCount() : 0)
-                 .arg(FMyProjectList.size()));
+                 .arg(projects.MyProjectList().size()));
 }
 
 void TFormVrixVersie::Initialise() {
   // The left panel widths (collapsed, normal, wide) are the constants of the rules.
   FLeftPanel = TLeftPanelState{LeftPanelNormal, QStringLiteral("<")};
   ApplyLeftPanel();
-
-  // The phase box lists the phase column's pick list (its first entry is the empty one).
-  FCmbBoxFase->clear();
-  const TGridColumn* fase = FGridTek->GridColumn(2);
-  QStringList phases = fase ? fase->PickList : QStringList();
-  if (phases.isEmpty() || !phases.constFirst().isEmpty()) phases.prepend(QString());
-  FCmbBoxFase->addItems(phases);
-  FCmbBoxFase->setCurrentIndex(-1);
-  FCmbBoxFase->setEditText(QString());
 
   // Column titles from "language.ini" beside the program.
   const TIniFile language(QDir(ProgramFolder()).filePath(QStringLiteral("language.ini")));
@@ -193,8 +173,6 @@ void TFormVrixVersie::Initialise() {
 
 void TFormVrixVersie::AssignCallbacks() {
   FDm.FTableLocAfterScrollCallback = [this](TDataset& ds) { TableLocAfterScroll(ds); };
-  FDm.FTablePrnrAfterOpenCallBack = [this](TDataset&) { PrnrRefill(); };
-  FDm.FTablePrnrAfterScrollCallBack = [this](TDataset& ds) { TablePrnrAfterScroll(ds); };
   // The search window's look-up of a drawing comes with the search feature.
   FDm.FZoekSleutelCallback = [] { return false; };
   // The drawing and revision rules and what other features hang on the table events. The
@@ -251,7 +229,6 @@ void TFormVrixVersie::FormDestroy() {
     FHPOWERNOTIFY->Unregister();
     FHPOWERNOTIFY = nullptr;  // owned by the window
   }
-  FMyProjectList.clear();
   FDm.ClearCallbacks();
   for (const auto& f : FFeatures) f->WindowDestroying();
 }
@@ -331,55 +308,6 @@ QString TFormVrixVersie::SelectedFoundFile() const { return FFoundFiles->Selecte
 void TFormVrixVersie::ShowFoundPdf() { FPreview->ShowFile(FFoundFiles->SelectLastPdf()); }
 
 bool TFormVrixVersie::HasPdfViewer() const { return FPreview->HasViewer(); }
-
-void TFormVrixVersie::UpdateCaption() {
-  TCaptionParts p;
-  const auto current = [](const TDataset& ds) { return ds.Active() && ds.CurrentRow() >= 0; };
-  if (current(FDm.TablePrnr)) {
-    p.HasProject = true;
-    p.Prnr = FDm.TablePrnr.FieldByName(QStringLiteral("prnr")).AsString();
-    p.Promschr = FDm.TablePrnr.FieldByName(QStringLiteral("promschr")).AsString();
-  }
-  if (current(FDm.TableTek)) {
-    p.HasDrawing = true;
-    p.Tnr = FDm.TableTek.FieldByName(QStringLiteral("tnr")).AsString();
-    p.Onderw = FDm.TableTek.FieldByName(QStringLiteral("onderw")).AsString();
-  }
-  if (current(FDm.TableWijz)) {
-    p.HasRevision = true;
-    p.Wijz = FDm.TableWijz.FieldByName(QStringLiteral("wijz")).AsString();
-    p.Wijzdat = FDm.TableWijz.FieldByName(QStringLiteral("wijzdat")).AsString();
-  }
-  setWindowTitle(BuildCaption(p));
-}
-
-// The chooser's full list: one line "prnr promschr" per register project, read without
-// moving the project table.
-void TFormVrixVersie::PrnrRefill() {
-  TDataset& t = FDm.TablePrnr;
-  const QString text = FChooser->currentText();
-  FMyProjectList.clear();
-  const int prnr = t.FieldIndex(QStringLiteral("prnr"));
-  const int name = t.FieldIndex(QStringLiteral("promschr"));
-  for (int row = 0; prnr >= 0 && row < t.RowCount(); ++row) {
-    const QString nr = t.TextAt(row, prnr);
-    const QString descr = name >= 0 ? t.TextAt(row, name) : QString();
-    if (!nr.isEmpty()) FMyProjectList.append(descr.isEmpty() ? nr : nr + u' ' + descr);
-  }
-  QSignalBlocker block(FChooser);
-  FChooser->clear();
-  FChooser->addItems(FMyProjectList);
-  FChooser->setCurrentIndex(-1);
-  FChooser->setEditText(text);
-}
-
-void TFormVrixVersie::TablePrnrAfterScroll(TDataset& ds) {
-  FGridTek->ClearSelectedRows();
-  if (ds.CurrentRow() < 0) return;
-  QSignalBlocker block(FChooser);
-  FChooser->setEditText(ds.FieldByName(QStringLiteral("prnr")).AsString() + u' ' +
-                        ds.FieldByName(QStringLiteral("promschr")).AsString());
-}
 
 void TFormVrixVersie::TableLocAfterScroll(TDataset& ds) {
   const TField* loc = ds.FindField(QStringLiteral("locatie"));

@@ -90,7 +90,6 @@ public:
   QDateTime SessionStart() const { return FSessionStart; }
   QDateTime LeftAt() const { return FLeftAt; }
   bool PowerEventsRegistered() const;
-  QStringList& MyProjectList() { return FMyProjectList; }
   TDataModKADRFD& DataModule() const { return FDm; }
   // Tests shorten the wait after the PDF viewer is freed on closing.
   void SetCloseWait(int ms) { FCloseWaitMs = ms; }
@@ -100,7 +99,6 @@ public:
   TDataModKADRFD& Register() override { return FDm; }
   TDBGrid* Grid(TRulesGrid grid) override;
   TRecordPanel* RecordPanel() override { return FRecordPanel; }
-  void UpdateCaption() override;
   void SetStatusText(const QString& text) override;
   void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) override;
   QString SelectedFoundFile() const override;
@@ -127,10 +125,7 @@ private:
   void ApplyLeftPanel();
   void ApplyRightPanel();
   void LeftSplitterMoved();
-  // The window's own handlers of the data module's slots: the project chooser follows the
-  // projects, the location label the archive locations.
-  void PrnrRefill();
-  void TablePrnrAfterScroll(TDataset& ds);
+  // The location label follows the archive locations.
   void TableLocAfterScroll(TDataset& ds);
   // Saves the placement to `iniFile`, reporting a file that could not be written.
   void SavePlacement(const QString& iniFile);
@@ -142,7 +137,6 @@ private:
   QPointer<TFormLog> FFormLog;
   TPowerEvents* FHPOWERNOTIFY = nullptr;
   bool FViewerPreviewOn = false;
-  QStringList FMyProjectList;
   QString FSessionFile;
   QDateTime FSessionStart;
   QDateTime FLeftAt;
@@ -162,16 +156,12 @@ private:
   QStatusBar* FStatusBar2 = nullptr;
   QWidget* FPanelTest = nullptr;
   QPlainTextEdit* FMemo1 = nullptr;
-  QComboBox* FChooser = nullptr;
-  QComboBox* FCmbBoxAut = nullptr;
-  QComboBox* FCmbBoxFase = nullptr;
-  QLineEdit* FEditTnr = nullptr;
-  QTableWidget* FStringGridFilter1 = nullptr;
   TDBGrid* FGridPrnr = nullptr;
   TDBGrid* FGridTek = nullptr;
   TDBGrid* FGridWijz = nullptr;
   TDBGrid* FGridLoc = nullptr;
   TFoundFilesPane* FFoundFiles = nullptr;
+  QWidget* FPanelTek = nullptr;
   QWidget* FPanelWijz = nullptr;
   QToolButton* FBtnRightPanel = nullptr;
   TRecordPanel* FRecordPanel = nullptr;

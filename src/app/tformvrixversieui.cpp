@@ -2,6 +2,7 @@
 // their actions to the menus and their widgets to the named places.
 #include "tformvrixversie.h"
 
+#include "talerrors.h"
 #include "tdbgrid.h"
 #include "tfoundfilespane.h"
 #include "tpreviewpane.h"
@@ -22,17 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QComboBox* MakeCombo(QWidget* parent, const QString& name, const QString& hint, const QString& textHint) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(name);
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
-  c->setMaxVisibleItems(30);
-  if (!hint.isEmpty()) SetHint(c, hint);
-  c->lineEdit()->setPlaceholderText(textHint);
-  return c;
-}
 
 // A page or panel with a vertical layout without margins.
 QVBoxLayout* Column(QWidget* w, int spacing = 0) {
@@ -139,51 +129,14 @@ void TFormVrixVersie::BuildMainArea(QSplitter* splitter) {
   auto* area = Named(new QWidget(splitter), "PanelMain");
   QVBoxLayout* box = Column(area, 2);
 
-  auto* chooserRow = new QHBoxLayout();
-  chooserRow->addWidget(new QLabel(QStringLiteral("Project:"), area));
-  FChooser = MakeCombo(area, QStringLiteral("ComboBoxListPrnr"), QStringLiteral("Kies hier het project|Kies Project"),
-                       QString());
-  FChooser->setMinimumWidth(320);
-  chooserRow->addWidget(FChooser);
-  chooserRow->addStretch();
-  box->addLayout(chooserRow);
-
   FSplitterGrids = Named(new QSplitter(Qt::Vertical, area), "SplitterGrids");
   FSplitterRight = Named(new QSplitter(Qt::Horizontal, FSplitterGrids), "SplitterRight");
   FSplitterRight->setHandleWidth(RightSplitterWidth);
 
-  // The drawings: the band with the selection boxes, the filter panel and the grid.
-  auto* drawings = Named(new QWidget(FSplitterRight), "PanelTek");
+  // The drawings: the place of the selection band and the filter panel, and the grid.
+  FPanelTek = Named(new QWidget(FSplitterRight), "PanelTek");
+  QWidget* drawings = FPanelTek;
   QVBoxLayout* dbox = Column(drawings, 2);
-  auto* band = new QHBoxLayout();
-  band->setSpacing(3);
-  FCmbBoxAut = MakeCombo(drawings, QStringLiteral("CmbBoxAut"),
-                         QStringLiteral("Kies Auteur of dubbelclick om een nieuwe auteur aan te maken"),
-                         QStringLiteral("<Aut>"));
-  FCmbBoxAut->setMinimumWidth(120);
-  FCmbBoxFase = MakeCombo(drawings, QStringLiteral("CmbBoxFase"), QString(), QStringLiteral("<Fase>"));
-  FCmbBoxFase->setMinimumWidth(200);
-  FEditTnr = Named(new QLineEdit(drawings), "EditTnr");
-  SetHint(FEditTnr, QStringLiteral("zoek TNR"));
-  FEditTnr->setPlaceholderText(QStringLiteral("<TNR>"));
-  FEditTnr->setMaximumWidth(110);
-  auto* editOnderw = Named(new QLineEdit(drawings), "EditSearchOnderw");
-  SetHint(editOnderw, QStringLiteral("Zoek onderwerp"));
-  editOnderw->setPlaceholderText(QStringLiteral("<Onderwerp>"));
-  band->addWidget(FCmbBoxAut);
-  band->addWidget(FCmbBoxFase);
-  band->addWidget(FEditTnr);
-  band->addWidget(editOnderw, 1);
-  dbox->addLayout(band);
-
-  auto* filter = Named(new QWidget(drawings), "PanelFilter");
-  FStringGridFilter1 = Named(new QTableWidget(3, 1, filter), "StringGridFilter1");
-  SetHint(FStringGridFilter1, QStringLiteral("Vul hier de waarden of grenzen in waar de selectie aan moet voldoen"));
-  FStringGridFilter1->setMaximumHeight(90);
-  Column(filter)->addWidget(FStringGridFilter1);
-  filter->hide();
-  dbox->addWidget(filter);
-
   FGridTek = Named(new TDBGrid(drawings), "DBGridTek");
   dbox->addWidget(FGridTek, 1);
 
@@ -258,11 +211,15 @@ QList<QAction*> TFormVrixVersie::AddActions(const QList<TActionSpec>& table) {
 }
 
 void TFormVrixVersie::PlaceWidget(const QString& place, QWidget* widget) {
-  // The revisions navigator goes above the revisions grid.
-  if (place == QStringLiteral("NavigatorWijz")) {
-    widget->setParent(FPanelWijz);
-    static_cast<QVBoxLayout*>(FPanelWijz->layout())->insertWidget(0, widget);
-  }
+  // The project chooser goes above the grids, the selection band above the drawings and the
+  // revisions navigator above the revisions.
+  QWidget* host = place == QStringLiteral("ProjectChooser") ? FSplitterGrids->parentWidget()
+                  : place == QStringLiteral("DrawingsBand")  ? FPanelTek
+                  : place == QStringLiteral("NavigatorWijz") ? FPanelWijz
+                                                             : nullptr;
+  if (!host) throw EProgramError(QStringLiteral("No place ") + place);
+  widget->setParent(host);
+  static_cast<QVBoxLayout*>(host->layout())->insertWidget(0, widget);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -69,6 +69,7 @@ protected:
     Ui.Statuses.clear();
   }
   void TearDown() override {
+    FTimers.reset();  // a timer still waiting must not fire into a finished test
     Start.reset();
     SetShellServices(FPreviousShell);
   }
@@ -116,7 +117,7 @@ protected:
   void AnswerFormWijz(const QString& date, const QString& initials, QString& caption) {
     TFormWijz* dlg = Start->FormWijz();
     ASSERT_NE(dlg, nullptr);
-    QTimer::singleShot(0, dlg, [dlg, date, initials, &caption] {
+    QTimer::singleShot(0, Timers(), [dlg, date, initials, &caption] {
       caption = dlg->windowTitle();
       if (date.isEmpty()) {
         dlg->reject();
@@ -136,6 +137,9 @@ protected:
     return painted.pixelColor(cell.right() - 2, cell.top() + 2);
   }
 
+  // The context of every timer of a test: the fixture owns it, so no timer outlives the test.
+  QObject* Timers() const { return FTimers.get(); }
+  std::unique_ptr<QObject> FTimers = std::make_unique<QObject>();
   TAppEnvironment Env{true};
   TScriptedInteraction Ui;
   TRecordingShell Shell;

@@ -19,6 +19,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QUrl>
+#include <QMap>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QToolButton>
 #include <QTabWidget>
 #include <QMenuBar>
@@ -44,7 +48,10 @@ protected:
     Dm = Start->DataModule();
     Ui.Statuses.clear();
   }
-  void TearDown() override { Start.reset(); }
+  void TearDown() override {
+    FTimers.reset();  // a timer still waiting must not fire into a finished test
+    Start.reset();
+  }
 
   void Focus(QWidget* w) {
     Main->activateWindow();
@@ -80,6 +87,9 @@ protected:
   }
   QString Field(TDataset& ds, const char* name) { return ds.FieldByName(QString::fromLatin1(name)).AsString(); }
 
+  // The context of every timer of a test: the fixture owns it, so no timer outlives the test.
+  QObject* Timers() const { return FTimers.get(); }
+  std::unique_ptr<QObject> FTimers = std::make_unique<QObject>();
   TAppEnvironment Env{true};
   TScriptedInteraction Ui;
   std::unique_ptr<TStartSequence> Start;
@@ -184,7 +194,7 @@ TEST_F(MainWindowTest, F2OnAProjectWithoutDrawingsMakesTheNameEditableAndOkPosts
   Focus(Child<TDBGrid>(Main, "DBGridPrnr"));
   TFormDBEdit* editor = Start->FormDBEdit();
   QString options;
-  QTimer::singleShot(0, editor, [&] {
+  QTimer::singleShot(0, Timers(), [&] {
     options = editor->Options();
     editor->StringGridDB()->item(1, 1)->setText(QStringLiteral("Eigenaar gewijzigd"));
     editor->accept();
@@ -201,7 +211,7 @@ TEST_F(MainWindowTest, DoubleClickOnTheRecordPanelEditsTheDrawing) {
   TFormDBEdit* editor = Start->FormDBEdit();
   QString options;
   int row = -1;
-  QTimer::singleShot(0, editor, [&] {
+  QTimer::singleShot(0, Timers(), [&] {
     options = editor->Options();
     row = editor->StringGridDB()->currentRow();
     editor->StringGridDB()->item(6, 1)->setText(QStringLiteral("Situatie en omgeving"));
@@ -310,6 +320,40 @@ TEST_F(MainWindowTest, ClosingSavesPlacementAndLayoutAndPostsPendingEdits) {
   ASSERT_TRUE(Dm->TablePrnr.Locate(QStringLiteral("prnr"), QStringLiteral("4001")));
   ASSERT_TRUE(tek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
   EXPECT_EQ(Field(tek, "onderw"), QStringLiteral("Laatste wijziging"));
+}
+
+TEST_F(MainWindowTest, EveryShortcutOfTheWindowIsUnique) {
+  QMap<QString, QStringList> owners;
+  for (QAction* a : Main->findChildren<QAction*>())
+    for (const QKeySequence& key : a->shortcuts())
+      if (!key.isEmpty()) owners[key.toString(QKeySequence::PortableText)].append(a->objectName());
+  // The window's own keys are there: expert mode, the record editor, closing.
+  for (const char* key : {"Ctrl+Alt+E", "F2", "Ctrl+Del"}) EXPECT_TRUE(owners.contains(QString::fromLatin1(key))) << key;
+  for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+    EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << ": " << it.value().join(u',').toStdString();
+}
+
+TEST_F(MainWindowTest, DroppedFilesAreRefused) {
+  EXPECT_FALSE(Main->acceptDrops());
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(Env.Drive.MakeFile(QStringLiteral("import/101.pdf")))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Main, &enter);
+  EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(MainWindowTest, ALayoutThatCannotBeWrittenIsReported) {
+  // The folder of the user's program INI cannot be made: a file stands in its place.
+  const QString ini = LocalPath(GetTalUserAppIni());
+  const QString folder = QFileInfo(ini).absolutePath();
+  ASSERT_FALSE(QFileInfo::exists(folder));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).absolutePath()));
+  QFile blocker(folder);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  ASSERT_TRUE(Main->close());
+  EXPECT_TRUE(Ui.Statuses.contains(QStringLiteral("Indeling niet opgeslagen in ") + ini))
+      << Ui.Statuses.join(u'|').toStdString();
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "tmainrulesview.h"
 
+#include "datamodkadrfd.h"
 #include "gridfit.h"
 #include "tdbgrid.h"
 #include "tmainwindowhost.h"
 #include "trecordeditorrunner.h"
 #include "trecordpanel.h"
+#include "windowcaption.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -55,7 +57,10 @@ bool TMainRulesView::RunRecordEditor(TRulesGrid grid, const QString& caption, co
 
 void TMainRulesView::Showrecord() { FEditor.Showrecord(); }
 
-void TMainRulesView::UpdateCaption() { FHost.UpdateCaption(); }
+void TMainRulesView::UpdateCaption() {
+  const TDataModKADRFD& dm = FHost.Register();
+  FHost.HostWindow()->setWindowTitle(RegisterCaption(dm.TablePrnr, dm.TableTek, dm.TableWijz));
+}
 
 void TMainRulesView::FitTekGrid() {
   TDBGrid& tek = *FHost.Grid(TRulesGrid::Drawings);

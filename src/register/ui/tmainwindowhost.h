@@ -30,8 +30,6 @@ public:
   virtual TDBGrid* Grid(TRulesGrid grid) = 0;
   // The record panel of the current drawing.
   virtual TRecordPanel* RecordPanel() = 0;
-  // Rebuilds the window caption from the current rows.
-  virtual void UpdateCaption() = 0;
   // The status line.
   virtual void SetStatusText(const QString& text) = 0;
 
@@ -53,6 +51,8 @@ public:
 class TWindowFeature {
 public:
   virtual ~TWindowFeature() = default;
+  // The command line's positional arguments (project, author, drawing number).
+  virtual void ApplyCommandLine(const QStringList& positional) { Q_UNUSED(positional); }
   // The data module's callback slots are being assigned (start of the session).
   virtual void AssignCallbacks() {}
   // The session started at `start` (after the register opened).
