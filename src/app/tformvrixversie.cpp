@@ -9,7 +9,6 @@
 #include "localpath.h"
 #include "powerevents.h"
 #include "qtuserinteraction.h"
-#include "settingsreports.h"
 #include "taldate.h"
 #include "tallocations.h"
 #include "taltext.h"
@@ -21,6 +20,7 @@
 #include "trecordpanel.h"
 #include "tprojectsfeature.h"
 #include "tregisterfeature.h"
+#include "tsidepanels.h"
 #include "tvrixsession.h"
 #include "tvrixuser.h"
 #include "userinteraction.h"
@@ -31,17 +31,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QTableWidget>
 
 #ifndef VRIX_VERSION
 #define VRIX_VERSION "0.0.0"
@@ -152,8 +149,7 @@ void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
 
 void TFormVrixVersie::Initialise() {
   // The left panel widths (collapsed, normal, wide) are the constants of the rules.
-  FLeftPanel = TLeftPanelState{LeftPanelNormal, QStringLiteral("<")};
-  ApplyLeftPanel();
+  FPanels->ResetLeft();
 
   // Column titles from "language.ini" beside the program.
   const TIniFile language(QDir(ProgramFolder()).filePath(QStringLiteral("language.ini")));
@@ -306,6 +302,12 @@ void TFormVrixVersie::ShowFoundFiles(const QStringList& files, TFoundFilesSource
 QString TFormVrixVersie::SelectedFoundFile() const { return FFoundFiles->SelectedFile(); }
 
 void TFormVrixVersie::ShowFoundPdf() { FPreview->ShowFile(FFoundFiles->SelectLastPdf()); }
+
+int TFormVrixVersie::LeftPanelWidth() const { return FPanels->LeftWidth(); }
+
+int TFormVrixVersie::RightPanelWidth() const { return FPanels->RightWidth(); }
+
+TLeftPanelState TFormVrixVersie::LeftPanel() const { return FPanels->Left(); }
 
 bool TFormVrixVersie::HasPdfViewer() const { return FPreview->HasViewer(); }
 

@@ -16,15 +16,12 @@
 #include <memory>
 #include <vector>
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
-class QTableWidget;
 class QToolButton;
 class TDBGrid;
 class TFormLog;
@@ -32,6 +29,7 @@ class TFoundFilesPane;
 class TPowerEvents;
 class TPreviewPane;
 class TRegisterRules;
+class TSidePanels;
 struct TCommandLine;
 
 class TFormVrixVersie : public QMainWindow, public TMainWindowHost {
@@ -78,11 +76,9 @@ public:
   bool Expert() const;
 
   // The panels.
-  void BtnLeftPanelClick();
-  void BtnRightPanelClick(bool checked);
   int LeftPanelWidth() const;
   int RightPanelWidth() const;
-  TLeftPanelState LeftPanel() const { return FLeftPanel; }
+  TLeftPanelState LeftPanel() const;
   bool HasPdfViewer() const;
 
   // Session state.
@@ -122,9 +118,6 @@ private:
   void BuildMainArea(QSplitter* splitter);
   void BuildMenus();
   void FinishMenus();
-  void ApplyLeftPanel();
-  void ApplyRightPanel();
-  void LeftSplitterMoved();
   // The location label follows the archive locations.
   void TableLocAfterScroll(TDataset& ds);
   // Saves the placement to `iniFile`, reporting a file that could not be written.
@@ -140,8 +133,6 @@ private:
   QString FSessionFile;
   QDateTime FSessionStart;
   QDateTime FLeftAt;
-  TLeftPanelState FLeftPanel;
-  TRightPanelState FRightPanel;
   bool FClosed = false;
   int FCloseWaitMs = 1000;
 
@@ -165,5 +156,6 @@ private:
   QWidget* FPanelWijz = nullptr;
   QToolButton* FBtnRightPanel = nullptr;
   TRecordPanel* FRecordPanel = nullptr;
+  TSidePanels* FPanels = nullptr;
   QMenu* FMenuExpert = nullptr;
 };

@@ -6,19 +6,17 @@
 #include "tdbgrid.h"
 #include "tfoundfilespane.h"
 #include "tpreviewpane.h"
+#include "tsidepanels.h"
 #include "trecordpanel.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -73,9 +71,9 @@ void TFormVrixVersie::BuildUi() {
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   BuildMenus();
 
-  connect(FSplitterMain, &QSplitter::splitterMoved, this, [this] { LeftSplitterMoved(); });
-  ApplyLeftPanel();
-  ApplyRightPanel();
+  FPanels = new TSidePanels({FSplitterMain, FBtnLeftPanel, {FNav, FStatusBar2}, FSplitterRight, FBtnRightPanel,
+                             FRecordPanel, [this] { return FViewerPreviewOn; }},
+                            this);
 }
 
 void TFormVrixVersie::BuildLeftPane(QSplitter* splitter) {
@@ -87,7 +85,6 @@ void TFormVrixVersie::BuildLeftPane(QSplitter* splitter) {
   FBtnLeftPanel = Named(new QToolButton(panel), "BtnLeftPanel");
   FBtnLeftPanel->setText(QStringLiteral("<"));
   SetHint(FBtnLeftPanel, QStringLiteral("Linker paneel smaller of breder"));
-  connect(FBtnLeftPanel, &QToolButton::clicked, this, [this] { BtnLeftPanelClick(); });
   top->addWidget(FBtnLeftPanel);
   top->addStretch();
   box->addLayout(top);
@@ -135,10 +132,8 @@ void TFormVrixVersie::BuildMainArea(QSplitter* splitter) {
 
   // The drawings: the place of the selection band and the filter panel, and the grid.
   FPanelTek = Named(new QWidget(FSplitterRight), "PanelTek");
-  QWidget* drawings = FPanelTek;
-  QVBoxLayout* dbox = Column(drawings, 2);
-  FGridTek = Named(new TDBGrid(drawings), "DBGridTek");
-  dbox->addWidget(FGridTek, 1);
+  FGridTek = Named(new TDBGrid(FPanelTek), "DBGridTek");
+  Column(FPanelTek, 2)->addWidget(FGridTek, 1);
 
   // The right panel: its button and the record panel of the current drawing.
   auto* right = Named(new QWidget(FSplitterRight), "PanelRight");
@@ -148,7 +143,6 @@ void TFormVrixVersie::BuildMainArea(QSplitter* splitter) {
   FBtnRightPanel->setCheckable(true);
   FBtnRightPanel->setText(QStringLiteral(">"));
   SetHint(FBtnRightPanel, QStringLiteral("Rechter paneel in- of uitklappen"));
-  connect(FBtnRightPanel, &QToolButton::toggled, this, [this](bool on) { BtnRightPanelClick(on); });
   rbox->addWidget(FBtnRightPanel, 0, Qt::AlignLeft);
   FRecordPanel = new TRecordPanel(right);
   SetHint(FRecordPanel, QStringLiteral("Dubbelklik om de tekening te wijzigen"));
@@ -222,49 +216,3 @@ void TFormVrixVersie::PlaceWidget(const QString& place, QWidget* widget) {
   static_cast<QVBoxLayout*>(host->layout())->insertWidget(0, widget);
 }
 
-// ---------------------------------------------------------------------------------------
-// The panels
-
-int TFormVrixVersie::LeftPanelWidth() const { return FSplitterMain->sizes().value(0); }
-
-int TFormVrixVersie::RightPanelWidth() const { return FSplitterRight->sizes().value(1); }
-
-void TFormVrixVersie::BtnLeftPanelClick() {
-  FLeftPanel.Width = LeftPanelWidth();
-  FLeftPanel = LeftPanelButtonClick(FLeftPanel, FViewerPreviewOn);
-  ApplyLeftPanel();
-}
-
-void TFormVrixVersie::BtnRightPanelClick(bool checked) {
-  FRightPanel.Width = RightPanelWidth();
-  FRightPanel = RightPanelButtonClick(FRightPanel, checked);
-  ApplyRightPanel();
-}
-
-void TFormVrixVersie::ApplyLeftPanel() {
-  const int total = FSplitterMain->width() > 0 ? FSplitterMain->width() : width();
-  FSplitterMain->setSizes({FLeftPanel.Width, qMax(100, total - FLeftPanel.Width)});
-  FBtnLeftPanel->setText(FLeftPanel.Button);
-  FNav->setVisible(FLeftPanel.Width > LeftPanelCollapsed);
-  FStatusBar2->setVisible(FLeftPanel.Width > LeftPanelCollapsed);
-}
-
-void TFormVrixVersie::ApplyRightPanel() {
-  if (FRightPanel.Width <= 0) {
-    FRightPanel.Width = 280;
-    FRightPanel.Remembered = 280;
-  }
-  const int total = FSplitterRight->width() > 0 ? FSplitterRight->width() : 900;
-  FSplitterRight->setSizes({qMax(100, total - FRightPanel.Width), FRightPanel.Width});
-  FBtnRightPanel->setText(FRightPanel.Button);
-  FRecordPanel->setVisible(FRightPanel.Width > RightPanelCollapsed);
-}
-
-void TFormVrixVersie::LeftSplitterMoved() {
-  FLeftPanel.Width = LeftPanelWidth();
-  const TLeftPanelState s = LeftPanelResized(FLeftPanel);
-  const bool changed = s.Width != FLeftPanel.Width || s.Button != FLeftPanel.Button;
-  FLeftPanel = s;
-  if (changed) ApplyLeftPanel();
-  FNav->setVisible(FLeftPanel.Width > LeftPanelCollapsed);
-}
