@@ -127,6 +127,7 @@ void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
   ThisUserIniOpen();
   // The user settings file keeps the window positions.
   FSessionFile = ThisUser().UserIniFilename;
+  FormActivate();  // the saved placement, once, before the window shows
   // Without a command line the user's last project is chosen.
   if (commandLine.Positional.isEmpty()) projects.SetChooserText(ThisUser().MyLastProject);
   LogLine(QStringLiteral("ThisUser.MylastProject"));
@@ -189,8 +190,12 @@ void TFormVrixVersie::ReportLeaving() {
   LogLine(line);
 }
 
+// The placement is restored once, at start: a later activation (after any dialog) must not
+// move or resize a window the user arranged, nor undo its maximised state.
 void TFormVrixVersie::FormActivate() {
-  if (!FSessionFile.isEmpty()) RestoreWindowPlacement(this, FSessionFile);
+  if (FPlacementRestored || FSessionFile.isEmpty()) return;
+  FPlacementRestored = true;
+  RestoreWindowPlacement(this, FSessionFile);
 }
 
 void TFormVrixVersie::FormDeactivate() {

@@ -134,6 +134,7 @@ private:
   QDateTime FSessionStart;
   QDateTime FLeftAt;
   bool FClosed = false;
+  bool FPlacementRestored = false;
   int FCloseWaitMs = 1000;
 
   // The layout and the shared places.

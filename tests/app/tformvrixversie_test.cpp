@@ -16,6 +16,7 @@
 #include "localpath.h"
 #include "tinifile.h"
 #include "trecordpanel.h"
+#include "windowplacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -354,6 +355,48 @@ TEST_F(MainWindowTest, ALayoutThatCannotBeWrittenIsReported) {
   ASSERT_TRUE(Main->close());
   EXPECT_TRUE(Ui.Statuses.contains(QStringLiteral("Indeling niet opgeslagen in ") + ini))
       << Ui.Statuses.join(u'|').toStdString();
+}
+
+// The placement saved in the session file is restored once, at start, maximised state
+// included; activating the window later (after a dialog) never moves or resizes it.
+TEST(MainWindowPlacement, RestoredOnceAtStartNeverOnActivation) {
+  TAppEnvironment env(true);
+  {
+    QWidget saved;
+    saved.setObjectName(QStringLiteral("FormVrixVersie"));
+    saved.setGeometry(40, 30, 900, 640);
+    ASSERT_TRUE(SaveWindowPlacement(&saved, env.UserFile));
+  }
+  TScriptedInteraction ui;
+  TStartSequence start(TestCommandLine(), &ui);
+  start.Start();
+  TFormVrixVersie* main = start.MainWindow();
+  ASSERT_NE(main, nullptr);
+  main->SetCloseWait(0);
+  EXPECT_EQ(main->geometry().size(), QSize(900, 640));
+
+  // The user arranges the window; a dialog comes and goes, the window is activated again.
+  main->setGeometry(60, 50, 1000, 700);
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(main, &activate);
+  EXPECT_EQ(main->geometry(), QRect(60, 50, 1000, 700));
+}
+
+TEST(MainWindowPlacement, AMaximisedWindowStartsMaximised) {
+  TAppEnvironment env(true);
+  {
+    QWidget saved;
+    saved.setObjectName(QStringLiteral("FormVrixVersie"));
+    saved.setGeometry(40, 30, 900, 640);
+    saved.setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(SaveWindowPlacement(&saved, env.UserFile));
+  }
+  TScriptedInteraction ui;
+  TStartSequence start(TestCommandLine(), &ui);
+  start.Start();
+  ASSERT_NE(start.MainWindow(), nullptr);
+  start.MainWindow()->SetCloseWait(0);
+  EXPECT_TRUE(start.MainWindow()->windowState() & Qt::WindowMaximized);
 }
 
 }  // namespace
