@@ -19,7 +19,7 @@ TExpertFeature::TExpertFeature(TFormVrixVersie& window) : FWindow(window) {
       {"ActionWindowsInfo", "WindowsInfo", "", {}, {"MenuExpert"}, [this] { ActionWindowsInfoExecute(); }},
       {"ActionTellTals", "TellTals", "Show Conversion locations", {}, {"MenuExpert"},
        [this] { ActionTellTalsExecute(); }},
-  }).constFirst();
+  }, Context()).constFirst();
 }
 
 void TExpertFeature::ActionTellLocalVarsExecute() {

@@ -200,8 +200,8 @@ void TFormVrixVersie::FinishMenus() {
     if (a->menu() && a->menu()->isEmpty()) a->setEnabled(false);
 }
 
-QList<QAction*> TFormVrixVersie::AddActions(const QList<TActionSpec>& table) {
-  return MakeActions(this, table, [this](const QString& name) { return findChild<QMenu*>(name); });
+QList<QAction*> TFormVrixVersie::AddActions(const QList<TActionSpec>& table, const QObject* context) {
+  return MakeActions(this, table, [this](const QString& name) { return findChild<QMenu*>(name); }, context);
 }
 
 void TFormVrixVersie::PlaceWidget(const QString& place, QWidget* widget) {

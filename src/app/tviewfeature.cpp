@@ -28,7 +28,7 @@ TViewFeature::TViewFeature(TFormVrixVersie& window) : FWindow(window) {
       {"ActionAbout", "About", "", {}, {"MenuHelp"}, [this] { ActionAboutExecute(); }},
       {"ActionClose", "Afsluiten", "VRIXversie afsluiten", QKeySequence::Quit, {"MenuBestand"},
        [this] { FWindow.close(); }},
-  });
+  }, Context());
   FShowBrowser = actions.at(3);
 }
 

@@ -12,7 +12,7 @@ void SetHint(QWidget* widget, const QString& hint) {
 }
 
 QList<QAction*> MakeActions(QWidget* window, const QList<TActionSpec>& table,
-                            const std::function<QMenu*(const QString&)>& menuOf) {
+                            const std::function<QMenu*(const QString&)>& menuOf, const QObject* context) {
   QList<QAction*> made;
   for (const TActionSpec& spec : table) {
     auto* a = new QAction(spec.Caption, window);
@@ -36,7 +36,8 @@ QList<QAction*> MakeActions(QWidget* window, const QList<TActionSpec>& table,
       if (separator) menu->addSeparator();
       menu->addAction(a);
     }
-    if (spec.Handler) QObject::connect(a, &QAction::triggered, window, [handler = spec.Handler] { handler(); });
+    if (spec.Handler)
+      QObject::connect(a, &QAction::triggered, context ? context : window, [handler = spec.Handler] { handler(); });
     made.append(a);
   }
   return made;

@@ -36,7 +36,9 @@ struct TActionSpec {
 void SetHint(QWidget* widget, const QString& hint);
 
 // Makes the actions of `table` as children of `window` (their shortcuts work wherever the
-// focus is in it), adds each to the menus `menuOf` finds by name, and connects its handler.
-// A menu name that `menuOf` does not know is a programming error (EProgramError).
+// focus is in it), adds each to the menus `menuOf` finds by name, and connects its handler,
+// which runs only while `context` lives (the window itself when null). A menu name that
+// `menuOf` does not know is a programming error (EProgramError).
 QList<QAction*> MakeActions(QWidget* window, const QList<TActionSpec>& table,
-                            const std::function<QMenu*(const QString&)>& menuOf);
+                            const std::function<QMenu*(const QString&)>& menuOf,
+                            const QObject* context = nullptr);

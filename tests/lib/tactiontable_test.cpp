@@ -28,7 +28,7 @@ TEST(ActionTable, MakesTheActionsIntoTheirMenus) {
           {"DeleteWijziging", "Delete Wijziging", "", QKeySequence(Qt::CTRL | Qt::Key_Delete), {"Popup"}, {}, false,
            false, false, true, Qt::WidgetWithChildrenShortcut},
       },
-      menuOf);
+      menuOf, &window);
   ASSERT_EQ(made.size(), 3);
   EXPECT_EQ(made[0]->objectName(), QStringLiteral("ActionFontSize"));
   EXPECT_EQ(made[0]->text(), QStringLiteral("Font grootte"));

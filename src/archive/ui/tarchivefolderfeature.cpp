@@ -21,7 +21,7 @@ TArchiveFolderFeature::TArchiveFolderFeature(TMainWindowHost& host) : FHost(host
        {}, {"MenuExpert"}, [this] { ActionCopyPublDirsToHistoryExecute(); }},
       {"ActionHistoryDirToPubl", "HistoryDirToPubl", "Kopieer mappenstructuur van Historie naar Publicatie", {},
        {"MenuExpert"}, [this] { ActionHistoryDirToPublExecute(); }},
-  });
+  }, Context());
 }
 
 void TArchiveFolderFeature::ShowFolderList(const QStringList& folders) {

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -40,17 +41,21 @@ public:
   // The preview: selects the last PDF of the found-files pane and shows it, or shows nothing.
   virtual void ShowFoundPdf() = 0;
 
-  // The menu hook: makes the actions of `table` in this window and its menus.
-  virtual QList<QAction*> AddActions(const QList<TActionSpec>& table) = 0;
+  // The menu hook: makes the actions of `table` in this window and its menus; their handlers
+  // run only while `context` lives.
+  virtual QList<QAction*> AddActions(const QList<TActionSpec>& table, const QObject* context) = 0;
   // Puts a feature's widget into a named place of the layout ("NavigatorWijz").
   virtual void PlaceWidget(const QString& place, QWidget* widget) = 0;
 };
 
 // A feature of the main window: a small object that adds actions and widgets through a
-// TMainWindowHost and hears of the session's moments.
+// TMainWindowHost and hears of the session's moments. Its connections to the window's
+// signals use Context(), so none reaches a feature that is gone, even while the window's
+// widgets are still being destroyed.
 class TWindowFeature {
 public:
   virtual ~TWindowFeature() = default;
+  const QObject* Context() const { return &FContext; }
   // The command line's positional arguments (project, author, drawing number).
   virtual void ApplyCommandLine(const QStringList& positional) { Q_UNUSED(positional); }
   // The data module's callback slots are being assigned (start of the session).
@@ -63,4 +68,7 @@ public:
   virtual void WindowResized() {}
   // The window is being destroyed: let go of the data module and of the shared places.
   virtual void WindowDestroying() {}
+
+private:
+  QObject FContext;
 };

@@ -29,7 +29,7 @@ TProjectsFeature::TProjectsFeature(TMainWindowHost& host) : FHost(host) {
 
   // Picking a project in the chooser makes it current: its first word is the project number.
   TDataset& prnr = FHost.Register().TablePrnr;
-  QObject::connect(FChooser, &QComboBox::activated, FChooser, [this, &prnr](int index) {
+  QObject::connect(FChooser, &QComboBox::activated, Context(), [this, &prnr](int index) {
     const QString nr = FirstWord(FChooser->itemText(index));
     if (prnr.Active()) GuardedCall([&] { prnr.Locate(QStringLiteral("prnr"), nr); });
   });

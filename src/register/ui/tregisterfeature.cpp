@@ -48,7 +48,7 @@ TRegisterFeature::TRegisterFeature(TMainWindowHost& host, TRevisionFileSide& fil
        guarded([&rules] { rules.ActionCopyIDtoLast(); })},
       {"DeleteWijziging", "Delete Wijziging", "", QKeySequence(Qt::CTRL | Qt::Key_Delete), {"PopupMenuWijz"},
        [this] { DeleteWijzigingExecute(); }, false, false, false, true, Qt::WidgetWithChildrenShortcut},
-  });
+  }, Context());
 }
 
 TRegisterFeature::~TRegisterFeature() = default;
@@ -75,11 +75,10 @@ void TRegisterFeature::WindowResized() {
 void TRegisterFeature::WindowDestroying() {
   // The data module outlives the window: its slots must not call into a destroyed window.
   FHost.Register().ClearCallbacks();
-  // Nor may the grids, whose focus still moves while the window's widgets are destroyed.
+  // Nor may the grids' own handlers, which they call while the window's widgets are destroyed.
   for (TRulesGrid g : {TRulesGrid::Projects, TRulesGrid::Drawings, TRulesGrid::Revisions}) {
     TDBGrid* grid = FHost.Grid(g);
     if (!grid) continue;
-    grid->disconnect(FHost.HostWindow());
     grid->OnDrawColumnCell = nullptr;
     grid->OnDeleteKey = nullptr;
   }
@@ -151,7 +150,6 @@ void TRegisterFeature::WireGrids() {
   TDataModKADRFD& dm = FHost.Register();
   TDBGrid* tek = FHost.Grid(TRulesGrid::Drawings);
   TDBGrid* wijz = FHost.Grid(TRulesGrid::Revisions);
-  QWidget* window = FHost.HostWindow();
   tek->OnDrawColumnCell = [&dm](TDBGrid&, TCellDrawInfo& info) {
     const TCellMark mark = TekCellMark(dm.TableTek, dm.TableWijz, info.Row, info.FieldName, info.Current,
                                        info.Selected, info.Focused);
@@ -167,7 +165,7 @@ void TRegisterFeature::WireGrids() {
   QObject::connect(wijz->Model(), &QAbstractItemModel::dataChanged, tek->viewport(),
                    qOverload<>(&QWidget::update));
   // The record panel shows the current drawing also when the rules change it in place.
-  QObject::connect(tek->Model(), &QAbstractItemModel::dataChanged, window,
+  QObject::connect(tek->Model(), &QAbstractItemModel::dataChanged, Context(),
                    [this, &dm](const QModelIndex& from, const QModelIndex& to) {
                      const int row = dm.TableTek.Active() ? dm.TableTek.CurrentRow() : -1;
                      if (row >= from.row() && row <= to.row() && dm.TableTek.RecNo() > 0)
@@ -180,14 +178,14 @@ void TRegisterFeature::WireGrids() {
   const auto passing = [](Qt::FocusReason reason) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
   };
-  QObject::connect(wijz, &TDBGrid::FocusEntered, window, [this, passing](Qt::FocusReason reason) {
+  QObject::connect(wijz, &TDBGrid::FocusEntered, Context(), [this, passing](Qt::FocusReason reason) {
     if (!passing(reason)) FRules->DBGridWijzEnter();
   });
-  QObject::connect(wijz, &TDBGrid::FocusLeft, window, [this, passing](Qt::FocusReason reason) {
+  QObject::connect(wijz, &TDBGrid::FocusLeft, Context(), [this, passing](Qt::FocusReason reason) {
     if (!passing(reason)) GuardedCall([this] { FRules->DBGridWijzExit(); });
   });
   // Clicking a revision shows its files and its PDF.
-  QObject::connect(wijz, &QAbstractItemView::clicked, window, [this] {
+  QObject::connect(wijz, &QAbstractItemView::clicked, Context(), [this] {
     GuardedCall([this] {
       FRules->searchWijzInArch();
       FHost.ShowFoundPdf();
@@ -195,7 +193,7 @@ void TRegisterFeature::WireGrids() {
   });
   // A double click on the record panel edits the drawing.
   if (TRecordPanel* panel = FHost.RecordPanel())
-    QObject::connect(panel, &TRecordPanel::EditRequested, window, [this](int row) { EditDrawingAt(row); });
+    QObject::connect(panel, &TRecordPanel::EditRequested, Context(), [this](int row) { EditDrawingAt(row); });
 }
 
 // The revisions navigator: add, delete, save and cancel. Deleting goes through the revision
@@ -207,15 +205,15 @@ QWidget* TRegisterFeature::MakeNavigatorWijz() {
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(1);
   TDataset& wijz = FHost.Register().TableWijz;
-  const auto button = [bar, box](const char* name, const QString& text, const char* hint,
-                                 std::function<void()> work) {
+  const auto button = [this, bar, box](const char* name, const QString& text, const char* hint,
+                                       std::function<void()> work) {
     auto* b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(text);
     SetHint(b, QString::fromUtf8(hint));
     b->setAutoRaise(true);
     box->addWidget(b);
-    QObject::connect(b, &QToolButton::clicked, bar, [work] { work(); });
+    QObject::connect(b, &QToolButton::clicked, Context(), [work] { work(); });
   };
   button("NavWijzInsert", QStringLiteral("+"), "Wijziging toevoegen", [&wijz] {
     if (wijz.Active()) GuardedCall([&wijz] { wijz.Append(); });
