@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -180,6 +181,23 @@ TEST_F(QtUserInteractionTest, CheckListCheckAllAndCancel) {
     dlg.reject();
   });
   EXPECT_FALSE(Ui.CheckList(QStringLiteral("Kies"), QString(), {"x"}, {false}).has_value());
+}
+
+TEST_F(QtUserInteractionTest, ABoxOpensOverTheDialogThatIsOpen) {
+  QDialog dialog;
+  QWidget* parentSeen = nullptr;
+  QTimer::singleShot(20, Timers(), [&] {
+    QTimer::singleShot(20, Timers(), [&parentSeen] {
+      if (QMessageBox* b = OpenBox()) {
+        parentSeen = b->parentWidget();
+        b->close();
+      }
+    });
+    ShowPlainMessage(QStringLiteral("Over de dialoog"));
+    dialog.reject();
+  });
+  dialog.exec();
+  EXPECT_EQ(parentSeen, &dialog);
 }
 
 }  // namespace
