@@ -29,7 +29,8 @@ TViewFeature::TViewFeature(TFormVrixVersie& window) : FWindow(window) {
       {"ActionClose", "Afsluiten", "VRIXversie afsluiten", QKeySequence::Quit, {"MenuBestand"},
        [this] { FWindow.close(); }},
   }, Context());
-  FShowBrowser = actions.at(3);
+  for (QAction* a : actions)
+    if (a->objectName() == QStringLiteral("ActionShowBrowser")) FShowBrowser = a;
 }
 
 void TViewFeature::ActionFontSizeExecute() {
