@@ -8,7 +8,8 @@
 //   --close-messages-after MS every message box closes itself after MS milliseconds and its
 //                             text is also written to standard error (tests, automation)
 //
-// Qt's own options (-platform, -style, ...) are taken out by QApplication before this.
+// Qt's own options (-platform, -style, ...) are taken out by QApplication before this; the
+// rest is read by QCommandLineParser.
 #include <QString>
 #include <QStringList>
 

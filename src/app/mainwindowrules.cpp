@@ -1,17 +1,5 @@
 #include "mainwindowrules.h"
 
-QString BuildCaption(const TCaptionParts& p) {
-  QString s = QStringLiteral("VRIXversie");
-  if (p.HasProject) s += QStringLiteral(": ") + p.Prnr + u' ' + p.Promschr;
-  if (p.HasDrawing) s += QStringLiteral(", BLAD :") + p.Tnr + u' ' + p.Onderw;
-  if (p.HasRevision) s += QStringLiteral(" ,WIJZIGING :") + p.Wijz + QStringLiteral(" dd:") + p.Wijzdat;
-  return s;
-}
-
-QString StartCaption(const QString& chooserText) {
-  return QStringLiteral("VRIXversie >") + chooserText;
-}
-
 TLeftPanelState LeftPanelButtonClick(const TLeftPanelState& state, bool viewerPreviewOn) {
   TLeftPanelState s = state;
   if (state.Button == QStringLiteral(">")) {

@@ -1,5 +1,5 @@
 #pragma once
-// The small layout and caption rules of the main window, as plain functions so they can be
+// The small layout rules of the main window, as plain functions so they can be
 // checked without building the window.
 #include <QString>
 
@@ -10,20 +10,6 @@ constexpr int LeftPanelWide = 600;
 // The right panel's collapsed width and the width of its splitter.
 constexpr int RightPanelCollapsed = 22;
 constexpr int RightSplitterWidth = 3;
-
-// Parts of the window caption; a part is left out when its row is not current.
-struct TCaptionParts {
-  bool HasProject = false;
-  QString Prnr, Promschr;
-  bool HasDrawing = false;
-  QString Tnr, Onderw;
-  bool HasRevision = false;
-  QString Wijz, Wijzdat;
-};
-// "VRIXversie" + ": prnr promschr" + ", BLAD :tnr onderw" + " ,WIJZIGING :wijz dd:wijzdat".
-QString BuildCaption(const TCaptionParts& parts);
-// The caption right after start: "VRIXversie >" + the project chooser text.
-QString StartCaption(const QString& chooserText);
 
 // The left panel button: its caption (">" when the panel is narrow, "<" when open) and the
 // panel width, before and after a click.

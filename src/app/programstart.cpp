@@ -1,6 +1,7 @@
 #include "programstart.h"
 
 #include "datamodkadrfd.h"
+#include "eventwait.h"
 #include "localpath.h"
 #include "platformservices.h"
 #include "qtuserinteraction.h"
@@ -14,20 +15,20 @@
 #include "tformlog.h"
 #include "tformvrixversie.h"
 #include "tformwijz.h"
+#include "tregisterfeature.h"
 #include "tinifile.h"
 #include "vrixapplication.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QStyleFactory>
-#include <QThread>
 
 #ifndef VRIX_VERSION
 #define VRIX_VERSION "0.0.0"
 #endif
 
 namespace {
-constexpr qint64 SplashHoldMs = 4000;
+constexpr int SplashHoldMs = 4000;
 
 QString ProgramVersion() { return QStringLiteral(VRIX_VERSION); }
 }  // namespace
@@ -81,12 +82,14 @@ void TStartSequence::Start() {
   FMain = new TFormVrixVersie(*FDataModule, FCommandLine);
   FMain->show();
   FFormWijz = new TFormWijz(FMain);
-  FMain->SetFormWijz(FFormWijz);
   FDlgListbox = new TFormDlgListbox(FMain);
   FLog = new TFormLog(FMain);
   FDBEdit = new TFormDBEdit(FMain);
   FMain->SetLogWindow(FLog);
-  FMain->SetDBEditForm(FDBEdit);
+  if (auto* reg = FMain->Feature<TRegisterFeature>()) {
+    reg->SetFormWijz(FFormWijz);
+    reg->SetDBEditForm(FDBEdit);
+  }
   if (FQt) {
     FQt->SetLogWindow(FLog);
     FQt->SetCheckListDialog(FDlgListbox);
@@ -94,15 +97,9 @@ void TStartSequence::Start() {
   if (!FCommandLine.NoSplashHold) HoldSplash();
 }
 
-// Holds the splash until 4 seconds after the stopwatch start, keeping every window painted.
-void TStartSequence::HoldSplash() {
-  for (;;) {
-    const QDateTime start = StopwatchStart();
-    if (!start.isValid() || start.msecsTo(QDateTime::currentDateTime()) >= SplashHoldMs) break;
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(10);
-  }
-}
+// Holds the splash until 4 seconds after the stopwatch start, keeping every window painted;
+// a stopwatch reset meanwhile lengthens the hold.
+void TStartSequence::HoldSplash() { WaitUntilHeld(StopwatchStart, SplashHoldMs); }
 
 int TStartSequence::Exec() {
   delete FSplash.data();

@@ -60,6 +60,14 @@ void TQtUserInteraction::SetCheckListDialog(TFormDlgListbox* dlg) { FCheckList =
 
 void TQtUserInteraction::SetDialogParent(QWidget* parent) { FParent = parent; }
 
+QWidget* TQtUserInteraction::DialogParent() const {
+  // The window the user is looking at: an open dialog, else the active window, else the
+  // main window. A box then opens over it and never behind it.
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return FParent;
+}
+
 void TQtUserInteraction::Echo(const QString& kind, const QString& text) const {
   if (FCloseAfter < 0) return;
   const QByteArray line = (QStringLiteral("vrixversie: ") + kind + QStringLiteral(": ") + text)
@@ -84,7 +92,7 @@ void TQtUserInteraction::RunBox(QMessageBox& box, int closeAfterMs) {
 
 void TQtUserInteraction::Message(TMsgKind kind, const QString& text) {
   Echo(QStringLiteral("message"), text);
-  QMessageBox box(IconOf(kind), BoxTitle(), text, QMessageBox::Ok);
+  QMessageBox box(IconOf(kind), BoxTitle(), text, QMessageBox::Ok, DialogParent());
   box.setObjectName(QStringLiteral("MessageBox"));
   RunBox(box, -1);
 }
@@ -92,7 +100,7 @@ void TQtUserInteraction::Message(TMsgKind kind, const QString& text) {
 void TQtUserInteraction::TimedMessage(const QString& text, int ms) {
   Echo(QStringLiteral("timed"), text);
   QMessageBox box(ms == TimedNoticeMs ? QMessageBox::Information : QMessageBox::NoIcon,
-                  BoxTitle(), text, QMessageBox::Ok);
+                  BoxTitle(), text, QMessageBox::Ok, DialogParent());
   box.setObjectName(QStringLiteral("TimedMessageBox"));
   // In expert mode the box stays until the user closes it.
   const int duration = FTimedOverride >= 0 ? FTimedOverride : ms;
@@ -102,7 +110,7 @@ void TQtUserInteraction::TimedMessage(const QString& text, int ms) {
 TAnswer TQtUserInteraction::Ask(const QString& text, int buttons, TAnswer escape) {
   Echo(QStringLiteral("question"), text);
   QMessageBox box(QMessageBox::Question, BoxTitle(), text,
-                  static_cast<QMessageBox::StandardButtons>(buttons), FParent);
+                  static_cast<QMessageBox::StandardButtons>(buttons), DialogParent());
   box.setObjectName(QStringLiteral("QuestionBox"));
   RunBox(box, -1);
   QAbstractButton* clicked = box.clickedButton();
@@ -130,7 +138,7 @@ TAnswer TQtUserInteraction::AskYesNoCancel(const QString& text) {
 std::optional<QString> TQtUserInteraction::InputBox(const QString& caption, const QString& prompt,
                                                     const QString& defaultValue) {
   Echo(QStringLiteral("input"), prompt);
-  QInputDialog dlg(FParent);
+  QInputDialog dlg(DialogParent());
   dlg.setObjectName(QStringLiteral("InputBox"));
   dlg.setWindowTitle(caption);
   dlg.setLabelText(prompt);
@@ -146,7 +154,7 @@ std::optional<QString> TQtUserInteraction::InputBox(const QString& caption, cons
 std::optional<QString> TQtUserInteraction::PickFolder(const QString& caption,
                                                       const QString& startFolder) {
   Echo(QStringLiteral("folder"), caption);
-  QFileDialog dlg(FParent, caption, startFolder);
+  QFileDialog dlg(DialogParent(), caption, startFolder);
   dlg.setObjectName(QStringLiteral("FolderPicker"));
   dlg.setFileMode(QFileDialog::Directory);
   dlg.setOption(QFileDialog::ShowDirsOnly, true);
@@ -166,7 +174,7 @@ std::optional<QVector<bool>> TQtUserInteraction::CheckList(const QString& captio
   TFormDlgListbox* dlg = FCheckList;
   std::unique_ptr<TFormDlgListbox> own;
   if (!dlg) {
-    own = std::make_unique<TFormDlgListbox>(FParent);
+    own = std::make_unique<TFormDlgListbox>(DialogParent());
     dlg = own.get();
   }
   QPointer<QTimer> timer;

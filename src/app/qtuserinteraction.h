@@ -26,8 +26,11 @@ public:
   TFormLog* LogWindow() const;
   // The dialog behind CheckList; a private one is made when none is set.
   void SetCheckListDialog(TFormDlgListbox* dlg);
-  // Parent of questions and dialogs (the main window).
+  // Parent of boxes and dialogs when no window of the program is active (the main window).
   void SetDialogParent(QWidget* parent);
+  // The parent a box or dialog gets now: the active modal dialog, else the active window,
+  // else the one set above.
+  QWidget* DialogParent() const;
 
   // Replaces the duration of every timed box (tests); -1 keeps the caller's duration.
   void SetTimedDurationOverride(int ms) { FTimedOverride = ms; }

@@ -1,63 +1,60 @@
 #pragma once
-// The main window: the project, drawing and revision grids master over detail, the left pane
-// with its navigation pages, the record panel on the right, the status lines, the menus, the
-// expert mode and the session from start to close. The register's table events arrive in
-// the handlers that AssignCallbacks puts into the data module's slots; those of the drawing
-// and revision rules are the rules' own (TRegisterRules), which reach the window through its
-// TRulesView side.
+// The main window: it owns the layout and the shared places (the project, drawing and
+// revision grids, the left pane with its pages, the record panel, the found-files pane, the
+// preview, the status lines and the menus) and the session from start to close. What the
+// window can do lives in features (TWindowFeature), each in its subsystem's window target,
+// which reach the window through TMainWindowHost and declare their actions in tables;
+// InstallFeatures (appfeatures.cpp) lists them.
 #include "mainwindowrules.h"
 #include "revisionfiles.h"
-#include "trulesview.h"
+#include "tmainwindowhost.h"
 
 #include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
-class QAction;
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
-class QTableWidget;
 class QToolButton;
-class QWidget;
-class TAboutBox;
-class TDataModKADRFD;
-class TDataset;
 class TDBGrid;
-class TFormDBEdit;
 class TFormLog;
-class TFormWijz;
+class TFoundFilesPane;
 class TPowerEvents;
-class TRecordPanel;
+class TPreviewPane;
 class TRegisterRules;
+class TSidePanels;
 struct TCommandLine;
 
-class TFormVrixVersie : public QMainWindow, public TRulesView {
+class TFormVrixVersie : public QMainWindow, public TMainWindowHost {
   Q_OBJECT
 public:
-  // Creating the window runs FormCreate: it reads the settings, opens the register and
-  // moves to the user's last project (or to the project of the command line).
-  TFormVrixVersie(TDataModKADRFD& dataModule, const TCommandLine& commandLine,
-                  QWidget* parent = nullptr);
+  // Creating the window builds the layout, installs the features and runs FormCreate: it
+  // reads the settings, opens the register and moves to the user's last project (or to the
+  // project of the command line).
+  TFormVrixVersie(TDataModKADRFD& dataModule, const TCommandLine& commandLine, QWidget* parent = nullptr);
   ~TFormVrixVersie() override;  // FormDestroy
 
-  // The windows made after the main window; the start sequence hands them over.
-  void SetLogWindow(TFormLog* log);
-  void SetDBEditForm(TFormDBEdit* editor);
-  void SetFormWijz(TFormWijz* dialog);
-  TFormLog* FormLog() const;
-  TFormDBEdit* FormDBEdit() const;
-  TFormWijz* FormWijz() const;
+  // Features: added by InstallFeatures while the window is made.
+  void AddFeature(std::unique_ptr<TWindowFeature> feature);
+  template <typename T>
+  T* Feature() const {
+    for (const auto& f : FFeatures)
+      if (auto* t = dynamic_cast<T*>(f.get())) return t;
+    return nullptr;
+  }
   // The drawing and revision rules of this window's register.
-  TRegisterRules& Rules() const { return *FRules; }
+  TRegisterRules& Rules() const;
+  TRevisionFileSide& RevisionFiles() { return FRevisionFiles; }
+  // The log window, made after the main window; the start sequence hands it over.
+  void SetLogWindow(TFormLog* log);
+  TFormLog* FormLog() const;
 
   // Session.
   void FormCreate(const TCommandLine& commandLine);
@@ -75,109 +72,35 @@ public:
   void WMPowerBroadcast(int event);
 
   // Expert mode: follows the checked state of ActionExpert.
-  void Setexpert();
+  void Setexpert(bool on);
   bool Expert() const;
 
-  // Reporting.
-  void SetStatusText(const QString& text);
-  QString StatusText() const;
+  // The panels.
+  int LeftPanelWidth() const;
+  int RightPanelWidth() const;
+  TLeftPanelState LeftPanel() const;
+  bool HasPdfViewer() const;
 
-  // Record editor and record panel. `caption` is the editor's window caption.
-  int RunDBEdit(TDBGrid* grid, const QString& options = QString(),
-                const QString& caption = QStringLiteral("Edit Record"));
-  void ActionDBEditTekExecute();
-  void Showrecord() override;
-  void StringGridDBDblClick(int row);
-
-  // Register actions (the rules do the work).
-  void ActionActualiserenExecute();
-  void ActionWijzigingExecute();
-  void ActionCopyIDtoLastExecute();
-  // "Delete Wijziging": the current revision under the revision delete rules.
-  void DeleteWijzigingExecute();
-  // The drawing grid's delete: the standard question, then the delete under the rules.
-  void DeleteTekExecute();
-
-  // Archive folders.
-  void ActionViewAutPublExecute();
-  void OpenHistoryClick();
-  void OpenFileLocationClick();
-  void ActionCopyPublDirsToHistoryExecute();
-  void ActionHistoryDirToPublExecute();
-  // The selected entry of the found-files list (the current one when it is selected); empty
-  // when none is selected.
-  QString SelectedFoundFile() const;
-  // The file shown in the preview (the last PDF of the found-files list); empty when none.
-  QString PreviewFile() const { return FPreviewFile; }
-
-  // Layout.
-  void BtnLeftPanelClick();
-  void BtnRightPanelClick(bool checked);
-  void ActionFontSizeExecute();
-  void ActionDeelbeeldExecute();
-  void ActionAboutExecute();
-  void ActionShowLogExecute();
-  // "Passend maken": fits the columns of the grids; false when fitting failed.
-  bool ActionTekFitExecute();
-  void SetDBGridPicklist(TDBGrid* grid, const QString& fieldName);
-  void UpdateCaption() override;
-
-  // TRulesView: what the rules ask of this window.
-  void ClearTekSelectionAndFocus() override;
-  void SetTekGridColumn(const QString& fieldName) override;
-  void FocusWijzGrid(const QString& fieldName) override;
-  bool TekGridFocused() const override;
-  bool WijzGridFocused() const override;
-  QList<TBookmark> SelectedTekRows() const override;
-  void ShowInRecordEditor(TRulesGrid grid, const QString& caption, const QString& options,
-                          int hiddenFields) override;
-  bool RunRecordEditor(TRulesGrid grid, const QString& caption, const QString& options) override;
-  void FitTekGrid() override;
-  void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) override;
-  void ShowFoundPdf() override;
-  std::optional<TWijzInput> ExecuteFormWijz(const QString& caption) override;
-
-  // Expert listings.
-  void ActionTellLocalVarsExecute();
-  void ActionSettingsExecute();
-  void ActionIniInfoExecute();
-  void ActionWindowsInfoExecute();
-  void ActionTellTalsExecute();
-
-  // State and controls (also for tests).
+  // Session state.
   const QString& SessionFile() const { return FSessionFile; }
   QDateTime SessionStart() const { return FSessionStart; }
   QDateTime LeftAt() const { return FLeftAt; }
-  int FontSize() const { return FFontSize; }
-  TLeftPanelState LeftPanel() const { return FLeftPanel; }
-  TRightPanelState RightPanel() const { return FRightPanel; }
-  bool HasPdfViewer() const { return FAcroPDF0 != nullptr; }
   bool PowerEventsRegistered() const;
-  QStringList& MyProjectList() { return FMyProjectList; }
-  // The drawing template line of the rules.
-  QString TempStr() const;
   TDataModKADRFD& DataModule() const { return FDm; }
+  // Tests shorten the wait after the PDF viewer is freed on closing.
+  void SetCloseWait(int ms) { FCloseWaitMs = ms; }
 
-  TDBGrid* DBGridPrnr() const { return FGridPrnr; }
-  TDBGrid* DBGridTek() const { return FGridTek; }
-  TDBGrid* DBGridWijz() const { return FGridWijz; }
-  TDBGrid* DBGridLoc() const { return FGridLoc; }
-  TRecordPanel* RecordPanel() const { return FRecordPanel; }
-  QComboBox* ComboBoxListPrnr() const { return FChooser; }
-  QComboBox* CmbBoxAut() const { return FCmbBoxAut; }
-  QComboBox* CmbBoxFase() const { return FCmbBoxFase; }
-  QLineEdit* EditTnr() const { return FEditTnr; }
-  QLineEdit* EditSearchOnderw() const { return FEditSearchOnderw; }
-  QTabWidget* PageControlNav() const { return FNav; }
-  QMenu* MenuExpert() const { return FMenuExpert; }
-  QWidget* PanelTest() const { return FPanelTest; }
-  QListWidget* ListBoxOpen() const { return FListOpen; }
-  // The height of one entry of the found-files list.
-  int ListBoxOpenEntryHeight() const;
-  QStatusBar* StatusBar2() const { return FStatusBar2; }
-  QAction* ActionExpert() const { return FActionExpert; }
-  QAction* ActionDBEditTek() const { return FActionDBEditTek; }
-  QList<QMenu*> TopMenus() const { return FTopMenus; }
+  // TMainWindowHost.
+  QWidget* HostWindow() override { return this; }
+  TDataModKADRFD& Register() override { return FDm; }
+  TDBGrid* Grid(TRulesGrid grid) override;
+  TRecordPanel* RecordPanel() override { return FRecordPanel; }
+  void SetStatusText(const QString& text) override;
+  void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) override;
+  QString SelectedFoundFile() const override;
+  void ShowFoundPdf() override;
+  QList<QAction*> AddActions(const QList<TActionSpec>& table, const QObject* context) override;
+  void PlaceWidget(const QString& place, QWidget* widget) override;
 
 Q_SIGNALS:
   // The window has closed (after FormClose): the event loop may end.
@@ -187,127 +110,53 @@ protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
 
 private:
   // Building the window (tformvrixversieui.cpp).
   void BuildUi();
   void BuildLeftPane(QSplitter* splitter);
   void BuildMainArea(QSplitter* splitter);
-  void BuildActions();
   void BuildMenus();
-  void SetupGrids();
-  void BuildPopupMenus();
-  QWidget* BuildNavigatorWijz(QWidget* parent);
-  void WireGrids();
-  QAction* MakeAction(const QString& name, const QString& caption, const QString& hint,
-                      const QKeySequence& shortcut = QKeySequence());
-  void ApplyLeftPanel();
-  void ApplyRightPanel();
-  void LeftSplitterMoved();
-
-  // Handlers of the data module's slots that are the window's own
-  // (tformvrixversiecallbacks.cpp); the rules' handlers are installed by AssignCallbacks.
-  void TableLocAfterScrollCallback(TDataset& ds);
-  void TablePrnrAfterOpenCallBack(TDataset& ds);
-  void TablePrnrAfterScrollCallBack(TDataset& ds);
-  void TableTekBeforePostCallBack(TDataset& ds);
-  void TableWijzAfterOpenCallback(TDataset& ds);
-  bool ZoekSleutel();
-  TDataset& RulesTable(TRulesGrid grid) const;
-  TDBGrid* RulesGrid(TRulesGrid grid) const;
-  void ShowPreviewFile(const QString& path);
-  void ShowFolderList(const QStringList& folders);
-  void PrnrRefill();
-  void FormDropFiles(const QStringList& files);
+  void FinishMenus();
+  // The location label follows the archive locations.
+  void TableLocAfterScroll(TDataset& ds);
+  // Saves the placement to `iniFile`, reporting a file that could not be written.
+  void SavePlacement(const QString& iniFile);
+  void ReportLeaving();
 
   TDataModKADRFD& FDm;
-  TArchiveRevisionFiles FRevisionFiles;  // before FRules, which uses it
-  std::unique_ptr<TRegisterRules> FRules;
+  TArchiveRevisionFiles FRevisionFiles;  // before the features, which use it
+  std::vector<std::unique_ptr<TWindowFeature>> FFeatures;
   QPointer<TFormLog> FFormLog;
-  QPointer<TFormDBEdit> FFormDBEdit;
-  QPointer<TFormWijz> FFormWijz;
-  QPointer<TAboutBox> FAboutBox;
   TPowerEvents* FHPOWERNOTIFY = nullptr;
-  QWidget* FAcroPDF0 = nullptr;  // the embedded PDF viewer, when there is one
   bool FViewerPreviewOn = false;
-  QString FPdfCommand;
-  QString FOnlineHelp;
-
-  QStringList FMyProjectList;
   QString FSessionFile;
   QDateTime FSessionStart;
   QDateTime FLeftAt;
-  QString FPreviewFile;
-  int FFontSize = 9;
-  TLeftPanelState FLeftPanel;
-  TRightPanelState FRightPanel;
   bool FClosed = false;
+  bool FPlacementRestored = false;
   int FCloseWaitMs = 1000;
 
-  // Controls.
+  // The layout and the shared places.
   QSplitter* FSplitterMain = nullptr;
   QSplitter* FSplitterRight = nullptr;
   QSplitter* FSplitterGrids = nullptr;
-  QWidget* FPanelLeft = nullptr;
   QToolButton* FBtnLeftPanel = nullptr;
   QTabWidget* FNav = nullptr;
-  QWidget* FPanelPreview = nullptr;
-  QLabel* FPanelPreviewCaption = nullptr;
+  TPreviewPane* FPreview = nullptr;
   QLabel* FPanelLoc = nullptr;
   QStatusBar* FStatusBar2 = nullptr;
   QWidget* FPanelTest = nullptr;
   QPlainTextEdit* FMemo1 = nullptr;
-  QComboBox* FChooser = nullptr;
-  QComboBox* FCmbBoxAut = nullptr;
-  QComboBox* FCmbBoxFase = nullptr;
-  QLineEdit* FEditTnr = nullptr;
-  QLineEdit* FEditSearchOnderw = nullptr;
-  QWidget* FPanelFilter = nullptr;
-  QTableWidget* FStringGridFilter1 = nullptr;
   TDBGrid* FGridPrnr = nullptr;
   TDBGrid* FGridTek = nullptr;
   TDBGrid* FGridWijz = nullptr;
   TDBGrid* FGridLoc = nullptr;
-  QListWidget* FListOpen = nullptr;
-  QWidget* FPanelRight = nullptr;
+  TFoundFilesPane* FFoundFiles = nullptr;
+  QWidget* FPanelTek = nullptr;
+  QWidget* FPanelWijz = nullptr;
   QToolButton* FBtnRightPanel = nullptr;
   TRecordPanel* FRecordPanel = nullptr;
-
-  // Menus and actions.
-  QList<QMenu*> FTopMenus;
+  TSidePanels* FPanels = nullptr;
   QMenu* FMenuExpert = nullptr;
-  QAction* FActionExpert = nullptr;
-  QAction* FActionDBEditTek = nullptr;
-  QAction* FActionFontSize = nullptr;
-  QAction* FActionDeelbeeld = nullptr;
-  QAction* FActionAbout = nullptr;
-  QAction* FActionShowLog = nullptr;
-  QAction* FActionTekFit = nullptr;
-  QAction* FActionShowActiveXpdf = nullptr;
-  QAction* FActionShowBrowser = nullptr;
-  QAction* FActionClose = nullptr;
-  QAction* FActionSettings = nullptr;
-  QAction* FActionIniInfo = nullptr;
-  QAction* FActionTellLocalVars = nullptr;
-  QAction* FActionWindowsInfo = nullptr;
-  QAction* FActionTellTals = nullptr;
-  QAction* FActionActualiseren = nullptr;
-  QAction* FActionWijziging = nullptr;
-  QAction* FWijzigingsdatum = nullptr;     // drawing pop-up entry
-  QAction* FActionCopyIDtoLast = nullptr;
-  QAction* FDeleteWijziging = nullptr;     // hidden revision pop-up entry
-  QAction* FActionViewAutPubl = nullptr;
-  QAction* FOpenHistory = nullptr;
-  QAction* FOpenFileLocation = nullptr;
-  QAction* FActionCopyPublDirsToHistory = nullptr;
-  QAction* FActionHistoryDirToPubl = nullptr;
-  QMenu* FPopupTek = nullptr;
-  QMenu* FPopupWijz = nullptr;
-  QMenu* FPopupOpen = nullptr;
-
-public:
-  // Tests shorten the wait after the PDF viewer is freed on closing.
-  void SetCloseWait(int ms) { FCloseWaitMs = ms; }
 };

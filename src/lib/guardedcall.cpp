@@ -3,18 +3,20 @@
 #include "talerrors.h"
 #include "userinteraction.h"
 
-#include <QString>
 #include <exception>
 
-bool GuardedCall(const std::function<void()>& work) {
+bool ReportUnlessAbort(const std::function<void()>& work,
+                       const std::function<void(const QString&)>& report) {
   try {
     work();
     return true;
   } catch (const EAbort&) {
-  } catch (const EVrixError& e) {
-    ShowMessage(TMsgKind::Error, e.Message());
   } catch (const std::exception& e) {
-    ShowMessage(TMsgKind::Error, QString::fromLocal8Bit(e.what()));
+    if (report) report(ErrorText(e));
   }
   return false;
+}
+
+bool GuardedCall(const std::function<void()>& work) {
+  return ReportUnlessAbort(work, [](const QString& text) { ShowMessage(TMsgKind::Error, text); });
 }

@@ -74,10 +74,10 @@ void RestoreWindowPlacement(QWidget* window, const QString& iniFile) {
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
-void SaveWindowPlacement(QWidget* window, const QString& iniFile) {
-  if (!window) return;
+bool SaveWindowPlacement(QWidget* window, const QString& iniFile) {
+  if (!window) return true;
   const QString local = LocalPath(iniFile);
-  if (!QFileInfo(local).isFile()) return;  // never creates the file
+  if (!QFileInfo(local).isFile()) return true;  // never creates the file
   TIniFile ini(local);
   const QString section = SectionOf(window);
   const QRect rect = NormalRect(window);
@@ -90,5 +90,5 @@ void SaveWindowPlacement(QWidget* window, const QString& iniFile) {
   ini.WriteInteger(section, Height, rect.height());
   ini.WriteInteger(section, Width, rect.width());
   ini.WriteInteger(section, State, show);
-  ini.UpdateFile();
+  return ini.UpdateFile();
 }

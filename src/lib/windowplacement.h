@@ -16,5 +16,6 @@ QString MonitorEntry(int number, int dpi, bool primary, const QRect& geometry);
 // for WindowState 3, maximises. Nothing happens when the file or the section is missing.
 void RestoreWindowPlacement(QWidget* window, const QString& iniFile);
 // Writes Datetime, Top, Left, Height, Width of the normal rectangle and WindowState
-// (1 normal, 2 minimised, 3 maximised). Never creates the file: a missing file is left missing.
-void SaveWindowPlacement(QWidget* window, const QString& iniFile);
+// (1 normal, 2 minimised, 3 maximised). Never creates the file: a missing file is left missing
+// (and counts as done). Returns false when the file exists but could not be written.
+bool SaveWindowPlacement(QWidget* window, const QString& iniFile);

@@ -18,11 +18,6 @@ const QString AccessDriver = QStringLiteral("Microsoft Access Driver (*.mdb, *.a
 const QString AccessDataSource = QStringLiteral("MS Access Database");
 const QString DefaultSection = QStringLiteral("DefaultConnection");
 
-QString ErrorText(const std::exception& e) {
-  if (const auto* vrix = dynamic_cast<const EVrixError*>(&e)) return vrix->Message();
-  return QString::fromLocal8Bit(e.what());
-}
-
 void AddIfSet(QStringList& lines, const char* key, const QString& value) {
   if (!value.isEmpty()) lines.append(QString::fromLatin1(key) + u'=' + value);
 }
@@ -272,6 +267,9 @@ bool TDataModKADRFD::TryOpenDatabase() {
     TableWijz.Open();
     TableLoc.Open();
     return true;
+  } catch (const EAbort&) {
+    // A rule refused while the tables opened and said so itself.
+    return false;
   } catch (const std::exception& e) {
     LogLine(ErrorText(e));
     ShowTimedMessage(QStringLiteral("TryOpenDatabase failed"));

@@ -5,13 +5,14 @@
 #include "commandline.h"
 #include "testenv.h"
 
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "qtprint.h"
 
 class TAppEnvironment {
 public:
@@ -35,3 +36,12 @@ private:
 };
 
 TCommandLine TestCommandLine(const QStringList& positional = {});
+
+// The child of `root` of type T with object name `name`; a failure of the running test when
+// there is none.
+template <typename T>
+T* Child(const QObject* root, const char* name) {
+  T* found = root ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+  EXPECT_NE(found, nullptr) << "no " << name;
+  return found;
+}

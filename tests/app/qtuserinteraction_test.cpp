@@ -8,25 +8,33 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 class QtUserInteractionTest : public ::testing::Test {
 protected:
   void SetUp() override { FPrevious = SetUserInteraction(&Ui); }
-  void TearDown() override { SetUserInteraction(FPrevious); }
+  void TearDown() override {
+    FTimers.reset();  // a timer still waiting must not fire into a finished test
+    SetUserInteraction(FPrevious);
+  }
+  // The context of every timer of a test: the fixture owns it, so no timer outlives the test.
+  QObject* Timers() const { return FTimers.get(); }
 
   // The modal box now open, if any.
   static QMessageBox* OpenBox() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
   // Closes whatever modal window is open after `ms` and says whether one was; keeps a test
   // from hanging when a box does not close itself.
   void Watchdog(int ms, bool* found, QString* text = nullptr) {
-    QTimer::singleShot(ms, &Timers, [found, text] {
+    QTimer::singleShot(ms, Timers(), [found, text] {
       QWidget* w = QApplication::activeModalWidget();
       *found = w != nullptr;
       if (auto* box = qobject_cast<QMessageBox*>(w); box && text) *text = box->text();
@@ -35,12 +43,10 @@ protected:
   }
 
   TQtUserInteraction Ui;
-  // The context of timers that point into a test: a timer still pending when its test ends
-  // (a watchdog that was not needed) goes with it instead of writing into a later test.
-  QObject Timers;
 
 private:
   TUserInteraction* FPrevious = nullptr;
+  std::unique_ptr<QObject> FTimers = std::make_unique<QObject>();
 };
 
 TEST_F(QtUserInteractionTest, TimedBoxClosesItselfUnlessExpert) {
@@ -63,7 +69,7 @@ TEST_F(QtUserInteractionTest, TimedBoxClosesItselfUnlessExpert) {
 TEST_F(QtUserInteractionTest, TimerOfAClosedBoxLeavesTheNextBoxAlone) {
   Ui.SetTimedDurationOverride(300);
   // The user closes the timed box at once...
-  QTimer::singleShot(20, [] {
+  QTimer::singleShot(20, Timers(), [] {
     if (QMessageBox* b = OpenBox()) b->close();
   });
   ShowTimedNotice(QStringLiteral("Map aangemaakt"));
@@ -82,9 +88,9 @@ TEST_F(QtUserInteractionTest, TimerClosesItsOwnBoxNotTheWindowOnTop) {
   bool topStillOpen = false;
   QString topText;
   bool timedClosedMeanwhile = false;
-  QTimer::singleShot(20, &Timers, [&] {
+  QTimer::singleShot(20, Timers(), [&] {
     QWidget* timed = QApplication::activeModalWidget();
-    QTimer::singleShot(700, &Timers, [&, timed] {
+    QTimer::singleShot(700, Timers(), [&, timed] {
       QWidget* w = QApplication::activeModalWidget();
       topStillOpen = w && w != timed;
       if (auto* box = qobject_cast<QMessageBox*>(w)) topText = box->text();
@@ -113,11 +119,11 @@ TEST_F(QtUserInteractionTest, AutomationClosesEveryBoxAndQuestionsAnswerCancel) 
 }
 
 TEST_F(QtUserInteractionTest, QuestionsReturnTheButtonPressed) {
-  QTimer::singleShot(20, [] {
+  QTimer::singleShot(20, Timers(), [] {
     if (QMessageBox* b = OpenBox()) b->button(QMessageBox::Yes)->click();
   });
   EXPECT_EQ(AskYesNo(QStringLiteral("Verwijderen?")), TAnswer::Yes);
-  QTimer::singleShot(20, [] {
+  QTimer::singleShot(20, Timers(), [] {
     if (QMessageBox* b = OpenBox()) b->button(QMessageBox::Ok)->click();
   });
   EXPECT_EQ(AskOkCancel(QStringLiteral("Delete record?")), TAnswer::Ok);
@@ -157,7 +163,7 @@ TEST_F(QtUserInteractionTest, StatusGoesToTheSinkOnceThereIsOne) {
 TEST_F(QtUserInteractionTest, CheckListCheckAllAndCancel) {
   TFormDlgListbox dlg;
   Ui.SetCheckListDialog(&dlg);
-  QTimer::singleShot(20, &dlg, [&dlg] {
+  QTimer::singleShot(20, Timers(), [&dlg] {
     EXPECT_TRUE(dlg.CheckAll()->isVisible());
     EXPECT_EQ(dlg.CheckAll()->text(), QStringLiteral("Alle Bestanden"));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Bestanden verwijderen"));
@@ -169,12 +175,29 @@ TEST_F(QtUserInteractionTest, CheckListCheckAllAndCancel) {
   ASSERT_TRUE(states.has_value());
   EXPECT_EQ(*states, (QVector<bool>{true, true, true}));
 
-  QTimer::singleShot(20, &dlg, [&dlg] {
+  QTimer::singleShot(20, Timers(), [&dlg] {
     EXPECT_FALSE(dlg.CheckAll()->isVisible());
     dlg.CheckListBox()->item(0)->setCheckState(Qt::Checked);
     dlg.reject();
   });
   EXPECT_FALSE(Ui.CheckList(QStringLiteral("Kies"), QString(), {"x"}, {false}).has_value());
+}
+
+TEST_F(QtUserInteractionTest, ABoxOpensOverTheDialogThatIsOpen) {
+  QDialog dialog;
+  QWidget* parentSeen = nullptr;
+  QTimer::singleShot(20, Timers(), [&] {
+    QTimer::singleShot(20, Timers(), [&parentSeen] {
+      if (QMessageBox* b = OpenBox()) {
+        parentSeen = b->parentWidget();
+        b->close();
+      }
+    });
+    ShowPlainMessage(QStringLiteral("Over de dialoog"));
+    dialog.reject();
+  });
+  dialog.exec();
+  EXPECT_EQ(parentSeen, &dialog);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // revision update, deletes go through the rules with their files, and the found-files list
 // and the grid colours follow the current rows.
 #include "apptestenv.h"
+#include "tpreviewpane.h"
+#include "tfoundfilespane.h"
 #include "datamodkadrfd.h"
 #include "docid.h"
 #include "programstart.h"
@@ -17,6 +19,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTabWidget>
+#include <QMenuBar>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -64,6 +69,7 @@ protected:
     Ui.Statuses.clear();
   }
   void TearDown() override {
+    FTimers.reset();  // a timer still waiting must not fire into a finished test
     Start.reset();
     SetShellServices(FPreviousShell);
   }
@@ -111,7 +117,7 @@ protected:
   void AnswerFormWijz(const QString& date, const QString& initials, QString& caption) {
     TFormWijz* dlg = Start->FormWijz();
     ASSERT_NE(dlg, nullptr);
-    QTimer::singleShot(0, dlg, [dlg, date, initials, &caption] {
+    QTimer::singleShot(0, Timers(), [dlg, date, initials, &caption] {
       caption = dlg->windowTitle();
       if (date.isEmpty()) {
         dlg->reject();
@@ -131,6 +137,9 @@ protected:
     return painted.pixelColor(cell.right() - 2, cell.top() + 2);
   }
 
+  // The context of every timer of a test: the fixture owns it, so no timer outlives the test.
+  QObject* Timers() const { return FTimers.get(); }
+  std::unique_ptr<QObject> FTimers = std::make_unique<QObject>();
   TAppEnvironment Env{true};
   TScriptedInteraction Ui;
   TRecordingShell Shell;
@@ -177,14 +186,14 @@ TEST_F(RegisterWiringTest, ActionsCarryTheirCaptionsHintsAndPlaces) {
     EXPECT_TRUE(menu->actions().contains(a));
   }
   EXPECT_TRUE(Main->findChild<QMenu*>(QStringLiteral("PopupMenuListBoxOpen"))->actions().contains(Action("OpenHistory")));
-  EXPECT_EQ(Main->ListBoxOpen()->objectName(), QStringLiteral("ListBoxOpen"));
-  EXPECT_EQ(Main->ListBoxOpen()->statusTip(), QStringLiteral("De gevonden wijzigingen"));
+  EXPECT_EQ(Child<TFoundFilesPane>(Main, "ListBoxOpen")->objectName(), QStringLiteral("ListBoxOpen"));
+  EXPECT_EQ(Child<TFoundFilesPane>(Main, "ListBoxOpen")->statusTip(), QStringLiteral("De gevonden wijzigingen"));
 }
 
 TEST_F(RegisterWiringTest, InsertInTheDrawingGridStartsTheNextDrawingFromTheCurrentOne) {
   GotoDrawing(QStringLiteral("103"));
-  Focus(Main->DBGridTek());
-  QTest::keyClick(Main->DBGridTek(), Qt::Key_Insert);
+  Focus(Child<TDBGrid>(Main, "DBGridTek"));
+  QTest::keyClick(Child<TDBGrid>(Main, "DBGridTek"), Qt::Key_Insert);
   TDataset& tek = Dm->TableTek;
   ASSERT_EQ(tek.State(), TDataSetState::dsInsert);
   EXPECT_EQ(Tek("tnr"), QStringLiteral("104"));
@@ -194,7 +203,7 @@ TEST_F(RegisterWiringTest, InsertInTheDrawingGridStartsTheNextDrawingFromTheCurr
   EXPECT_TRUE(Ui.Statuses.contains(
       QStringLiteral("Nieuwe regel toegevoegd, pas TNR aan of druk <Esc> om af te breken")));
   // The cursor waits in the tnr column; the editor holds the new row with tnr editable.
-  EXPECT_EQ(Main->DBGridTek()->currentIndex().column(), Main->DBGridTek()->ColumnIndexByFieldName(QStringLiteral("tnr")));
+  EXPECT_EQ(Child<TDBGrid>(Main, "DBGridTek")->currentIndex().column(), Child<TDBGrid>(Main, "DBGridTek")->ColumnIndexByFieldName(QStringLiteral("tnr")));
   EXPECT_EQ(Start->FormDBEdit()->windowTitle(), QStringLiteral("Edit item"));
   EXPECT_EQ(Start->FormDBEdit()->Options(), QStringLiteral("abCDEFGHIJklmno"));
   tek.Post();
@@ -206,9 +215,9 @@ TEST_F(RegisterWiringTest, ANewRevisionTakesTheNextLetterAndTheDrawingTakesItOve
   GotoDrawing(QStringLiteral("102"));
   const QString publication = PublicationFile(QStringLiteral("102"));
   ASSERT_TRUE(Exists(publication));
-  Focus(Main->DBGridWijz());
+  Focus(Child<TDBGrid>(Main, "DBGridWijz"));
   Ui.Answer(TAnswer::Ok);  // the previous publication goes
-  QTest::keyClick(Main->DBGridWijz(), Qt::Key_Insert);
+  QTest::keyClick(Child<TDBGrid>(Main, "DBGridWijz"), Qt::Key_Insert);
   ASSERT_EQ(Dm->TableWijz.State(), TDataSetState::dsInsert);
   EXPECT_EQ(Wijz("wijz"), QStringLiteral("B"));
   const QStringList asked = Ui.Texts(QStringLiteral("OkCancel"));
@@ -216,12 +225,12 @@ TEST_F(RegisterWiringTest, ANewRevisionTakesTheNextLetterAndTheDrawingTakesItOve
   EXPECT_TRUE(asked.constFirst().contains(QStringLiteral("102.pdf"))) << asked.constFirst().toStdString();
   EXPECT_TRUE(asked.constFirst().endsWith(QStringLiteral(" Vervangen/Verwijderen ?")));
   EXPECT_FALSE(Exists(publication));
-  EXPECT_EQ(Main->DBGridWijz()->currentIndex().column(),
-            Main->DBGridWijz()->ColumnIndexByFieldName(QStringLiteral("wijzdat")));
+  EXPECT_EQ(Child<TDBGrid>(Main, "DBGridWijz")->currentIndex().column(),
+            Child<TDBGrid>(Main, "DBGridWijz")->ColumnIndexByFieldName(QStringLiteral("wijzdat")));
 
   Dm->TableWijz.FieldByName(QStringLiteral("wijzdat")).SetAsString(QStringLiteral("20-03-2024"));
   Dm->TableWijz.FieldByName(QStringLiteral("wijzinit")).SetAsString(QStringLiteral("TS"));
-  Focus(Main->DBGridTek());  // leaving the revisions grid finishes the revision
+  Focus(Child<TDBGrid>(Main, "DBGridTek"));  // leaving the revisions grid finishes the revision
   EXPECT_EQ(Dm->TableWijz.State(), TDataSetState::dsBrowse);
   EXPECT_EQ(Letters(), (QStringList{"A", "B"}));
   EXPECT_EQ(Tek("tnr"), QStringLiteral("102"));
@@ -229,29 +238,29 @@ TEST_F(RegisterWiringTest, ANewRevisionTakesTheNextLetterAndTheDrawingTakesItOve
   EXPECT_EQ(Tek("tekakt"), QStringLiteral("20-03-2024"));
   EXPECT_EQ(Dm->TableTek.State(), TDataSetState::dsBrowse);
   // The record panel follows the drawing it shows.
-  EXPECT_EQ(Main->RecordPanel()->item(10, 1)->text(), QStringLiteral("B"));
+  EXPECT_EQ(Child<TRecordPanel>(Main, "StringGridDB")->item(10, 1)->text(), QStringLiteral("B"));
 }
 
 TEST_F(RegisterWiringTest, LeavingForAMenuOrADialogDoesNotFinishTheRevision) {
   GotoDrawing(QStringLiteral("202"));
-  Focus(Main->DBGridWijz());
+  Focus(Child<TDBGrid>(Main, "DBGridWijz"));
   Dm->TableWijz.Edit();
   Dm->TableWijz.FieldByName(QStringLiteral("wijzinit")).SetAsString(QStringLiteral("XX"));
   QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
-  QApplication::sendEvent(Main->DBGridWijz(), &popup);
+  QApplication::sendEvent(Child<TDBGrid>(Main, "DBGridWijz"), &popup);
   EXPECT_EQ(Dm->TableWijz.State(), TDataSetState::dsEdit);
   QFocusEvent dialog(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-  QApplication::sendEvent(Main->DBGridWijz(), &dialog);
+  QApplication::sendEvent(Child<TDBGrid>(Main, "DBGridWijz"), &dialog);
   EXPECT_EQ(Dm->TableWijz.State(), TDataSetState::dsEdit);
   // A real move elsewhere in the window does.
-  Focus(Main->EditTnr());
+  Focus(Child<QLineEdit>(Main, "EditTnr"));
   EXPECT_EQ(Dm->TableWijz.State(), TDataSetState::dsBrowse);
   EXPECT_EQ(Wijz("wijz"), QStringLiteral("B"));
   EXPECT_EQ(Wijz("wijzinit"), QStringLiteral("XX"));
 }
 
 TEST_F(RegisterWiringTest, WijzigingGivesEverySelectedDrawingTheNextCommonLetter) {
-  TDBGrid* grid = Main->DBGridTek();
+  TDBGrid* grid = Child<TDBGrid>(Main, "DBGridTek");
   // Without a selection: the caption shows "/" and nothing is added.
   GotoDrawing(QStringLiteral("101"));
   grid->ClearSelectedRows();
@@ -294,9 +303,9 @@ TEST_F(RegisterWiringTest, CtrlDelInTheRevisionsGridDeletesTheRevisionWithItsChe
   const QString publication = PublicationFile(QStringLiteral("201"));
   ASSERT_TRUE(Exists(history));
   ASSERT_TRUE(Exists(publication));
-  Focus(Main->DBGridWijz());
+  Focus(Child<TDBGrid>(Main, "DBGridWijz"));
   Ui.AnswerCheckList(QVector<bool>{});  // OK with every file checked
-  QTest::keyClick(Main->DBGridWijz(), Qt::Key_Delete, Qt::ControlModifier);
+  QTest::keyClick(Child<TDBGrid>(Main, "DBGridWijz"), Qt::Key_Delete, Qt::ControlModifier);
   EXPECT_EQ(Ui.Texts(QStringLiteral("CheckList")), QStringList{QStringLiteral("Bestanden verwijderen")});
   ASSERT_EQ(Ui.CheckListItems.size(), 1);
   EXPECT_EQ(Ui.CheckListItems.constFirst().size(), 2);
@@ -323,16 +332,16 @@ TEST_F(RegisterWiringTest, CtrlDelInTheRevisionsGridDeletesTheRevisionWithItsChe
 TEST_F(RegisterWiringTest, DeletingADrawingAsksFirstAndThenTakesItsRevisionsLastFirst) {
   GotoDrawing(QStringLiteral("201"));
   const QStringList docids{DocIdOf(QStringLiteral("C")), DocIdOf(QStringLiteral("B")), DocIdOf(QStringLiteral("A"))};
-  Focus(Main->DBGridTek());
+  Focus(Child<TDBGrid>(Main, "DBGridTek"));
   Ui.Answer(TAnswer::Cancel);
-  QTest::keyClick(Main->DBGridTek(), Qt::Key_Delete, Qt::ControlModifier);
+  QTest::keyClick(Child<TDBGrid>(Main, "DBGridTek"), Qt::Key_Delete, Qt::ControlModifier);
   EXPECT_EQ(Ui.Texts(QStringLiteral("OkCancel")), QStringList{QStringLiteral("Record verwijderen?")});
   EXPECT_TRUE(Ui.CheckListItems.isEmpty());
   GotoDrawing(QStringLiteral("201"));
 
   Ui.Answer(TAnswer::Ok);
   for (int i = 0; i < 3; ++i) Ui.AnswerCheckList(QVector<bool>{});
-  QTest::keyClick(Main->DBGridTek(), Qt::Key_Delete, Qt::ControlModifier);
+  QTest::keyClick(Child<TDBGrid>(Main, "DBGridTek"), Qt::Key_Delete, Qt::ControlModifier);
   ASSERT_EQ(Ui.CheckListItems.size(), 3);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
@@ -344,29 +353,29 @@ TEST_F(RegisterWiringTest, DeletingADrawingAsksFirstAndThenTakesItsRevisionsLast
 }
 
 TEST_F(RegisterWiringTest, FoundFilesListAndGridColoursFollowTheCurrentRows) {
-  QListWidget* list = Main->ListBoxOpen();
-  const int entry = Main->ListBoxOpenEntryHeight();
+  QListWidget* list = Child<TFoundFilesPane>(Main, "ListBoxOpen");
+  const int entry = Child<TFoundFilesPane>(Main, "ListBoxOpen")->EntryHeight();
   GotoDrawing(QStringLiteral("101"));
-  Focus(Main->DBGridWijz());
+  Focus(Child<TDBGrid>(Main, "DBGridWijz"));
   Dm->TableWijz.First();  // revision A becomes current in the focused grid
   const QString historyA = HistoryFile(DocIdOf(QStringLiteral("A")));
   ASSERT_EQ(list->count(), 1);
   EXPECT_EQ(QDir::cleanPath(list->item(0)->text()), QDir::cleanPath(historyA));
   EXPECT_EQ(list->maximumHeight(), entry + 10);
   EXPECT_TRUE(list->item(0)->isSelected());
-  EXPECT_EQ(QDir::cleanPath(Main->PreviewFile()), QDir::cleanPath(historyA));
+  EXPECT_EQ(QDir::cleanPath(Child<TPreviewPane>(Main, "PanelPreview")->File()), QDir::cleanPath(historyA));
 
   // The drawing carries B's document: with A current nothing is green; with B current the
   // drawing's tnr and tekwak are, and so is B's letter in the revisions grid.
   const QColor green(153, 204, 153), skyBlue(166, 202, 240);
   const int tekRow = Dm->TableTek.CurrentRow();
-  EXPECT_NE(CellBackground(Main->DBGridTek(), tekRow, QStringLiteral("tnr")), green);
+  EXPECT_NE(CellBackground(Child<TDBGrid>(Main, "DBGridTek"), tekRow, QStringLiteral("tnr")), green);
   Dm->TableWijz.Last();
-  EXPECT_EQ(CellBackground(Main->DBGridTek(), tekRow, QStringLiteral("tnr")), green);
-  EXPECT_EQ(CellBackground(Main->DBGridTek(), tekRow, QStringLiteral("tekwak")), green);
-  EXPECT_EQ(CellBackground(Main->DBGridTek(), tekRow, QStringLiteral("onderw")), skyBlue);
-  EXPECT_EQ(CellBackground(Main->DBGridWijz(), 1, QStringLiteral("wijz")), green);
-  EXPECT_NE(CellBackground(Main->DBGridWijz(), 0, QStringLiteral("wijz")), green);
+  EXPECT_EQ(CellBackground(Child<TDBGrid>(Main, "DBGridTek"), tekRow, QStringLiteral("tnr")), green);
+  EXPECT_EQ(CellBackground(Child<TDBGrid>(Main, "DBGridTek"), tekRow, QStringLiteral("tekwak")), green);
+  EXPECT_EQ(CellBackground(Child<TDBGrid>(Main, "DBGridTek"), tekRow, QStringLiteral("onderw")), skyBlue);
+  EXPECT_EQ(CellBackground(Child<TDBGrid>(Main, "DBGridWijz"), 1, QStringLiteral("wijz")), green);
+  EXPECT_NE(CellBackground(Child<TDBGrid>(Main, "DBGridWijz"), 0, QStringLiteral("wijz")), green);
 
   // Empty searches: one entry high after the publication, 10 pixels after the history.
   GotoDrawing(QStringLiteral("103"));
@@ -390,7 +399,7 @@ TEST_F(RegisterWiringTest, FolderActionsOpenTheAuthorsFoldersAndMirrorMissingOne
   // "Open Bestandslocatie": the folder of the selected found file; nothing without a selection.
   Shell.Opened.clear();
   Main->Rules().searchTekInPubl();
-  QListWidget* list = Main->ListBoxOpen();
+  QListWidget* list = Child<TFoundFilesPane>(Main, "ListBoxOpen");
   ASSERT_EQ(list->count(), 1);
   list->clearSelection();
   Action("OpenFileLocation")->trigger();

@@ -1,6 +1,9 @@
 // Program start: the splash, the messages of missing settings files in order, the command
 // line, the user's last project and the windows of the run.
 #include "apptestenv.h"
+#include "trecordpanel.h"
+#include "tpreviewpane.h"
+#include "tfoundfilespane.h"
 #include "datamodkadrfd.h"
 #include "programstart.h"
 #include "scriptedinteraction.h"
@@ -15,6 +18,11 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QAction>
+#include <QToolButton>
+#include <QTabWidget>
+#include <QMenuBar>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -66,22 +74,22 @@ TEST(StartSequence, DemoDriveStartsSilentlyOnTheLastProject) {
   EXPECT_EQ(ui.Statuses.constLast(), QStringLiteral("3/3 projecten in VRIXversie"));
   EXPECT_EQ(main->SessionFile(), ThisUser().ServerIniVrix);
   // Master over detail: the drawings of 4002 and the revisions of its first drawing.
-  EXPECT_EQ(main->DBGridTek()->model()->rowCount(), 3);
-  EXPECT_EQ(main->DBGridWijz()->model()->rowCount(), 1);
-  EXPECT_EQ(main->DBGridPrnr()->model()->rowCount(), 3);
+  EXPECT_EQ(Child<TDBGrid>(main, "DBGridTek")->model()->rowCount(), 3);
+  EXPECT_EQ(Child<TDBGrid>(main, "DBGridWijz")->model()->rowCount(), 1);
+  EXPECT_EQ(Child<TDBGrid>(main, "DBGridPrnr")->model()->rowCount(), 3);
   // Titles from language.ini, pick lists of "p" and "s" added at start.
-  EXPECT_EQ(main->DBGridTek()->ColumnTitle(6), QStringLiteral("Onderwerp"));
-  EXPECT_EQ(main->DBGridWijz()->ColumnTitle(4), QStringLiteral("Datum"));
-  EXPECT_EQ(main->DBGridTek()->GridColumn(4)->PickList, (QStringList{"", "P", "X", "-"}));
-  EXPECT_EQ(main->DBGridTek()->GridColumn(5)->PickList.size(), 7);
-  EXPECT_EQ(main->CmbBoxFase()->count(), 11);
+  EXPECT_EQ(Child<TDBGrid>(main, "DBGridTek")->ColumnTitle(6), QStringLiteral("Onderwerp"));
+  EXPECT_EQ(Child<TDBGrid>(main, "DBGridWijz")->ColumnTitle(4), QStringLiteral("Datum"));
+  EXPECT_EQ(Child<TDBGrid>(main, "DBGridTek")->GridColumn(4)->PickList, (QStringList{"", "P", "X", "-"}));
+  EXPECT_EQ(Child<TDBGrid>(main, "DBGridTek")->GridColumn(5)->PickList.size(), 7);
+  EXPECT_EQ(Child<QComboBox>(main, "CmbBoxFase")->count(), 11);
   EXPECT_TRUE(main->SessionStart().isValid());
   // The windows of the run, all but the main window hidden.
   EXPECT_TRUE(main->isVisible());
   EXPECT_FALSE(start.FormLog()->isVisible());
   EXPECT_FALSE(start.FormDlgListbox()->isVisible());
   EXPECT_FALSE(start.FormDBEdit()->isVisible());
-  EXPECT_EQ(main->FormDBEdit(), start.FormDBEdit());
+  EXPECT_EQ(main->findChild<TFormDBEdit*>(), start.FormDBEdit());
 }
 
 TEST(StartSequence, CommandLineSetsProjectAuthorAndDrawing) {
@@ -91,9 +99,9 @@ TEST(StartSequence, CommandLineSetsProjectAuthorAndDrawing) {
   start.Start();
   TFormVrixVersie* main = start.MainWindow();
   EXPECT_EQ(Prnr(*start.DataModule()), QStringLiteral("5400"));
-  EXPECT_TRUE(main->ComboBoxListPrnr()->currentText().startsWith(QStringLiteral("5400")));
-  EXPECT_EQ(main->CmbBoxAut()->currentText(), QStringLiteral("ARCH"));
-  EXPECT_EQ(main->EditTnr()->text(), QStringLiteral("A01"));
+  EXPECT_TRUE(Child<QComboBox>(main, "ComboBoxListPrnr")->currentText().startsWith(QStringLiteral("5400")));
+  EXPECT_EQ(Child<QComboBox>(main, "CmbBoxAut")->currentText(), QStringLiteral("ARCH"));
+  EXPECT_EQ(Child<QLineEdit>(main, "EditTnr")->text(), QStringLiteral("A01"));
   // The command line wins over the user's last project (4001).
   EXPECT_EQ(ThisUser().MyLastProject, QStringLiteral("4001 Nieuwbouw basisschool De Regenboog"));
 }

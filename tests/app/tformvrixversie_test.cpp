@@ -1,6 +1,8 @@
 // The main window on the demo drive: expert mode, the log, F2 on each grid, the caption,
 // power events, the font size, the panels and the shutdown.
 #include "apptestenv.h"
+#include "tpreviewpane.h"
+#include "tfoundfilespane.h"
 #include "datamodkadrfd.h"
 #include "powerevents.h"
 #include "programstart.h"
@@ -14,9 +16,18 @@
 #include "localpath.h"
 #include "tinifile.h"
 #include "trecordpanel.h"
+#include "windowplacement.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QUrl>
+#include <QMap>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QToolButton>
+#include <QTabWidget>
+#include <QMenuBar>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,7 +50,10 @@ protected:
     Dm = Start->DataModule();
     Ui.Statuses.clear();
   }
-  void TearDown() override { Start.reset(); }
+  void TearDown() override {
+    FTimers.reset();  // a timer still waiting must not fire into a finished test
+    Start.reset();
+  }
 
   void Focus(QWidget* w) {
     Main->activateWindow();
@@ -69,12 +83,15 @@ protected:
       editor->reject();
     });
     timer.start(0);
-    Main->ActionDBEditTek()->trigger();
+    Child<QAction>(Main, "ActionDBEditTek")->trigger();
     timer.stop();
     return seen;
   }
   QString Field(TDataset& ds, const char* name) { return ds.FieldByName(QString::fromLatin1(name)).AsString(); }
 
+  // The context of every timer of a test: the fixture owns it, so no timer outlives the test.
+  QObject* Timers() const { return FTimers.get(); }
+  std::unique_ptr<QObject> FTimers = std::make_unique<QObject>();
   TAppEnvironment Env{true};
   TScriptedInteraction Ui;
   std::unique_ptr<TStartSequence> Start;
@@ -83,61 +100,61 @@ protected:
 };
 
 TEST_F(MainWindowTest, ExpertModeStartsOffAndTheFirstToggleReportsOff) {
-  QAction* expert = Main->ActionExpert();
+  QAction* expert = Child<QAction>(Main, "ActionExpert");
   EXPECT_EQ(expert->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+E")));
   EXPECT_TRUE(expert->isChecked());
   EXPECT_FALSE(Main->Expert());
-  const int docid = Main->DBGridTek()->ColumnIndexByFieldName(QStringLiteral("docid"));
-  EXPECT_FALSE(Main->DBGridTek()->ColumnVisible(docid));
+  const int docid = Child<TDBGrid>(Main, "DBGridTek")->ColumnIndexByFieldName(QStringLiteral("docid"));
+  EXPECT_FALSE(Child<TDBGrid>(Main, "DBGridTek")->ColumnVisible(docid));
 
   expert->trigger();  // first use: off (it already was)
   EXPECT_EQ(Ui.Statuses.constLast(), QStringLiteral("Epertmodus uitgeschakeld"));
   EXPECT_FALSE(Main->Expert());
-  EXPECT_FALSE(Main->MenuExpert()->menuAction()->isVisible());
+  EXPECT_FALSE(Child<QMenu>(Main, "MenuExpert")->menuAction()->isVisible());
 
   expert->trigger();  // second use: on
   EXPECT_EQ(Ui.Statuses.constLast(), QStringLiteral("Expertmodus ingeschakeld"));
   EXPECT_TRUE(Main->Expert());
-  EXPECT_TRUE(Main->MenuExpert()->menuAction()->isVisible());
-  EXPECT_EQ(Main->TopMenus().indexOf(Main->MenuExpert()), 7);  // the eighth top-level entry
-  EXPECT_EQ(Main->MenuExpert()->title(), QStringLiteral("E&xpert"));
-  EXPECT_TRUE(Main->DBGridTek()->ColumnVisible(docid));
-  EXPECT_TRUE(Main->DBGridWijz()->TitleArrows());
-  EXPECT_TRUE(Main->PanelTest()->isVisible());
+  EXPECT_TRUE(Child<QMenu>(Main, "MenuExpert")->menuAction()->isVisible());
+  EXPECT_EQ(Main->menuBar()->actions().indexOf(Child<QMenu>(Main, "MenuExpert")->menuAction()), 7);  // the eighth top-level entry
+  EXPECT_EQ(Child<QMenu>(Main, "MenuExpert")->title(), QStringLiteral("E&xpert"));
+  EXPECT_TRUE(Child<TDBGrid>(Main, "DBGridTek")->ColumnVisible(docid));
+  EXPECT_TRUE(Child<TDBGrid>(Main, "DBGridWijz")->TitleArrows());
+  EXPECT_TRUE(Child<QWidget>(Main, "PanelTest")->isVisible());
   EXPECT_TRUE(Start->FormLog()->isVisible());
 
   expert->trigger();
   EXPECT_FALSE(Main->Expert());
-  EXPECT_FALSE(Main->DBGridTek()->ColumnVisible(docid));
+  EXPECT_FALSE(Child<TDBGrid>(Main, "DBGridTek")->ColumnVisible(docid));
   EXPECT_FALSE(Start->FormLog()->isVisible());
-  EXPECT_FALSE(Main->PanelTest()->isVisible());
+  EXPECT_FALSE(Child<QWidget>(Main, "PanelTest")->isVisible());
 }
 
 TEST_F(MainWindowTest, ShortcutCtrlAltEToggles) {
-  Focus(Main->DBGridTek());
+  Focus(Child<TDBGrid>(Main, "DBGridTek"));
   QTest::keyClick(Main, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
   QTest::keyClick(Main, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_TRUE(Main->Expert());
 }
 
 TEST_F(MainWindowTest, ExpertListingsFillTheLogWindow) {
-  Main->ActionExpert()->trigger();
-  Main->ActionExpert()->trigger();  // on
+  Child<QAction>(Main, "ActionExpert")->trigger();
+  Child<QAction>(Main, "ActionExpert")->trigger();  // on
   TFormLog* log = Start->FormLog();
-  Main->ActionTellLocalVarsExecute();
+  Child<QAction>(Main, "ActionTellLocalVars")->trigger();
   const QStringList lines = log->Lines();
   ASSERT_EQ(lines.size(), 24);
   EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("Vroegste               \t=")));
   EXPECT_EQ(lines.at(7), QStringLiteral("GetHistoryRoot         \t=k:\\historie\\"));
-  Main->ActionTellTalsExecute();
+  Child<QAction>(Main, "ActionTellTals")->trigger();
   EXPECT_TRUE(log->Lines().constLast().startsWith(QStringLiteral("GetTalsAppPath ")));
-  Main->ActionWindowsInfoExecute();
+  Child<QAction>(Main, "ActionWindowsInfo")->trigger();
   EXPECT_TRUE(log->Lines().constFirst().startsWith(QStringLiteral("ThisUserRoamingBuffer=")));
 }
 
 TEST_F(MainWindowTest, F2RunsTheEditorWithTheOptionsOfTheFocusedGrid) {
   // Projects: 4001 has drawings.
-  Focus(Main->DBGridPrnr());
+  Focus(Child<TDBGrid>(Main, "DBGridPrnr"));
   TEditorSeen p = PressF2();
   EXPECT_TRUE(p.Ran);
   EXPECT_EQ(p.Options, QStringLiteral("aB"));
@@ -146,7 +163,7 @@ TEST_F(MainWindowTest, F2RunsTheEditorWithTheOptionsOfTheFocusedGrid) {
   EXPECT_EQ(Dm->TablePrnr.State(), TDataSetState::dsBrowse);  // Cancel ended the edit
 
   // Drawings: 101 has revisions, 103 has none.
-  Focus(Main->DBGridTek());
+  Focus(Child<TDBGrid>(Main, "DBGridTek"));
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
   TEditorSeen d = PressF2();
   EXPECT_EQ(d.Options, DrawingOptions);
@@ -154,19 +171,19 @@ TEST_F(MainWindowTest, F2RunsTheEditorWithTheOptionsOfTheFocusedGrid) {
   EXPECT_EQ(d.Rows, 12);  // docid and pdate are not listed
   EXPECT_EQ(d.FirstLabel, QStringLiteral("Prnr"));
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("103")));
-  Focus(Main->DBGridTek());
+  Focus(Child<TDBGrid>(Main, "DBGridTek"));
   EXPECT_EQ(PressF2().Options, DrawingFreeOptions);
 
   // Revisions.
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("201")));
-  Focus(Main->DBGridWijz());
+  Focus(Child<TDBGrid>(Main, "DBGridWijz"));
   TEditorSeen w = PressF2();
   EXPECT_EQ(w.Options, RevisionOptions);
   EXPECT_EQ(w.FixedRows, 3);
   EXPECT_EQ(w.Rows, 8);
 
   // Elsewhere: nothing.
-  Focus(Main->EditTnr());
+  Focus(Child<QLineEdit>(Main, "EditTnr"));
   EXPECT_FALSE(PressF2().Ran);
 }
 
@@ -176,15 +193,15 @@ TEST_F(MainWindowTest, F2OnAProjectWithoutDrawingsMakesTheNameEditableAndOkPosts
   Ui.AnswerCheckList(QVector<bool>{});
   Dm->TableTek.First();
   while (!Dm->TableTek.IsEmpty()) Dm->TableTek.Delete();
-  Focus(Main->DBGridPrnr());
+  Focus(Child<TDBGrid>(Main, "DBGridPrnr"));
   TFormDBEdit* editor = Start->FormDBEdit();
   QString options;
-  QTimer::singleShot(0, editor, [&] {
+  QTimer::singleShot(0, Timers(), [&] {
     options = editor->Options();
     editor->StringGridDB()->item(1, 1)->setText(QStringLiteral("Eigenaar gewijzigd"));
     editor->accept();
   });
-  Main->ActionDBEditTek()->trigger();
+  Child<QAction>(Main, "ActionDBEditTek")->trigger();
   EXPECT_EQ(options, QStringLiteral("AB"));
   EXPECT_EQ(Field(Dm->TablePrnr, "own"), QStringLiteral("Eigenaar gewijzigd"));
   EXPECT_EQ(Dm->TablePrnr.State(), TDataSetState::dsBrowse);
@@ -196,7 +213,7 @@ TEST_F(MainWindowTest, F2StoresTheDateAsTypedAndRefusesAnImpossibleOne) {
   TFormDBEdit* editor = Start->FormDBEdit();
   // Types `text` into the date row of the drawing editor as a user does and presses OK.
   const auto typeDate = [&](const QString& text) {
-    Focus(Main->DBGridTek());
+    Focus(Child<TDBGrid>(Main, "DBGridTek"));
     QTimer::singleShot(0, editor, [editor, text] {
       editor->activateWindow();
       EXPECT_TRUE(QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; }));
@@ -216,7 +233,7 @@ TEST_F(MainWindowTest, F2StoresTheDateAsTypedAndRefusesAnImpossibleOne) {
       editor->findChild<QPushButton*>(QStringLiteral("BitBtnOK"))->click();
       if (editor->isVisible()) editor->reject();  // refused: Cancel
     });
-    Main->ActionDBEditTek()->trigger();
+    Child<QAction>(Main, "ActionDBEditTek")->trigger();
     Dm->TableTek.Refresh();
   };
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
@@ -233,18 +250,18 @@ TEST_F(MainWindowTest, F2StoresTheDateAsTypedAndRefusesAnImpossibleOne) {
 }
 
 TEST_F(MainWindowTest, DoubleClickOnTheRecordPanelEditsTheDrawing) {
-  TRecordPanel* panel = Main->RecordPanel();
+  TRecordPanel* panel = Child<TRecordPanel>(Main, "StringGridDB");
   EXPECT_EQ(panel->item(3, 1)->text(), QStringLiteral("101"));
   TFormDBEdit* editor = Start->FormDBEdit();
   QString options;
   int row = -1;
-  QTimer::singleShot(0, editor, [&] {
+  QTimer::singleShot(0, Timers(), [&] {
     options = editor->Options();
     row = editor->StringGridDB()->currentRow();
     editor->StringGridDB()->item(6, 1)->setText(QStringLiteral("Situatie en omgeving"));
     editor->accept();
   });
-  Main->StringGridDBDblClick(6);
+  Q_EMIT Child<TRecordPanel>(Main, "StringGridDB")->EditRequested(6);
   EXPECT_EQ(options, DrawingOptions);
   EXPECT_EQ(row, 6);
   EXPECT_EQ(Field(Dm->TableTek, "onderw"), QStringLiteral("Situatie en omgeving"));
@@ -252,17 +269,17 @@ TEST_F(MainWindowTest, DoubleClickOnTheRecordPanelEditsTheDrawing) {
 }
 
 TEST_F(MainWindowTest, CaptionFollowsTheFocusedGrid) {
-  Focus(Main->DBGridTek());
+  Focus(Child<TDBGrid>(Main, "DBGridTek"));
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("102")));
   EXPECT_EQ(Main->windowTitle(),
             QStringLiteral("VRIXversie: 4001 Nieuwbouw basisschool De Regenboog, BLAD :102 Plattegrond "
                            "begane grond ,WIJZIGING :A dd:18-09-2023"));
   // With the focus elsewhere the caption stays.
-  Focus(Main->DBGridPrnr());
+  Focus(Child<TDBGrid>(Main, "DBGridPrnr"));
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
   EXPECT_TRUE(Main->windowTitle().contains(QStringLiteral("BLAD :102")));
   // The revisions grid rebuilds it when its revision changes.
-  Focus(Main->DBGridWijz());
+  Focus(Child<TDBGrid>(Main, "DBGridWijz"));
   Dm->TableWijz.Last();
   EXPECT_TRUE(Main->windowTitle().endsWith(QStringLiteral("BLAD :101 Situatie ,WIJZIGING :B dd:02-10-2023")))
       << Main->windowTitle().toStdString();
@@ -291,25 +308,28 @@ TEST_F(MainWindowTest, SuspendPostsThePendingEditAndResumeReconnects) {
 }
 
 TEST_F(MainWindowTest, FontSizeCyclesOverWindowAndGrids) {
-  const int start = Main->FontSize();
-  Main->ActionFontSizeExecute();
-  const int next = start + 1 > 13 ? 8 : start + 1;
-  EXPECT_EQ(Main->FontSize(), next);
-  EXPECT_EQ(Main->DBGridTek()->font().pointSize(), next);
-  EXPECT_EQ(Main->DBGridWijz()->font().pointSize(), next);
-  EXPECT_EQ(Ui.Statuses.constLast(), QStringLiteral("Fontsize: ") + QString::number(next));
+  QAction* fontSize = Child<QAction>(Main, "ActionFontSize");
+  ASSERT_NE(fontSize, nullptr);
+  // From the start size 9 up to 13, then back to 8; the window and each grid follow.
+  for (const int expected : {10, 11, 12, 13, 8, 9}) {
+    fontSize->trigger();
+    EXPECT_EQ(Ui.Statuses.constLast(), QStringLiteral("Fontsize: ") + QString::number(expected));
+    EXPECT_EQ(Main->font().pointSize(), expected);
+    for (const char* grid : {"DBGridPrnr", "DBGridTek", "DBGridWijz"})
+      EXPECT_EQ(Child<TDBGrid>(Main, grid)->font().pointSize(), expected) << grid;
+  }
 }
 
 TEST_F(MainWindowTest, LeftPanelButtonCollapsesAndOpens) {
   EXPECT_EQ(Main->LeftPanel().Button, QStringLiteral("<"));
-  Main->BtnLeftPanelClick();
+  Child<QToolButton>(Main, "BtnLeftPanel")->click();
   EXPECT_EQ(Main->LeftPanel().Width, 32);
   EXPECT_EQ(Main->LeftPanel().Button, QStringLiteral(">"));
-  EXPECT_FALSE(Main->PageControlNav()->isVisible());
-  Main->BtnLeftPanelClick();
+  EXPECT_FALSE(Child<QTabWidget>(Main, "PageControlNav")->isVisible());
+  Child<QToolButton>(Main, "BtnLeftPanel")->click();
   EXPECT_EQ(Main->LeftPanel().Width, 248);
   EXPECT_EQ(Main->LeftPanel().Button, QStringLiteral("<"));
-  EXPECT_TRUE(Main->PageControlNav()->isVisible());
+  EXPECT_TRUE(Child<QTabWidget>(Main, "PageControlNav")->isVisible());
 }
 
 TEST_F(MainWindowTest, DeactivationIsReported) {
@@ -344,6 +364,82 @@ TEST_F(MainWindowTest, ClosingSavesPlacementAndLayoutAndPostsPendingEdits) {
   ASSERT_TRUE(Dm->TablePrnr.Locate(QStringLiteral("prnr"), QStringLiteral("4001")));
   ASSERT_TRUE(tek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
   EXPECT_EQ(Field(tek, "onderw"), QStringLiteral("Laatste wijziging"));
+}
+
+TEST_F(MainWindowTest, EveryShortcutOfTheWindowIsUnique) {
+  QMap<QString, QStringList> owners;
+  for (QAction* a : Main->findChildren<QAction*>())
+    for (const QKeySequence& key : a->shortcuts())
+      if (!key.isEmpty()) owners[key.toString(QKeySequence::PortableText)].append(a->objectName());
+  // The window's own keys are there: expert mode, the record editor, closing.
+  for (const char* key : {"Ctrl+Alt+E", "F2", "Ctrl+Del"}) EXPECT_TRUE(owners.contains(QString::fromLatin1(key))) << key;
+  for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+    EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << ": " << it.value().join(u',').toStdString();
+}
+
+TEST_F(MainWindowTest, DroppedFilesAreRefused) {
+  EXPECT_FALSE(Main->acceptDrops());
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(Env.Drive.MakeFile(QStringLiteral("import/101.pdf")))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Main, &enter);
+  EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(MainWindowTest, ALayoutThatCannotBeWrittenIsReported) {
+  // The folder of the user's program INI cannot be made: a file stands in its place.
+  const QString ini = LocalPath(GetTalUserAppIni());
+  const QString folder = QFileInfo(ini).absolutePath();
+  ASSERT_FALSE(QFileInfo::exists(folder));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).absolutePath()));
+  QFile blocker(folder);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  ASSERT_TRUE(Main->close());
+  EXPECT_TRUE(Ui.Statuses.contains(QStringLiteral("Indeling niet opgeslagen in ") + ini))
+      << Ui.Statuses.join(u'|').toStdString();
+}
+
+// The placement saved in the session file is restored once, at start, maximised state
+// included; activating the window later (after a dialog) never moves or resizes it.
+TEST(MainWindowPlacement, RestoredOnceAtStartNeverOnActivation) {
+  TAppEnvironment env(true);
+  {
+    QWidget saved;
+    saved.setObjectName(QStringLiteral("FormVrixVersie"));
+    saved.setGeometry(40, 30, 900, 640);
+    ASSERT_TRUE(SaveWindowPlacement(&saved, env.UserFile));
+  }
+  TScriptedInteraction ui;
+  TStartSequence start(TestCommandLine(), &ui);
+  start.Start();
+  TFormVrixVersie* main = start.MainWindow();
+  ASSERT_NE(main, nullptr);
+  main->SetCloseWait(0);
+  EXPECT_EQ(main->geometry().size(), QSize(900, 640));
+
+  // The user arranges the window; a dialog comes and goes, the window is activated again.
+  main->setGeometry(60, 50, 1000, 700);
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(main, &activate);
+  EXPECT_EQ(main->geometry(), QRect(60, 50, 1000, 700));
+}
+
+TEST(MainWindowPlacement, AMaximisedWindowStartsMaximised) {
+  TAppEnvironment env(true);
+  {
+    QWidget saved;
+    saved.setObjectName(QStringLiteral("FormVrixVersie"));
+    saved.setGeometry(40, 30, 900, 640);
+    saved.setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(SaveWindowPlacement(&saved, env.UserFile));
+  }
+  TScriptedInteraction ui;
+  TStartSequence start(TestCommandLine(), &ui);
+  start.Start();
+  ASSERT_NE(start.MainWindow(), nullptr);
+  start.MainWindow()->SetCloseWait(0);
+  EXPECT_TRUE(start.MainWindow()->windowState() & Qt::WindowMaximized);
 }
 
 }  // namespace

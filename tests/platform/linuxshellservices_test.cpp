@@ -15,8 +15,7 @@
 
 #include <gtest/gtest.h>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "qtprint.h"
 
 namespace {
 // A private desktop: XDG folders and a PATH that holds only the tools a test puts there.

@@ -12,12 +12,7 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-  *os << '{';
-  for (qsizetype i = 0; i < list.size(); ++i) *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
-  *os << '}';
-}
+#include "qtprint.h"
 
 // Projects 4001, 4002, 5400; drawings of 4001 by ABC1, XYZ2 and QQQ3 (ABC1 101 in phases 04
 // and 05), one of 4002; revisions of ABC1 101 (A, B), XYZ2 101 (A), ABC1 100 (A) and of

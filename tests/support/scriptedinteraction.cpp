@@ -2,6 +2,18 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+// Takes the first queued answer. The value is built afresh rather than copied from the queue:
+// g++ 12 reports a copied optional<QString> as maybe uninitialised at -O2.
+template <typename T>
+std::optional<T> TakeFront(std::deque<std::optional<T>>& queue) {
+  std::optional<T> result;
+  if (queue.front().has_value()) result.emplace(std::move(*queue.front()));
+  queue.pop_front();
+  return result;
+}
+}  // namespace
+
 TScriptedInteraction::TScriptedInteraction() { FPrevious = SetUserInteraction(this); }
 
 TScriptedInteraction::~TScriptedInteraction() { SetUserInteraction(FPrevious); }
@@ -62,9 +74,7 @@ std::optional<QString> TScriptedInteraction::InputBox(const QString& caption, co
     ADD_FAILURE() << "Unexpected input box: " << prompt.toStdString();
     return std::nullopt;
   }
-  auto a = FInputs.front();
-  FInputs.pop_front();
-  return a;
+  return TakeFront(FInputs);
 }
 
 std::optional<QString> TScriptedInteraction::PickFolder(const QString& caption,
@@ -74,9 +84,7 @@ std::optional<QString> TScriptedInteraction::PickFolder(const QString& caption,
     ADD_FAILURE() << "Unexpected folder picker starting at " << startFolder.toStdString();
     return std::nullopt;
   }
-  auto a = FFolders.front();
-  FFolders.pop_front();
-  return a;
+  return TakeFront(FFolders);
 }
 
 std::optional<QVector<bool>> TScriptedInteraction::CheckList(const QString& caption,
@@ -89,8 +97,7 @@ std::optional<QVector<bool>> TScriptedInteraction::CheckList(const QString& capt
     ADD_FAILURE() << "Unexpected check list: " << caption.toStdString();
     return std::nullopt;
   }
-  auto a = FCheckLists.front();
-  FCheckLists.pop_front();
+  std::optional<QVector<bool>> a = TakeFront(FCheckLists);
   if (a && a->isEmpty()) return checked;
   return a;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Small field accessors shared by the rules: read a field's text without caring whether the
-// data set is open or has the field, and the text of an exception.
+// data set is open or has the field. ErrorText (talerrors.h) gives the text of an exception.
 #include "talerrors.h"
 #include "tdataset.h"
 
@@ -15,9 +15,4 @@ inline QString FieldText(const TDataset& ds, const QString& name) {
 
 inline void SetFieldText(TDataset& ds, const QString& name, const QString& text) {
   ds.FieldByName(name).SetAsString(text);
-}
-
-inline QString ErrorText(const std::exception& e) {
-  if (const auto* vrix = dynamic_cast<const EVrixError*>(&e)) return vrix->Message();
-  return QString::fromLocal8Bit(e.what());
 }

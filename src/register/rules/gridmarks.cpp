@@ -50,10 +50,9 @@ TCellMark WijzCellMark(const TDataset& wijz, const TDataset& tek, int row, const
     if (focused || !IsField(fieldName, "wijz")) return TCellMark::None;
     const QString docid = RowDocId(wijz, row);
     if (!docid.isEmpty() && docid == CurrentDocId(tek)) return TCellMark::DocumentMatch;
-  } catch (const EVrixError& e) {
-    ShowPlainMessage(e.Message());
+  } catch (const EAbort&) {
   } catch (const std::exception& e) {
-    ShowPlainMessage(QString::fromLocal8Bit(e.what()));
+    ShowPlainMessage(ErrorText(e));
   }
   return TCellMark::None;
 }

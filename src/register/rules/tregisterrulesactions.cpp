@@ -95,6 +95,9 @@ int TRegisterRules::Wijziging() {
       SetFieldText(wijz, QStringLiteral("wijz"), letter);
       SetFieldText(wijz, QStringLiteral("wijzdat"), input->Date);
       SetFieldText(wijz, QStringLiteral("wijzinit"), input->Initials);
+    } catch (const EAbort&) {
+      wijz.Cancel();
+      continue;
     } catch (const std::exception& e) {
       wijz.Cancel();
       ShowMessage(TMsgKind::Warning, ErrorText(e));

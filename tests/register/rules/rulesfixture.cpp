@@ -93,6 +93,9 @@ bool TFakeRulesView::RunRecordEditor(TRulesGrid grid, const QString& caption, co
     if (ds.State() != TDataSetState::dsEdit && ds.State() != TDataSetState::dsInsert) ds.Edit();
     if (EditorEdits) EditorEdits(ds);
     ds.Post();
+  } catch (const EAbort&) {
+    ds.Cancel();
+    return false;
   } catch (const std::exception&) {
     ds.Cancel();
     return false;
@@ -113,7 +116,9 @@ std::optional<TWijzInput> TFakeRulesView::ExecuteFormWijz(const QString& caption
     ADD_FAILURE() << "Unexpected revision dialog: " << caption.toStdString();
     return std::nullopt;
   }
-  auto answer = WijzAnswers.front();
+  // Built afresh rather than copied: g++ 12 reports a copied optional as maybe uninitialised.
+  std::optional<TWijzInput> answer;
+  if (WijzAnswers.front().has_value()) answer.emplace(std::move(*WijzAnswers.front()));
   WijzAnswers.pop_front();
   return answer;
 }

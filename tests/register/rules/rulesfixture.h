@@ -23,7 +23,7 @@
 #include <ostream>
 #include <utility>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "qtprint.h"
 
 // The main window as the rules see it: records every call, answers from its fields.
 class TFakeRulesView : public TRulesView {

@@ -1,6 +1,8 @@
 // The revision dialog of the bulk revision: caption, today's date when the date is empty,
 // the previous input kept, OK refused without a valid date, Cancel.
-#include "apptestenv.h"
+#include "qtprint.h"
+
+#include <gtest/gtest.h>
 #include "scriptedinteraction.h"
 #include "taldate.h"
 #include "tformwijz.h"

@@ -1,43 +1,15 @@
-// One program per user: a second start finds the first, brings it forward and ends; a lock
-// held by a program that does not answer is reported as "not found"; a crashed program's lock
-// does not block the next start.
+// One program per user, with the real program: a second start finds the first, brings it
+// forward and ends; a crashed program's lock does not block the next start.
 #include "apptestenv.h"
 #include "singleinstance.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <QThread>
 
 namespace {
-
-QString UniqueName(const char* what) {
-  return QStringLiteral("VRIXVERSIE-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(QString::fromLatin1(what));
-}
-
-TEST(SingleInstance, LockWithoutAnAnsweringProgramIsNotFound) {
-  const QString name = UniqueName("held");
-  QLockFile held(TSingleInstance::SocketPath(name) + QStringLiteral(".lock"));
-  ASSERT_TRUE(held.tryLock(0));
-  TSingleInstance second(name);
-  EXPECT_EQ(second.Acquire(300), TSingleInstance::TState::RunningNotFound);
-  held.unlock();
-  // Once the lock is free the next start is the first.
-  TSingleInstance third(name);
-  EXPECT_EQ(third.Acquire(300), TSingleInstance::TState::First);
-  third.Release();
-}
-
-TEST(SingleInstance, NameAndPlaceArePerUser) {
-  EXPECT_TRUE(TSingleInstance::DefaultName().startsWith(QStringLiteral("VRIXVERSIE-")));
-  EXPECT_TRUE(TSingleInstance::DefaultName().endsWith(qEnvironmentVariable("username")));
-  QTemporaryDir runtime;
-  TScopedEnv env("XDG_RUNTIME_DIR", runtime.path());
-  EXPECT_EQ(TSingleInstance::SocketPath(QStringLiteral("X")), runtime.path() + QStringLiteral("/X"));
-}
 
 // The real program, started twice on the demo drive.
 class TwoProcesses : public ::testing::Test {

@@ -1,0 +1,22 @@
+// One line per feature of the main window. The order is the order of their entries in the
+// menus they share (the expert menu lists ActionExpert first).
+#include "appfeatures.h"
+
+#include "tarchivefolderfeature.h"
+#include "texpertfeature.h"
+#include "tfiltersearchfeature.h"
+#include "tformvrixversie.h"
+#include "tprojectsfeature.h"
+#include "tregisterfeature.h"
+#include "tviewfeature.h"
+
+#include <memory>
+
+void InstallFeatures(TFormVrixVersie& window) {
+  window.AddFeature(std::make_unique<TExpertFeature>(window));
+  window.AddFeature(std::make_unique<TViewFeature>(window));
+  window.AddFeature(std::make_unique<TProjectsFeature>(window));
+  window.AddFeature(std::make_unique<TFilterSearchFeature>(window));
+  window.AddFeature(std::make_unique<TRegisterFeature>(window, window.RevisionFiles()));
+  window.AddFeature(std::make_unique<TArchiveFolderFeature>(window));
+}

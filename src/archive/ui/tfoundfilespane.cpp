@@ -1,0 +1,57 @@
+#include "tfoundfilespane.h"
+
+#include "tactiontable.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+TFoundFilesPane::TFoundFilesPane(QWidget* parent) : QListWidget(parent) {
+  setObjectName(QStringLiteral("ListBoxOpen"));
+  SetHint(this, QStringLiteral("De gevonden wijzigingen"));
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTextElideMode(Qt::ElideMiddle);
+  setFixedHeight(10);
+}
+
+int TFoundFilesPane::EntryHeight() const { return fontMetrics().height() + 4; }
+
+void TFoundFilesPane::ShowFiles(const QStringList& files, TFoundFilesSource source, int room) {
+  QStringList sorted = files;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  const int entry = EntryHeight();
+  clear();
+  for (const QString& f : std::as_const(sorted)) {
+    auto* item = new QListWidgetItem(f, this);
+    item->setSizeHint(QSize(fontMetrics().horizontalAdvance(f) + 8, entry));
+    item->setToolTip(f);
+  }
+  int height = static_cast<int>(sorted.size()) * entry + 10;
+  if (sorted.isEmpty()) height = source == TFoundFilesSource::Publication ? entry + 10 : 10;
+  // A long list must not push the grids out of the window.
+  if (room > entry + 10) height = qMin(height, room);
+  setFixedHeight(height);
+}
+
+QString TFoundFilesPane::SelectLastPdf() {
+  clearSelection();
+  for (int i = count() - 1; i >= 0; --i) {
+    QListWidgetItem* it = item(i);
+    if (QFileInfo(it->text()).suffix().toLower() != QStringLiteral("pdf")) continue;
+    it->setSelected(true);
+    setCurrentItem(it, QItemSelectionModel::Select);
+    scrollToItem(it);
+    return it->text();
+  }
+  return QString();
+}
+
+QString TFoundFilesPane::SelectedFile() const {
+  QListWidgetItem* current = currentItem();
+  if (current && current->isSelected()) return current->text();
+  const QList<QListWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? QString() : selected.constFirst()->text();
+}

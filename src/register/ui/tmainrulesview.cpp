@@ -1,0 +1,81 @@
+#include "tmainrulesview.h"
+
+#include "datamodkadrfd.h"
+#include "gridfit.h"
+#include "tdbgrid.h"
+#include "tmainwindowhost.h"
+#include "trecordeditorrunner.h"
+#include "trecordpanel.h"
+#include "windowcaption.h"
+
+#include <QApplication>
+#include <QDialog>
+
+namespace {
+bool HasFocusWithin(const QWidget* w) {
+  const QWidget* focus = QApplication::focusWidget();
+  return w && focus && (focus == w || w->isAncestorOf(focus));
+}
+}  // namespace
+
+TMainRulesView::TMainRulesView(TMainWindowHost& host, TRecordEditorRunner& editor)
+    : FHost(host), FEditor(editor) {}
+
+void TMainRulesView::ClearTekSelectionAndFocus() {
+  TDBGrid* tek = FHost.Grid(TRulesGrid::Drawings);
+  tek->ClearSelectedRows();
+  tek->setFocus();
+}
+
+void TMainRulesView::SetTekGridColumn(const QString& fieldName) {
+  TDBGrid* tek = FHost.Grid(TRulesGrid::Drawings);
+  tek->SetCurrentColumn(tek->ColumnIndexByFieldName(fieldName));
+}
+
+void TMainRulesView::FocusWijzGrid(const QString& fieldName) {
+  TDBGrid* wijz = FHost.Grid(TRulesGrid::Revisions);
+  wijz->setFocus();
+  wijz->SetCurrentColumn(wijz->ColumnIndexByFieldName(fieldName));
+}
+
+bool TMainRulesView::TekGridFocused() const { return HasFocusWithin(FHost.Grid(TRulesGrid::Drawings)); }
+
+bool TMainRulesView::WijzGridFocused() const { return HasFocusWithin(FHost.Grid(TRulesGrid::Revisions)); }
+
+QList<TBookmark> TMainRulesView::SelectedTekRows() const {
+  return FHost.Grid(TRulesGrid::Drawings)->SelectedRows();
+}
+
+void TMainRulesView::ShowInRecordEditor(TRulesGrid grid, const QString& caption, const QString& options,
+                                        int hiddenFields) {
+  FEditor.ShowInRecordEditor(grid, caption, options, hiddenFields);
+}
+
+bool TMainRulesView::RunRecordEditor(TRulesGrid grid, const QString& caption, const QString& options) {
+  return FEditor.RunDBEdit(FHost.Grid(grid), options, caption) == QDialog::Accepted;
+}
+
+void TMainRulesView::Showrecord() { FEditor.Showrecord(); }
+
+void TMainRulesView::UpdateCaption() {
+  const TDataModKADRFD& dm = FHost.Register();
+  FHost.HostWindow()->setWindowTitle(RegisterCaption(dm.TablePrnr, dm.TableTek, dm.TableWijz));
+}
+
+void TMainRulesView::FitTekGrid() {
+  TDBGrid& tek = *FHost.Grid(TRulesGrid::Drawings);
+  FitColumnsToContent(tek);
+  WidenPickListColumns(tek);
+  if (TRecordPanel* panel = FHost.RecordPanel()) FitGrid(*panel);
+  StretchLastColumn(tek);
+}
+
+void TMainRulesView::ShowFoundFiles(const QStringList& files, TFoundFilesSource source) {
+  FHost.ShowFoundFiles(files, source);
+}
+
+void TMainRulesView::ShowFoundPdf() { FHost.ShowFoundPdf(); }
+
+std::optional<TWijzInput> TMainRulesView::ExecuteFormWijz(const QString& caption) {
+  return FEditor.ExecuteFormWijz(caption);
+}

@@ -1,0 +1,245 @@
+#include "tregisterfeature.h"
+
+#include "datamodkadrfd.h"
+#include "dbgridpicklist.h"
+#include "gridfit.h"
+#include "gridmarks.h"
+#include "guardedcall.h"
+#include "registerpicklists.h"
+#include "tdbgrid.h"
+#include "trecordpanel.h"
+#include "tregisterrules.h"
+#include "userinteraction.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace {
+
+const QStringList ProjectFields = {"prnr",  "own",     "promschr", "prplaats",
+                                   "prtoel", "opdrgev", "projarch", "options"};
+const QStringList DrawingFields = {"prnr",   "aut",    "fase",   "tnr",     "p",
+                                   "s",      "onderw", "schaal", "formaat", "tekdat",
+                                   "tekwak", "tekakt", "docid",  "pdate"};
+const QStringList RevisionFields = {"prnr",     "aut",  "tnr", "wijz",  "wijzdat",
+                                    "wijzinit", "ontv", "s",   "docid", "pdate"};
+
+}  // namespace
+
+TRegisterFeature::TRegisterFeature(TMainWindowHost& host, TRevisionFileSide& files)
+    : FHost(host), FEditor(host), FView(host, FEditor),
+      FRules(std::make_unique<TRegisterRules>(host.Register(), FView, files)) {
+  SetupGrids();
+  WireGrids();
+  FHost.PlaceWidget(QStringLiteral("NavigatorWijz"), MakeNavigatorWijz());
+  // The revision delete stays out of sight; its shortcut is the grid's Ctrl+Del, which the
+  // grid routes to the same rule (an invisible action's own shortcut does not fire).
+  const auto guarded = [](std::function<void()> work) { return [work] { GuardedCall(work); }; };
+  TRegisterRules& rules = *FRules;
+  FHost.AddActions({
+      {"ActionDBEditTek", "Edit Record", "Wijzig de actuele regel veld voor veld", Qt::Key_F2,
+       {"MenuBewerken"}, [this] { FEditor.ActionDBEditTekExecute(); }},
+      {"ActionTekFit", "Passend maken", "Kolommen passend maken", {}, {"MenuOpties"}, [this] { FitGrids(); }},
+      {"ActionActualiseren", "Actualiseren", "", {}, {"-MenuOpties"},
+       guarded([&rules] { rules.ActionActualiseren(); })},
+      {"ActionWijziging", "Wijziging", "", {}, {"MenuOpties"}, guarded([&rules] { rules.Wijziging(); })},
+      {"Wijzigingsdatum1", "&Wijzigingsdatum", "", {}, {"PopupMenuTek"}, guarded([&rules] { rules.Wijziging(); })},
+      {"ActionCopyIDtoLast", "ActionCopyIDtoLast", "", {}, {"-MenuExpert"},
+       guarded([&rules] { rules.ActionCopyIDtoLast(); })},
+      {"DeleteWijziging", "Delete Wijziging", "", QKeySequence(Qt::CTRL | Qt::Key_Delete), {"PopupMenuWijz"},
+       [this] { DeleteWijzigingExecute(); }, false, false, false, true, Qt::WidgetWithChildrenShortcut},
+  }, Context());
+}
+
+TRegisterFeature::~TRegisterFeature() = default;
+
+void TRegisterFeature::AssignCallbacks() { InstallRegisterRules(FHost.Register(), *FRules); }
+
+void TRegisterFeature::SessionStarted(const QDateTime& start) {
+  // The pick lists of "p" and "s" come with the register.
+  SetDBGridPicklist(FHost.Grid(TRulesGrid::Drawings), QStringLiteral("p"));
+  SetDBGridPicklist(FHost.Grid(TRulesGrid::Drawings), QStringLiteral("s"));
+  FEditor.SetSessionStartDate(start.date());
+}
+
+void TRegisterFeature::ExpertChanged(bool on) {
+  TDBGrid* tek = FHost.Grid(TRulesGrid::Drawings);
+  tek->SetColumnVisible(tek->ColumnIndexByFieldName(QStringLiteral("docid")), on);
+  FHost.Grid(TRulesGrid::Revisions)->SetTitleArrows(on);
+}
+
+void TRegisterFeature::WindowResized() {
+  if (FHost.Register().TableTek.Active()) FitGrids();
+}
+
+void TRegisterFeature::WindowDestroying() {
+  // The data module outlives the window: its slots must not call into a destroyed window.
+  FHost.Register().ClearCallbacks();
+  // Nor may the grids' own handlers, which they call while the window's widgets are destroyed.
+  for (TRulesGrid g : {TRulesGrid::Projects, TRulesGrid::Drawings, TRulesGrid::Revisions}) {
+    TDBGrid* grid = FHost.Grid(g);
+    if (!grid) continue;
+    grid->OnDrawColumnCell = nullptr;
+    grid->OnDeleteKey = nullptr;
+  }
+}
+
+bool TRegisterFeature::FitGrids() {
+  TDBGrid& prnr = *FHost.Grid(TRulesGrid::Projects);
+  TDBGrid& tek = *FHost.Grid(TRulesGrid::Drawings);
+  TDBGrid& wijz = *FHost.Grid(TRulesGrid::Revisions);
+  const bool ok = GuardedCall([&] {
+    FitColumnsToContent(prnr);
+    FitColumnsToContent(tek);
+    WidenPickListColumns(tek);
+    StretchLastColumn(tek);
+    CopyColumnWidth(tek, QStringLiteral("tnr"), wijz, QStringLiteral("tnr"));
+    CopyColumnWidth(tek, QStringLiteral("tekakt"), wijz, QStringLiteral("wijzdat"));
+    CopyColumnWidth(tek, QStringLiteral("tekakt"), wijz, QStringLiteral("ontv"));
+  });
+  if (!ok) ShowStatus(QStringLiteral("Tekeningengrid is te smal voor de hele breedte"));
+  return ok;
+}
+
+void TRegisterFeature::DeleteTekExecute() {
+  TDataset& tek = FHost.Register().TableTek;
+  if (!tek.Active() || tek.IsEmpty()) return;
+  if (AskOkCancel(QStringLiteral("Record verwijderen?")) != TAnswer::Ok) return;
+  GuardedCall([&tek] { tek.Delete(); });
+}
+
+void TRegisterFeature::DeleteWijzigingExecute() {
+  GuardedCall([this] { FRules->DeleteWijziging(); });
+}
+
+void TRegisterFeature::EditDrawingAt(int row) {
+  FEditor.EditDrawingAt(row);
+  GuardedCall([this] { FRules->TableTekAfterScrollCallback(FHost.Register().TableTek); });
+}
+
+void TRegisterFeature::SetupGrids() {
+  TDataModKADRFD& dm = FHost.Register();
+  TDBGrid* prnr = FHost.Grid(TRulesGrid::Projects);
+  TDBGrid* tek = FHost.Grid(TRulesGrid::Drawings);
+  TDBGrid* wijz = FHost.Grid(TRulesGrid::Revisions);
+  prnr->SetColumns(ProjectFields);
+  tek->SetColumns(DrawingFields);
+  wijz->SetColumns(RevisionFields);
+  // The drawing grid's design-time pick lists; "p" and "s" are added at the session start.
+  tek->SetPickList(2, PhaseList());
+  tek->SetDropDownRows(2, PhaseList().size());
+  tek->SetPickList(tek->ColumnIndexByFieldName(QStringLiteral("schaal")), ScaleList());
+  tek->SetPickList(tek->ColumnIndexByFieldName(QStringLiteral("formaat")), FormatList());
+  for (const char* f : {"tekwak", "tekakt", "docid"})
+    tek->SetColumnReadOnly(tek->ColumnIndexByFieldName(QString::fromLatin1(f)), true);
+  tek->SetColumnVisible(tek->ColumnIndexByFieldName(QStringLiteral("docid")), false);
+  const int revStatus = wijz->ColumnIndexByFieldName(QStringLiteral("s"));
+  wijz->SetPickList(revStatus, RevisionStatusList());
+  wijz->SetDropDownRows(revStatus, RevisionStatusList().size());
+  // A resize of a grid lets its last column take the free width.
+  for (TDBGrid* g : {prnr, tek, wijz})
+    QObject::connect(g, &TDBGrid::Resized, g, [g] { StretchLastColumn(*g); });
+  // The grids show the data module's tables.
+  prnr->SetDataSet(&dm.TablePrnr);
+  tek->SetDataSet(&dm.TableTek);
+  wijz->SetDataSet(&dm.TableWijz);
+}
+
+// The grids and the rules: colours, deletes, entering and leaving the revisions grid.
+void TRegisterFeature::WireGrids() {
+  TDataModKADRFD& dm = FHost.Register();
+  TDBGrid* tek = FHost.Grid(TRulesGrid::Drawings);
+  TDBGrid* wijz = FHost.Grid(TRulesGrid::Revisions);
+  tek->OnDrawColumnCell = [&dm](TDBGrid&, TCellDrawInfo& info) {
+    const TCellMark mark = TekCellMark(dm.TableTek, dm.TableWijz, info.Row, info.FieldName, info.Current,
+                                       info.Selected, info.Focused);
+    if (mark != TCellMark::None) info.Background = QColor(QRgb(CellMarkRgb(mark)));
+  };
+  wijz->OnDrawColumnCell = [&dm](TDBGrid&, TCellDrawInfo& info) {
+    const TCellMark mark = WijzCellMark(dm.TableWijz, dm.TableTek, info.Row, info.FieldName, info.Focused);
+    if (mark != TCellMark::None) info.Background = QColor(QRgb(CellMarkRgb(mark)));
+  };
+  // Each grid's marks follow the other grid's current row.
+  QObject::connect(tek, &TDBGrid::CurrentRowMoved, wijz->viewport(), qOverload<>(&QWidget::update));
+  QObject::connect(wijz, &TDBGrid::CurrentRowMoved, tek->viewport(), qOverload<>(&QWidget::update));
+  QObject::connect(wijz->Model(), &QAbstractItemModel::dataChanged, tek->viewport(),
+                   qOverload<>(&QWidget::update));
+  // The record panel shows the current drawing also when the rules change it in place.
+  QObject::connect(tek->Model(), &QAbstractItemModel::dataChanged, Context(),
+                   [this, &dm](const QModelIndex& from, const QModelIndex& to) {
+                     const int row = dm.TableTek.Active() ? dm.TableTek.CurrentRow() : -1;
+                     if (row >= from.row() && row <= to.row() && dm.TableTek.RecNo() > 0)
+                       GuardedCall([this] { FEditor.Showrecord(); });
+                   });
+  tek->OnDeleteKey = [this] { DeleteTekExecute(); };
+  wijz->OnDeleteKey = [this] { DeleteWijzigingExecute(); };
+
+  // A menu or a dialog taking the focus for a moment is not leaving the revisions grid.
+  const auto passing = [](Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+  };
+  QObject::connect(wijz, &TDBGrid::FocusEntered, Context(), [this, passing](Qt::FocusReason reason) {
+    if (!passing(reason)) FRules->DBGridWijzEnter();
+  });
+  QObject::connect(wijz, &TDBGrid::FocusLeft, Context(), [this, passing](Qt::FocusReason reason) {
+    if (!passing(reason)) GuardedCall([this] { FRules->DBGridWijzExit(); });
+  });
+  // Clicking a revision shows its files and its PDF.
+  QObject::connect(wijz, &QAbstractItemView::clicked, Context(), [this] {
+    GuardedCall([this] {
+      FRules->searchWijzInArch();
+      FHost.ShowFoundPdf();
+    });
+  });
+  // A double click on the record panel edits the drawing.
+  if (TRecordPanel* panel = FHost.RecordPanel())
+    QObject::connect(panel, &TRecordPanel::EditRequested, Context(), [this](int row) { EditDrawingAt(row); });
+}
+
+// The revisions navigator: add, delete, save and cancel. Deleting goes through the revision
+// delete rules, saving finishes the revision as leaving the grid does.
+QWidget* TRegisterFeature::MakeNavigatorWijz() {
+  auto* bar = new QWidget();
+  bar->setObjectName(QStringLiteral("DBNavigatorWijz"));
+  auto* box = new QHBoxLayout(bar);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(1);
+  TDataset& wijz = FHost.Register().TableWijz;
+  const auto button = [this, bar, box](const char* name, const QString& text, const char* hint,
+                                       std::function<void()> work) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    SetHint(b, QString::fromUtf8(hint));
+    b->setAutoRaise(true);
+    box->addWidget(b);
+    QObject::connect(b, &QToolButton::clicked, Context(), [work] { work(); });
+  };
+  button("NavWijzInsert", QStringLiteral("+"), "Wijziging toevoegen", [&wijz] {
+    if (wijz.Active()) GuardedCall([&wijz] { wijz.Append(); });
+  });
+  button("NavWijzDelete", QStringLiteral("\u2212"), "Wijziging verwijderen", [this] { DeleteWijzigingExecute(); });
+  button("NavWijzPost", QStringLiteral("\u2713"), "Wijziging opslaan", [this, &wijz] {
+    if (wijz.Active()) GuardedCall([this] { FRules->Tekupdatewijz(); });
+  });
+  button("NavWijzCancel", QStringLiteral("\u2717"), "Wijziging annuleren", [&wijz] {
+    if (wijz.Active()) GuardedCall([&wijz] { wijz.Cancel(); });
+  });
+  box->addStretch(1);
+  return bar;
+}
+
+void TRegisterFeature::SetDBGridPicklist(TDBGrid* grid, const QString& fieldName) {
+  TDataset* ds = grid->DataSet();
+  if (!ds || !ds->FindField(fieldName)) return;
+  const int column = grid->ColumnIndexByFieldName(fieldName);
+  if (column < 0) return;
+  switch (GridPickListOfField(fieldName)) {
+    case TGridPickList::DrawingMark: grid->AppendPickList(column, DrawingMarkList()); break;
+    case TGridPickList::DrawingStatus: grid->AppendPickList(column, DrawingStatusList()); break;
+    case TGridPickList::None: break;
+  }
+  const int count = static_cast<int>(grid->GridColumn(column)->PickList.size());
+  grid->SetDropDownRows(column, count);
+  LogLine(SetPicklistLogText(grid->objectName(), count, grid->ColumnTitle(column)));
+}

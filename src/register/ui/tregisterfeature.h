@@ -1,0 +1,53 @@
+#pragma once
+// The register in the main window: the columns and pick lists of the three grids, their
+// colours and keys, the drawing and revision rules (installed into the data module's slots)
+// with the window side they need, the record editor, the revisions navigator and the
+// register actions (edit record, fit columns, bring up to date, bulk revision, copy the
+// identifier to the last revision, delete a revision).
+#include "tmainwindowhost.h"
+#include "tmainrulesview.h"
+#include "trecordeditorrunner.h"
+
+#include <memory>
+
+class TFormDBEdit;
+class TFormWijz;
+class TRegisterRules;
+class TRevisionFileSide;
+
+class TRegisterFeature : public TWindowFeature {
+public:
+  // `files` finds, asks about, deletes and copies the documents of drawings and revisions.
+  TRegisterFeature(TMainWindowHost& host, TRevisionFileSide& files);
+  ~TRegisterFeature() override;
+
+  TRegisterRules& Rules() const { return *FRules; }
+  TRecordEditorRunner& Editor() { return FEditor; }
+  void SetDBEditForm(TFormDBEdit* editor) { FEditor.SetDBEditForm(editor); }
+  void SetFormWijz(TFormWijz* dialog) { FEditor.SetFormWijz(dialog); }
+
+  // "Passend maken": fits the columns of the grids; false (and a status line) when it failed.
+  bool FitGrids();
+  // The drawing grid's delete: the standard question, then the delete under the rules.
+  void DeleteTekExecute();
+  // "Delete Wijziging": the current revision under the revision delete rules.
+  void DeleteWijzigingExecute();
+
+  void AssignCallbacks() override;
+  void SessionStarted(const QDateTime& start) override;
+  void ExpertChanged(bool on) override;
+  void WindowResized() override;
+  void WindowDestroying() override;
+
+private:
+  void SetupGrids();
+  void WireGrids();
+  QWidget* MakeNavigatorWijz();
+  void SetDBGridPicklist(TDBGrid* grid, const QString& fieldName);
+  void EditDrawingAt(int row);
+
+  TMainWindowHost& FHost;
+  TRecordEditorRunner FEditor;
+  TMainRulesView FView;
+  std::unique_ptr<TRegisterRules> FRules;
+};
