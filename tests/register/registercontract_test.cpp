@@ -855,6 +855,29 @@ TEST_P(RegisterContract, WalkingDoesNotHoldBackOtherWorkstations) {
   EXPECT_EQ(RawColumn(*other, "SELECT wijzinit FROM tekwijz WHERE aut = ? AND tnr = ?", {"XYZ2", "101"}), QStringList({"zelf"}));
 }
 
+TEST_P(RegisterContract, AReadSnapshotEndedOnItsHandleLeavesWritesCommitted) {
+  TTables t(Conn.get());
+  t.Open();
+  // Walking reads the revisions (on SQLite inside a shared read transaction) ...
+  ASSERT_TRUE(GoToDrawing(t, "ABC1", "04", "101"));
+  ASSERT_TRUE(GoToDrawing(t, "XYZ2", "04", "101"));
+  // ... which something else on the same handle ends before we write: ending the snapshot
+  // then fails, yet nothing is open any more and the write must go through, committed.
+  QSqlQuery end(Conn->Database());
+  end.exec("COMMIT");
+  t.Wijz.Edit();
+  t.Wijz.FieldByName("wijzinit").SetAsString("na");
+  t.Wijz.Post();
+  EXPECT_TRUE(Conn->Connected());
+  EXPECT_FALSE(Conn->InTransaction());
+  auto other = Backend->Connect();
+  EXPECT_EQ(RawColumn(*other, "SELECT wijzinit FROM tekwijz WHERE aut = ? AND tnr = ?", {"XYZ2", "101"}), QStringList({"na"}));
+  // Reading on starts snapshots again and still sees what others write.
+  other->ExecSQL("INSERT INTO tekwijz (prnr, aut, tnr, wijz) VALUES (?, ?, ?, ?)", {"4001", "ABC1", "101", "C"});
+  ASSERT_TRUE(GoToDrawing(t, "ABC1", "04", "101"));
+  EXPECT_EQ(Column(t.Wijz, "wijz"), QStringList({"A", "B", "C"}));
+}
+
 // What a table model over the data set hears.
 class TRecordingObserver : public TDatasetObserver {
 public:
