@@ -1,0 +1,169 @@
+#include "trowstore.h"
+
+#include "tfilterexpr.h"
+#include "tsqldialect.h"
+#include "variantaccess.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// Serials are unique over every data set of the run: a bookmark never finds another row.
+quint64 NextSerial = 1;
+
+// The hash a text field's value is narrowed down by: that of its text, as the filter
+// compares it; NULL gets a value of its own (a collision only lets a row through to the
+// full evaluation).
+constexpr uint NullTextHash = 0x9e3779b9u;
+uint TextHash(const QVariant& v) {
+  if (const QString* text = TextIn(v)) return static_cast<uint>(qHash(*text));
+  if (IsNullVariant(v)) return NullTextHash;
+  return static_cast<uint>(qHash(v.toString()));
+}
+
+}  // namespace
+
+int TRowStore::NewRow() {
+  ValuesChanged();
+  FStore.resize(FStore.size() + FN);
+  FSerials.push_back(NextSerial++);
+  return static_cast<int>(FSerials.size()) - 1;
+}
+
+void TRowStore::Clear() {
+  ValuesChanged();
+  FStore.clear();
+  FSerials.clear();
+  Order.clear();
+  View.clear();
+  FSerialPosDirty = true;
+}
+
+void TRowStore::Fill(QSqlQuery& q, const TSqlDialect& d, const std::vector<TFieldType>& types) {
+  Clear();
+  const int n = FN;
+  const int expected = q.size();
+  if (expected > 0) {
+    FStore.reserve(static_cast<size_t>(expected) * n);
+    FSerials.reserve(expected);
+  }
+  const TFieldType* t = types.data();
+  while (q.next()) {
+    for (int i = 0; i < n; ++i) FStore.push_back(d.TakeFromDb(t[i], q.value(i)));
+    FSerials.push_back(NextSerial++);
+  }
+  Order.resize(FSerials.size());
+  std::iota(Order.begin(), Order.end(), 0);
+}
+
+int TRowStore::PositionOfSerial(quint64 serial) {
+  if (FSerialPosDirty) {
+    FSerialPos.clear();
+    FSerialPos.reserve(ViewCount());
+    for (int i = 0; i < ViewCount(); ++i) FSerialPos.insert(FSerials[View[i]], i);
+    FSerialPosDirty = false;
+  }
+  const auto it = FSerialPos.constFind(serial);
+  return it == FSerialPos.constEnd() ? -1 : *it;
+}
+
+const std::vector<uint>& TRowStore::HashesOf(int field) {
+  if (FTextHashes.size() < static_cast<size_t>(FN)) FTextHashes.resize(FN);
+  std::vector<uint>& hashes = FTextHashes[field];
+  const size_t rows = FSerials.size();
+  if (hashes.size() != rows) {
+    hashes.resize(rows);
+    for (size_t r = 0; r < rows; ++r) hashes[r] = TextHash(Row(static_cast<int>(r))[field]);
+  }
+  return hashes;
+}
+
+void TRowStore::BuildView(bool filtered, const TFilterExpr& expr, bool caseInsensitive, bool narrow,
+                          const std::function<bool(int)>& passes) {
+  FSerialPosDirty = true;
+  if (!filtered) {
+    View = Order;
+    return;
+  }
+  View.clear();
+  View.reserve(Order.size());
+  if (narrow && !caseInsensitive && !expr.IsEmpty()) {
+    // Rows whose fields cannot equal the texts the filter asks for are passed over on their
+    // hashes; the others are evaluated in full.
+    struct TNarrow {
+      const std::vector<uint>* Hashes;
+      std::vector<uint> Wanted;
+    };
+    std::vector<TNarrow> narrows;
+    for (const TFilterExpr::TEquality& e : expr.RequiredEqualities()) {
+      if (e.Field->Index() < 0 || e.Field->Index() >= FN) continue;
+      TNarrow n{&HashesOf(e.Field->Index()), {}};
+      for (const QString& t : e.Texts) n.Wanted.push_back(static_cast<uint>(qHash(t)));
+      narrows.push_back(std::move(n));
+    }
+    if (!narrows.empty()) {
+      for (int r : Order) {
+        bool candidate = true;
+        for (const TNarrow& n : narrows) {
+          const uint h = (*n.Hashes)[r];
+          candidate = std::find(n.Wanted.begin(), n.Wanted.end(), h) != n.Wanted.end();
+          if (!candidate) break;
+        }
+        if (candidate && (expr.Evaluate(Row(r), caseInsensitive)) && (!passes || passes(r))) View.push_back(r);
+      }
+      return;
+    }
+  }
+  if (!passes) {
+    // The expression alone: no per-row call besides its evaluation.
+    if (expr.IsEmpty()) {
+      View = Order;
+      return;
+    }
+    for (int r : Order)
+      if (expr.Evaluate(Row(r), caseInsensitive)) View.push_back(r);
+    return;
+  }
+  for (int r : Order)
+    if ((expr.IsEmpty() || expr.Evaluate(Row(r), caseInsensitive)) && passes(r)) View.push_back(r);
+}
+
+int TRowStore::Place(int row, bool inserting, int oldPos, bool visible, const std::vector<int>& orderIdx,
+                     const std::vector<TFieldType>& types, Qt::CaseSensitivity cs) {
+  // Out of the old places.
+  if (oldPos >= 0 && oldPos < ViewCount() && View[oldPos] == row)
+    View.erase(View.begin() + oldPos);
+  else
+    View.erase(std::remove(View.begin(), View.end(), row), View.end());
+  if (!inserting) Order.erase(std::remove(Order.begin(), Order.end(), row), Order.end());
+  FSerialPosDirty = true;
+  auto less = [&](int a, int b) {
+    for (int i : orderIdx) {
+      const int c = CompareFieldValues(types[i], Row(a)[i], Row(b)[i], cs);
+      if (c != 0) return c < 0;
+    }
+    return false;
+  };
+  if (orderIdx.empty()) {
+    // No order: the row stays where it was entered.
+    Order.push_back(row);
+    if (!visible) return -1;
+    const int pos = std::clamp(oldPos, 0, ViewCount());
+    View.insert(View.begin() + pos, row);
+    return pos;
+  }
+  Order.insert(std::upper_bound(Order.begin(), Order.end(), row, less), row);
+  if (!visible) return -1;
+  const auto it = std::upper_bound(View.begin(), View.end(), row, less);
+  const int pos = static_cast<int>(it - View.begin());
+  View.insert(it, row);
+  return pos;
+}
+
+void TRowStore::Forget(int row) {
+  Order.erase(std::remove(Order.begin(), Order.end(), row), Order.end());
+  View.erase(std::remove(View.begin(), View.end(), row), View.end());
+  FSerialPosDirty = true;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// TRowStore: the rows a data set holds in memory, in the form its loops want them.
+//
+// Every row read (or entered) is kept once in a flat buffer of values; rows never move in it,
+// so a row number stays valid until the next read. Beside it: a serial per row (what
+// bookmarks hold), the posted rows in index order (Order), and the rows a view shows
+// (View: Order filtered, plus a new row while one is being entered). Views are rebuilt from
+// Order by a filter expression and a per-row test; a filter change first narrows the rows
+// down on hashes of the texts the expression asks for.
+#include "tfield.h"
+
+#include <QHash>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+class QSqlQuery;
+class TFilterExpr;
+class TSqlDialect;
+
+class TRowStore {
+public:
+  // Fields per row; set before rows are added (Clear keeps it).
+  int Width() const { return FN; }
+  void SetWidth(int n) { FN = n; }
+  int StoredCount() const { return static_cast<int>(FSerials.size()); }
+
+  const QVariant* Row(int r) const { return FStore.data() + static_cast<size_t>(r) * FN; }
+  QVariant* Row(int r) { return FStore.data() + static_cast<size_t>(r) * FN; }
+  quint64 Serial(int r) const { return FSerials[r]; }
+
+  // A new stored row with NULL values, in neither Order nor View.
+  int NewRow();
+  // No rows.
+  void Clear();
+  // Replaces the rows by those of an executed query, fields in `types` order; Order takes
+  // them as they came (the SELECT's ORDER BY). View is left empty.
+  void Fill(QSqlQuery& query, const TSqlDialect& dialect, const std::vector<TFieldType>& types);
+  // A value of a stored row was changed in place.
+  void ValuesChanged() { FTextHashes.clear(); }
+
+  // The posted rows in index order, and the rows shown.
+  std::vector<int> Order;
+  std::vector<int> View;
+  int ViewCount() const { return static_cast<int>(View.size()); }
+  // View (or the serials) changed: the position look-up is made again when next needed.
+  void ViewChanged() { FSerialPosDirty = true; }
+  // The position in View of the row with this serial; -1 when none.
+  int PositionOfSerial(quint64 serial);
+
+  // Rebuilds View from Order: every row when `filtered` is false, else the rows that pass
+  // `expr` (bound; may be empty) and `passes` (may be empty). `narrow`: worth narrowing down
+  // on hashes first (a filter change; only for a case-sensitive expression).
+  void BuildView(bool filtered, const TFilterExpr& expr, bool caseInsensitive, bool narrow,
+                 const std::function<bool(int)>& passes);
+
+  // Takes `row` out of View (at `oldPos` when it is there) and, unless it is new, out of
+  // Order; then puts it back in Order, and in View when `visible`, at its place by the
+  // fields `orderIdx` (compared as `types` with `cs`); without an order it goes where it was.
+  // Returns its position in View, or -1 when it is not visible.
+  int Place(int row, bool inserting, int oldPos, bool visible, const std::vector<int>& orderIdx,
+            const std::vector<TFieldType>& types, Qt::CaseSensitivity cs);
+  // Takes `row` out of Order and View.
+  void Forget(int row);
+
+private:
+  const std::vector<uint>& HashesOf(int field);
+
+  int FN = 0;
+  std::vector<QVariant> FStore;   // row r holds FStore[r*FN .. r*FN+FN-1]
+  std::vector<quint64> FSerials;  // per stored row, for bookmarks
+  QHash<quint64, int> FSerialPos;
+  bool FSerialPosDirty = true;
+  // Hashes of the values of single text fields, per stored row, by field index; made when a
+  // filter needs them, dropped whenever a buffered value changes.
+  std::vector<std::vector<uint>> FTextHashes;
+};
