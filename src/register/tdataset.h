@@ -87,7 +87,12 @@ public:
   virtual void DataSetChanged(TDataset& dataSet) = 0;
   // The values of row `row` (see TDataset::RowCount) changed.
   virtual void RowChanged(TDataset& /*dataSet*/, int /*row*/) {}
-  // A row was inserted at `row` (an unposted new row) or removed from `row`.
+  // A row is about to be inserted at `row` (an unposted new row) or removed from `row`: the
+  // rows are still as before. Each is followed by RowInserted or RowRemoved once the rows
+  // changed, with nothing else in between.
+  virtual void RowAboutToBeInserted(TDataset& /*dataSet*/, int /*row*/) {}
+  virtual void RowAboutToBeRemoved(TDataset& /*dataSet*/, int /*row*/) {}
+  // A row was inserted at `row` or removed from `row`.
   virtual void RowInserted(TDataset& /*dataSet*/, int /*row*/) {}
   virtual void RowRemoved(TDataset& /*dataSet*/, int /*row*/) {}
   // The cursor moved from `oldRow` to `newRow` (-1 for none).

@@ -114,6 +114,7 @@ int TDataset::CurrentRow() const {
 
 void TDataset::SetCurrentRow(int row) {
   CheckActive();
+  if (FImpl->Announcing > 0) return;  // rows are changing: the view follows afterwards
   Sync();
   if (row == FImpl->Cur) return;
   if (row < 0 || row >= FImpl->ViewCount()) return;

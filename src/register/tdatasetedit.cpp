@@ -65,30 +65,40 @@ void TDataset::InsertAt(bool append) {
   const int old = m.Cur;
   const int pos = append || m.Cur < 0 ? m.ViewCount() : m.Cur;
   const int row = m.Rows.NewRow();
-  m.Rows.View.insert(m.Rows.View.begin() + pos, row);
-  m.Rows.ViewChanged();
-  m.Cur = pos;
   m.EditRow = row;
   m.EditBuf.assign(m.Rows.Width(), QVariant());
-  m.EofFlag = m.BofFlag = false;
-  FState = TDataSetState::dsInsert;
+  // Views hear of the new row before and after it enters the visible rows; it shows the
+  // (empty) values being entered.
+  {
+    const TImpl::TAnnouncing announcing(m.Announcing);
+    VRIX_NOTIFY(o->RowAboutToBeInserted(*this, pos));
+    m.Rows.View.insert(m.Rows.View.begin() + pos, row);
+    m.Rows.ViewChanged();
+    m.Cur = pos;
+    m.EofFlag = m.BofFlag = false;
+    FState = TDataSetState::dsInsert;
+    VRIX_NOTIFY(o->RowInserted(*this, pos));
+  }
   try {
     // A new detail row belongs to the master's current row.
     TakeLinkFields();
     RunEvent(OnNewRecord);
   } catch (...) {
+    FState = TDataSetState::dsBrowse;
+    const TImpl::TAnnouncing announcing(m.Announcing);
+    VRIX_NOTIFY(o->RowAboutToBeRemoved(*this, pos));
     m.Rows.View.erase(m.Rows.View.begin() + pos);
+    m.Rows.ViewChanged();
     m.Cur = old;
     m.EditRow = -1;
     m.EditBuf.clear();
-    FState = TDataSetState::dsBrowse;
     FModified = false;
+    VRIX_NOTIFY(o->RowRemoved(*this, pos));
     throw;
   }
   FModified = false;
   FState = TDataSetState::dsBrowse;
   SetState(TDataSetState::dsInsert);
-  VRIX_NOTIFY(o->RowInserted(*this, pos));
   VRIX_NOTIFY(o->CurrentRowChanged(*this, old, pos));
   NotifyDetails(false);
   try {
@@ -103,22 +113,33 @@ void TDataset::InsertAt(bool append) {
 // Leaves edit or insert state without events: the new row goes away, an edit is forgotten.
 void TDataset::DiscardEdit() {
   TImpl& m = *FImpl;
-  if (FState == TDataSetState::dsInsert) {
-    const int pos = m.Cur;
-    if (pos >= 0 && pos < m.ViewCount() && m.Rows.View[pos] == m.EditRow) {
+  if (FState != TDataSetState::dsInsert) {
+    m.EditBuf.clear();
+    m.EditRow = -1;
+    FModified = false;
+    SetState(TDataSetState::dsBrowse);
+    VRIX_NOTIFY(o->RowChanged(*this, m.Cur));
+    return;
+  }
+  const int pos = m.Cur;
+  const bool shown = pos >= 0 && pos < m.ViewCount() && m.Rows.View[pos] == m.EditRow;
+  {
+    const TImpl::TAnnouncing announcing(m.Announcing);
+    if (shown) VRIX_NOTIFY(o->RowAboutToBeRemoved(*this, pos));
+    if (shown) {
       m.Rows.View.erase(m.Rows.View.begin() + pos);
       m.Rows.ViewChanged();
-      VRIX_NOTIFY(o->RowRemoved(*this, pos));
     }
+    // Browse state before the views hear of it: the row now at `pos` shows its own values.
     m.Cur = m.Rows.View.empty() ? -1 : std::min(pos, m.ViewCount() - 1);
+    m.EditBuf.clear();
+    m.EditRow = -1;
+    FModified = false;
+    FState = TDataSetState::dsBrowse;
+    if (shown) VRIX_NOTIFY(o->RowRemoved(*this, pos));
   }
-  m.EditBuf.clear();
-  m.EditRow = -1;
-  FModified = false;
-  const bool wasInsert = FState == TDataSetState::dsInsert;
-  SetState(TDataSetState::dsBrowse);
-  if (wasInsert) NotifyDetails(false);
-  else VRIX_NOTIFY(o->RowChanged(*this, m.Cur));
+  VRIX_NOTIFY(o->StateChanged(*this));
+  NotifyDetails(false);
 }
 
 void TDataset::Cancel() {
@@ -210,12 +231,16 @@ void TDataset::Delete() {
   const int row = m.Rows.View[m.Cur];
   if (!m.Writer.Delete(m.Row(row))) RowChangedElsewhere(row);
   const int pos = m.Cur;
-  m.Rows.Order.erase(std::remove(m.Rows.Order.begin(), m.Rows.Order.end(), row), m.Rows.Order.end());
-  m.Rows.View.erase(m.Rows.View.begin() + pos);
-  m.Rows.ViewChanged();
-  m.Cur = m.Rows.View.empty() ? -1 : std::min(pos, m.ViewCount() - 1);
-  m.EofFlag = m.BofFlag = m.Rows.View.empty();
-  VRIX_NOTIFY(o->RowRemoved(*this, pos));
+  {
+    const TImpl::TAnnouncing announcing(m.Announcing);
+    VRIX_NOTIFY(o->RowAboutToBeRemoved(*this, pos));
+    m.Rows.Order.erase(std::remove(m.Rows.Order.begin(), m.Rows.Order.end(), row), m.Rows.Order.end());
+    m.Rows.View.erase(m.Rows.View.begin() + pos);
+    m.Rows.ViewChanged();
+    m.Cur = m.Rows.View.empty() ? -1 : std::min(pos, m.ViewCount() - 1);
+    m.EofFlag = m.BofFlag = m.Rows.View.empty();
+    VRIX_NOTIFY(o->RowRemoved(*this, pos));
+  }
   NotifyDetails(false);
   RunEvent(AfterDelete);
   RunEvent(AfterScroll);

@@ -43,6 +43,17 @@ struct TDataset::TImpl {
 
   std::vector<TDatasetObserver*> Observers;
   bool PendingReset = false;
+  // Between a row's "about to" and its "done" notice: a view that moves its own current row
+  // meanwhile (Qt views do, when the current row is removed) does not move the cursor; it
+  // follows the cursor once the rows have changed.
+  int Announcing = 0;
+  struct TAnnouncing {
+    int& Count;
+    explicit TAnnouncing(int& count) : Count(count) { ++Count; }
+    ~TAnnouncing() { --Count; }
+    TAnnouncing(const TAnnouncing&) = delete;
+    TAnnouncing& operator=(const TAnnouncing&) = delete;
+  };
 
   TFilterExpr Expr;
   bool ExprBound = false;

@@ -884,8 +884,14 @@ public:
   QStringList Heard;
   void DataSetChanged(TDataset&) override { Heard.append("reset"); }
   void RowChanged(TDataset&, int row) override { Heard.append(QString("row %1").arg(row)); }
-  void RowInserted(TDataset&, int row) override { Heard.append(QString("inserted %1").arg(row)); }
-  void RowRemoved(TDataset&, int row) override { Heard.append(QString("removed %1").arg(row)); }
+  void RowAboutToBeInserted(TDataset& ds, int row) override {
+    Heard.append(QString("inserting %1 of %2").arg(row).arg(ds.RowCount()));
+  }
+  void RowAboutToBeRemoved(TDataset& ds, int row) override {
+    Heard.append(QString("removing %1 of %2").arg(row).arg(ds.RowCount()));
+  }
+  void RowInserted(TDataset& ds, int row) override { Heard.append(QString("inserted %1 of %2").arg(row).arg(ds.RowCount())); }
+  void RowRemoved(TDataset& ds, int row) override { Heard.append(QString("removed %1 of %2").arg(row).arg(ds.RowCount())); }
   void CurrentRowChanged(TDataset&, int oldRow, int newRow) override { Heard.append(QString("current %1>%2").arg(oldRow).arg(newRow)); }
   void StateChanged(TDataset& ds) override { Heard.append(QString("state %1").arg(int(ds.State()))); }
 };
@@ -908,10 +914,21 @@ TEST_P(RegisterContract, ViewsHearWhatChanged) {
             }),
             QStringList({"state 2", "row 1"}));
   EXPECT_EQ(heard([&] { t.Tek.Cancel(); }), QStringList({"state 1", "row 1"}));
-  EXPECT_EQ(heard([&] { t.Tek.Insert(); }), QStringList({"state 3", "inserted 1", "current 1>1"}));
-  EXPECT_EQ(heard([&] { t.Tek.Cancel(); }), QStringList({"removed 1", "state 1"}));
-  EXPECT_EQ(heard([&] { t.Tek.Delete(); }), QStringList({"removed 1"}));
+  // Rows come and go with a notice before the rows change (the count as it was) and one
+  // after (the new count).
+  EXPECT_EQ(heard([&] { t.Tek.Insert(); }), QStringList({"inserting 1 of 8", "inserted 1 of 9", "state 3", "current 1>1"}));
+  EXPECT_EQ(heard([&] { t.Tek.Cancel(); }), QStringList({"removing 1 of 9", "removed 1 of 8", "state 1"}));
+  EXPECT_EQ(heard([&] { t.Tek.Append(); }), QStringList({"inserting 8 of 8", "inserted 8 of 9", "state 3", "current 1>8"}));
+  EXPECT_EQ(heard([&] { t.Tek.Cancel(); }), QStringList({"removing 8 of 9", "removed 8 of 8", "state 1"}));
+  t.Tek.SetRecNo(2);
+  EXPECT_EQ(heard([&] { t.Tek.Delete(); }), QStringList({"removing 1 of 8", "removed 1 of 7"}));
   EXPECT_EQ(t.Tek.RowCount(), 7);
+  // A new row whose OnNewRecord refuses comes and goes again.
+  t.Tek.OnNewRecord = [](TDataset&) { throw EAbort(); };
+  EXPECT_EQ(heard([&] { EXPECT_THROW(t.Tek.Insert(), EAbort); }),
+            QStringList({"inserting 1 of 7", "inserted 1 of 8", "removing 1 of 8", "removed 1 of 7"}));
+  t.Tek.OnNewRecord = nullptr;
+  EXPECT_EQ(t.Tek.State(), TDataSetState::dsBrowse);
   // A new project re-selects the drawings: one reset.
   EXPECT_EQ(heard([&] { t.Prnr.Next(); }), QStringList({"reset"}));
   EXPECT_EQ(heard([&] { t.Prnr.Prior(); }), QStringList({"reset"}));
