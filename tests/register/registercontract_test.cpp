@@ -5,6 +5,7 @@
 #include "tdataset.h"
 #include "tdberrors.h"
 #include "tdbconnection.h"
+#include "tfilterexpr.h"
 #include "ttransaction.h"
 
 #include <QSqlQuery>
@@ -479,6 +480,58 @@ TEST_P(RegisterContract, FilterTextsThatDoNotParseAreRejected) {
   EXPECT_THROW(t.Tek.SetFiltered(true), EFilterError);
   EXPECT_FALSE(t.Tek.Filtered());
   EXPECT_EQ(t.Tek.RecordCount(), 8);
+}
+
+struct THostileFilter {
+  const char* Name;
+  QString Text;
+  const char* Refusal;  // the start of the error text; null when the filter is taken
+  int Shown;            // drawings of project 4001 shown when taken
+};
+
+QString Repeated(const QString& part, int times) { return part.repeated(times); }
+
+TEST_P(RegisterContract, HostileFilterTextsAreRefusedOrTakenWithoutHarm) {
+  const int max = TFilterExpr::MaxNesting;
+  const THostileFilter cases[] = {
+      {"deep parentheses", Repeated("(", 50000) + "aut='ABC1'" + Repeated(")", 50000),
+       "Ongeldige filterexpressie: te diep genest (meer dan 256 niveaus) op positie 257", 0},
+      {"deep parentheses never closed", Repeated("(", 50000),
+       "Ongeldige filterexpressie: te diep genest (meer dan 256 niveaus) op positie 257", 0},
+      {"deep NOTs", Repeated("NOT ", 50000) + "aut='ABC1'",
+       "Ongeldige filterexpressie: te diep genest (meer dan 256 niveaus) op positie 1025", 0},
+      {"NOTs and parentheses", Repeated("not(", 30000) + "aut='ABC1'" + Repeated(")", 30000),
+       "Ongeldige filterexpressie: te diep genest", 0},
+      {"just too deep", Repeated("(", max + 1) + "aut='ABC1'" + Repeated(")", max + 1),
+       "Ongeldige filterexpressie: te diep genest", 0},
+      {"as deep as allowed", Repeated("(", max) + "aut='ABC1'" + Repeated(")", max), nullptr, 4},
+      {"NOTs as deep as allowed", Repeated("NOT ", max) + "aut='ABC1'", nullptr, 4},
+      {"a long OR chain", Repeated("aut='NIEMAND' OR ", 100000) + "aut='XYZ2'", nullptr, 3},
+      {"a long AND chain", Repeated("aut<>'NIEMAND' AND ", 100000) + "fase='05'", nullptr, 2},
+      {"a long chain of parenthesised terms", Repeated("(aut='NIEMAND')or", 50000) + "(aut='QQQ3')", nullptr, 1},
+      {"a very long text", "onderw='" + QString(1 << 20, u'x') + "'", nullptr, 0},
+  };
+  TTables t(Conn.get());
+  t.Open();
+  t.Tek.SetFiltered(true);
+  for (const THostileFilter& c : cases) {
+    SCOPED_TRACE(c.Name);
+    t.Tek.SetFilter("aut='XYZ2'");
+    if (c.Refusal) {
+      try {
+        t.Tek.SetFilter(c.Text);
+        ADD_FAILURE() << "taken";
+      } catch (const EFilterError& e) {
+        EXPECT_TRUE(e.Message().startsWith(c.Refusal)) << e.Message().toStdString();
+      }
+      // Refused: the filter before it still holds.
+      EXPECT_EQ(t.Tek.Filter(), "aut='XYZ2'");
+      EXPECT_EQ(t.Tek.RecordCount(), 3);
+    } else {
+      t.Tek.SetFilter(c.Text);
+      EXPECT_EQ(t.Tek.RecordCount(), c.Shown);
+    }
+  }
 }
 
 TEST_P(RegisterContract, RecordFilterAndPostedRowsLeavingTheFilter) {
