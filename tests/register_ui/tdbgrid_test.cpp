@@ -211,7 +211,9 @@ TEST_P(ModelContractTest, QtsModelTesterFindsNothingToReport) {
   EXPECT_EQ(Grid.model()->rowCount(), GetParam().RowsAfter);
   EXPECT_EQ(Grid.model()->rowCount(), Dm->TableTek.RowCount());
   // The grid's current row is the data set's, whatever the view did while rows came and went.
-  if (Dm->TableTek.RowCount() > 0) EXPECT_EQ(Grid.currentIndex().row(), Dm->TableTek.CurrentRow());
+  if (Dm->TableTek.RowCount() > 0) {
+    EXPECT_EQ(Grid.currentIndex().row(), Dm->TableTek.CurrentRow());
+  }
 }
 
 const TContractCase ContractCases[] = {
@@ -258,6 +260,6 @@ const TContractCase ContractCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Grid, ModelContractTest, ::testing::ValuesIn(ContractCases),
-                         [](const ::testing::TestParamInfo<TContractCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<TContractCase>& param) { return std::string(param.param.Name); });
 
 }  // namespace
