@@ -228,12 +228,10 @@ bool TDataset::Locate(const QString& fields, const QVariantList& values, TLocate
     }
     targets.push_back({f.FIndex, f.DataType(), v, f.DataType() == TFieldType::ftString ? v.toString() : QString()});
   }
-  const TImpl& m = *FImpl;
-  for (int pos = 0; pos < m.ViewCount(); ++pos) {
-    const QVariant* row = m.Row(m.Rows.View[pos]);
-    bool match = true;
+  auto matches = [&](const QVariant* row) {
     for (const TTarget& t : targets) {
       const QVariant& v = row[t.Index];
+      bool match;
       if (t.Type == TFieldType::ftString) {
         // Empty texts are stored as NULL: the two are the same to a search.
         const QString* s = TextIn(v);
@@ -250,9 +248,37 @@ bool TDataset::Locate(const QString& fields, const QVariantList& values, TLocate
       } else {
         match = CompareFieldValues(t.Type, v, t.Value, cs) == 0;
       }
-      if (!match) break;
+      if (!match) return false;
     }
-    if (match) {
+    return true;
+  };
+  TImpl& m = *FImpl;
+  // Whole texts compared exactly: the key index names the few rows worth checking; the
+  // first of them in view order is the answer.
+  const bool keyed = !partial && cs == Qt::CaseSensitive &&
+                     std::all_of(targets.begin(), targets.end(), [](const TTarget& t) { return t.Type == TFieldType::ftString; });
+  if (keyed) {
+    std::vector<int> fieldIdx;
+    QStringList texts;
+    for (const TTarget& t : targets) {
+      fieldIdx.push_back(t.Index);
+      texts.append(t.Text);
+    }
+    std::vector<int> candidates;
+    if (m.Rows.KeyCandidates(fieldIdx, texts, candidates)) {
+      int best = -1;
+      for (int r : candidates) {
+        if (!matches(m.Row(r))) continue;
+        const int pos = m.Rows.PositionOfSerial(m.Rows.Serial(r));
+        if (pos >= 0 && (best < 0 || pos < best)) best = pos;
+      }
+      if (best < 0) return false;
+      ScrollTo(best, 0);
+      return true;
+    }
+  }
+  for (int pos = 0; pos < m.ViewCount(); ++pos) {
+    if (matches(m.Row(m.Rows.View[pos]))) {
       ScrollTo(pos, 0);
       return true;
     }

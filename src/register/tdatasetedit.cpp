@@ -163,7 +163,7 @@ void TDataset::Post() {
   else if (!m.Writer.Update(m.Row(row), m.EditBuf.data())) RowChangedElsewhere(row);
   // Written: the buffer takes the values.
   std::copy(m.EditBuf.begin(), m.EditBuf.end(), m.Row(row));
-  m.Rows.ValuesChanged();
+  m.Rows.ValuesChanged(row);
   m.EditBuf.clear();
   m.EditRow = -1;
   FModified = false;
@@ -195,7 +195,7 @@ void TDataset::RowChangedElsewhere(int row) {
   FState = TDataSetState::dsBrowse;
   const int pos = m.Cur;
   const bool found = m.Writer.ReadStored(m.Row(row), m.Row(row));
-  if (found) m.Rows.ValuesChanged();
+  if (found) m.Rows.ValuesChanged(row);
   if (found) {
     Place(row, false, pos);
   } else if (m.Writer.HasKey()) {

@@ -23,13 +23,97 @@ uint TextHash(const QVariant& v) {
   return static_cast<uint>(qHash(v.toString()));
 }
 
+// The hash of a text as Locate compares it: NULL and a non-text value by their text form.
+size_t LocateHash(const QVariant& v) {
+  if (const QString* text = TextIn(v)) return qHash(*text);
+  if (IsNullVariant(v)) return qHash(QString());
+  return qHash(v.toString());
+}
+
+size_t Combine(size_t seed, size_t h) { return seed ^ (h + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2)); }
+
+// Past this many rows changed since an index was made, it is made again.
+constexpr size_t MaxChangedRows = 64;
+
 }  // namespace
 
 int TRowStore::NewRow() {
-  ValuesChanged();
   FStore.resize(FStore.size() + FN);
   FSerials.push_back(NextSerial++);
-  return static_cast<int>(FSerials.size()) - 1;
+  const int row = static_cast<int>(FSerials.size()) - 1;
+  ValuesChanged(row);
+  return row;
+}
+
+void TRowStore::ValuesChanged() {
+  FTextHashes.clear();
+  FKeyIndexes.clear();
+}
+
+void TRowStore::ValuesChanged(int row) {
+  FTextHashes.clear();
+  for (TKeyIndex& index : FKeyIndexes) {
+    if (!index.Built) continue;
+    if (index.Changed.size() >= MaxChangedRows) {
+      index.Built = false;  // made again on its next look-up
+      index.Changed.clear();
+    } else if (std::find(index.Changed.begin(), index.Changed.end(), row) == index.Changed.end()) {
+      index.Changed.push_back(row);
+    }
+  }
+}
+
+size_t TRowStore::KeyHash(int row, const std::vector<int>& fields) const {
+  size_t h = 0;
+  const QVariant* values = Row(row);
+  for (int f : fields) h = Combine(h, LocateHash(values[f]));
+  return h;
+}
+
+void TRowStore::Build(TKeyIndex& index) {
+  const int rows = StoredCount();
+  index.Head.clear();
+  index.Head.reserve(static_cast<size_t>(rows));
+  index.Next.assign(static_cast<size_t>(rows), -1);
+  index.Changed.clear();
+  // Rows are chained from the last to the first, so a chain lists its rows in stored order.
+  for (int r = rows - 1; r >= 0; --r) {
+    auto [it, fresh] = index.Head.try_emplace(KeyHash(r, index.Fields), r);
+    if (!fresh) {
+      index.Next[r] = it->second;
+      it->second = r;
+    }
+  }
+  index.Built = true;
+}
+
+bool TRowStore::KeyCandidates(const std::vector<int>& fields, const QStringList& texts, std::vector<int>& candidates) {
+  TKeyIndex* index = nullptr;
+  for (TKeyIndex& i : FKeyIndexes)
+    if (i.Fields == fields) index = &i;
+  if (!index) {
+    FKeyIndexes.push_back(TKeyIndex{fields, 0, false, {}, {}, {}});
+    index = &FKeyIndexes.back();
+  }
+  if (!index->Built) {
+    if (++index->LookUps < 2) return false;
+    Build(*index);
+  }
+  size_t h = 0;
+  for (const QString& t : texts) h = Combine(h, qHash(t));
+  candidates.clear();
+  const auto it = index->Head.find(h);
+  // Rows changed since the index was made may be chained under their old values: they are
+  // left out of the chains' answer and checked apart.
+  auto changed = [index](int r) {
+    return std::find(index->Changed.begin(), index->Changed.end(), r) != index->Changed.end();
+  };
+  if (it != index->Head.end())
+    for (int r = it->second; r >= 0; r = index->Next[r])
+      if (!changed(r)) candidates.push_back(r);
+  for (int r : index->Changed)
+    if (KeyHash(r, fields) == h) candidates.push_back(r);
+  return true;
 }
 
 void TRowStore::Clear() {

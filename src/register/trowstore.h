@@ -10,8 +10,10 @@
 #include "tfield.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class QSqlQuery;
@@ -36,8 +38,17 @@ public:
   // Replaces the rows by those of an executed query, fields in `types` order; Order takes
   // them as they came (the SELECT's ORDER BY). View is left empty.
   void Fill(QSqlQuery& query, const TSqlDialect& dialect, const std::vector<TFieldType>& types);
-  // A value of a stored row was changed in place.
-  void ValuesChanged() { FTextHashes.clear(); }
+  // Values of stored rows were changed in place: of every row, or of row `row`.
+  void ValuesChanged();
+  void ValuesChanged(int row);
+
+  // Key look-up: the stored rows whose text fields `fields` may hold `texts` exactly (a NULL
+  // counts as an empty text), from a hash index over every stored row. The index for a set
+  // of fields is made on its second look-up since the rows were read (one look-up is
+  // cheaper as a plain loop), kept when rows are changed or added (they are checked apart
+  // until there are many), and dropped when the rows are read again. False when no index
+  // serves yet: the caller searches itself. The candidates still need an exact check.
+  bool KeyCandidates(const std::vector<int>& fields, const QStringList& texts, std::vector<int>& candidates);
 
   // The posted rows in index order, and the rows shown.
   std::vector<int> Order;
@@ -65,6 +76,19 @@ public:
 
 private:
   const std::vector<uint>& HashesOf(int field);
+
+  // A hash index over the stored rows on some text fields: a chain of rows per hash.
+  struct TKeyIndex {
+    std::vector<int> Fields;
+    int LookUps = 0;
+    bool Built = false;
+    std::unordered_map<size_t, int> Head;  // hash -> first row of its chain
+    std::vector<int> Next;                 // row -> next row of the same chain, -1 at the end
+    std::vector<int> Changed;              // rows changed or added since it was built
+  };
+  size_t KeyHash(int row, const std::vector<int>& fields) const;
+  void Build(TKeyIndex& index);
+  std::vector<TKeyIndex> FKeyIndexes;
 
   int FN = 0;
   std::vector<QVariant> FStore;   // row r holds FStore[r*FN .. r*FN+FN-1]

@@ -413,11 +413,72 @@ TEST_P(RegisterContract, LocateOnSeveralFields) {
   for (const TLocateCase& c : cases) {
     SCOPED_TRACE(QString("%1=%2").arg(c.Fields, c.Values.first().toString()).toStdString());
     auto ds = Drawings(Conn.get());
-    ds->SetRecNo(2);
-    EXPECT_EQ(ds->Locate(c.Fields, c.Values, c.Options), c.Found);
-    if (c.Found) EXPECT_EQ(ds->FieldByName("onderw").AsString(), c.Onderw);
-    else EXPECT_EQ(ds->RecNo(), 2);
+    // The first look-up on a set of fields searches the rows, the next ones use the index.
+    for (int pass = 1; pass <= 3; ++pass) {
+      SCOPED_TRACE(pass);
+      ds->SetRecNo(2);
+      EXPECT_EQ(ds->Locate(c.Fields, c.Values, c.Options), c.Found);
+      if (c.Found) EXPECT_EQ(ds->FieldByName("onderw").AsString(), c.Onderw);
+      else EXPECT_EQ(ds->RecNo(), 2);
+    }
   }
+}
+
+TEST_P(RegisterContract, LocateByKeyFollowsPostsDeletesFiltersAndReselects) {
+  auto ds = Drawings(Conn.get());
+  auto at = [&ds](const QString& aut, const QString& fase, const QString& tnr) {
+    if (!ds->Locate("aut;fase;tnr", {aut, fase, tnr})) return QString("-");
+    return QString("%1 %2").arg(ds->RecNo()).arg(ds->FieldByName("onderw").AsString());
+  };
+  // Warm: from here on the index answers.
+  EXPECT_EQ(at("ABC1", "04", "101"), at("ABC1", "04", "101"));
+  const QString abc101 = at("ABC1", "04", "101");
+  EXPECT_TRUE(abc101.endsWith("Gevels noord")) << abc101.toStdString();
+  // A key changed by a post: found under its new value only.
+  ASSERT_NE(at("QQQ3", "04", "120"), "-");
+  ds->Edit();
+  ds->FieldByName("tnr").SetAsString("121");
+  ds->Post();
+  EXPECT_EQ(at("QQQ3", "04", "120"), "-");
+  EXPECT_NE(at("QQQ3", "04", "121"), "-");
+  // A posted new row is found; a deleted one is not.
+  ds->Append();
+  ds->FieldByName("prnr").SetAsString("4001");
+  ds->FieldByName("aut").SetAsString("NEW9");
+  ds->FieldByName("fase").SetAsString("04");
+  ds->FieldByName("tnr").SetAsString("1");
+  ds->FieldByName("onderw").SetAsString("Nieuw");
+  ds->Post();
+  EXPECT_TRUE(at("NEW9", "04", "1").endsWith("Nieuw"));
+  ASSERT_NE(at("XYZ2", "04", "199"), "-");
+  ds->Delete();
+  EXPECT_EQ(at("XYZ2", "04", "199"), "-");
+  // Many changes since the index was made: made again, still right.
+  for (int i = 0; i < 80; ++i) {
+    ASSERT_NE(at("NEW9", "04", QString::number(i + 1)), "-");
+    ds->Edit();
+    ds->FieldByName("tnr").SetAsString(QString::number(i + 2));
+    ds->Post();
+  }
+  EXPECT_EQ(at("NEW9", "04", "1"), "-");
+  EXPECT_TRUE(at("NEW9", "04", "81").endsWith("Nieuw"));
+  // The same key in two projects: the first one shown; a filter hides rows from Locate.
+  const QString first = at("ABC1", "04", "101");
+  ds->SetFilter("prnr<>'4001'");
+  ds->SetFiltered(true);
+  const QString filtered = at("ABC1", "04", "101");
+  EXPECT_NE(filtered, "-");
+  EXPECT_NE(filtered, first);
+  EXPECT_EQ(at("QQQ3", "04", "121"), "-");
+  ds->SetFiltered(false);
+  EXPECT_EQ(at("ABC1", "04", "101"), first);
+  // Read again: what another workstation changed is what Locate finds.
+  auto other = Backend->Connect();
+  other->ExecSQL("UPDATE teknrs SET tnr = ? WHERE aut = ? AND tnr = ?", {"122", "QQQ3", "121"});
+  ds->Refresh();
+  EXPECT_EQ(at("QQQ3", "04", "121"), "-");
+  EXPECT_EQ(at("QQQ3", "04", "121"), "-");
+  EXPECT_NE(at("QQQ3", "04", "122"), "-");
 }
 
 struct TFilterCase {
