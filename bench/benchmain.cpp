@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
   RegisterRegisterBenchmarks(options);
   RegisterSearchBenchmarks(options);
   RegisterFileWalkBenchmarks(options);
+  RegisterLocateBenchmarks(options);
 
   TTableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
