@@ -211,15 +211,15 @@ void TDbConnection::BeginReadBurst() {
 void TDbConnection::EndReadBurst() {
   if (!FImpl->Burst) return;
   FImpl->Burst = false;
-  const QSqlError error = FImpl->Dialect->EndReadSnapshot(FImpl->Db);
-  if (!error.isValid()) return;
+  QSqlError error;
+  if (FImpl->Dialect->EndReadSnapshot(FImpl->Db, error)) return;
   // The read transaction may still be open: whatever this connection wrote next would stay
   // inside it, uncommitted. The handle is closed (which ends the transaction) and the
   // connection counts as lost; the next statement says so and a reconnect starts afresh.
-  qWarning("%s: de leestransactie kon niet worden beeindigd: %s", qPrintable(FName),
+  // The cached statements stay (a caller may be holding one); they cannot run on a closed
+  // handle, and the next Open drops them.
+  qWarning("%s: de leestransactie kon niet worden beëindigd: %s", qPrintable(FName),
            qPrintable(error.text()));
-  FImpl->DropStatements();
-  ++FGeneration;
   FImpl->Db.close();
   MarkLost();
 }

@@ -48,12 +48,10 @@ public:
   bool KeepsReadSnapshot() const override { return true; }
   // A read transaction whose COMMIT and ROLLBACK were both refused may already be over (it
   // was ended on the same handle): a BEGIN succeeds only outside a transaction, so it tells.
-  QSqlError EndReadSnapshot(QSqlDatabase& db) const override {
-    QSqlError error = TSqlDialect::EndReadSnapshot(db);
-    if (!error.isValid()) return error;
+  bool EndReadSnapshot(QSqlDatabase& db, QSqlError& error) const override {
+    if (TSqlDialect::EndReadSnapshot(db, error)) return true;
     QSqlQuery probe(db);
-    if (probe.exec(QStringLiteral("BEGIN")) && probe.exec(QStringLiteral("COMMIT"))) return QSqlError();
-    return error;
+    return probe.exec(QStringLiteral("BEGIN")) && probe.exec(QStringLiteral("COMMIT"));
   }
   QString QuoteIdent(const QString& name) const override {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
@@ -278,13 +276,15 @@ bool TSqlDialect::BeginReadSnapshot(QSqlDatabase& db) const {
   return begin.exec(QStringLiteral("BEGIN"));
 }
 
-QSqlError TSqlDialect::EndReadSnapshot(QSqlDatabase& db) const {
+bool TSqlDialect::EndReadSnapshot(QSqlDatabase& db, QSqlError& error) const {
   QSqlQuery end(db);
-  if (end.exec(QStringLiteral("COMMIT"))) return QSqlError();
-  const QSqlError error = end.lastError();
+  if (end.exec(QStringLiteral("COMMIT"))) return true;
+  // A closed handle fails without an error of its own.
+  error = end.lastError().isValid() ? end.lastError()
+                                    : QSqlError(QStringLiteral("de database is niet open"), QString(),
+                                                QSqlError::ConnectionError);
   // Nothing was written in it: giving it up loses nothing.
-  if (end.exec(QStringLiteral("ROLLBACK"))) return QSqlError();
-  return error;
+  return end.exec(QStringLiteral("ROLLBACK"));
 }
 
 std::unique_ptr<TSqlDialect> TSqlDialect::ForConnected(QSqlDatabase& db) {

@@ -83,9 +83,9 @@ public:
   static constexpr qint64 MaxReadSnapshotMs = 100;
   // Starts a read snapshot; false when the database refused (every read then stands alone).
   bool BeginReadSnapshot(QSqlDatabase& db) const;
-  // Ends it: COMMIT, and when that is refused ROLLBACK. Returns no error when the snapshot
-  // is over; the COMMIT's error when it may still be open.
-  virtual QSqlError EndReadSnapshot(QSqlDatabase& db) const;
+  // Ends it: COMMIT, and when that is refused ROLLBACK. True when the snapshot is over;
+  // false when it may still be open, with the reason in `error`.
+  virtual bool EndReadSnapshot(QSqlDatabase& db, QSqlError& error) const;
 
   // Parameter lines ("DriverID=MySql", "Server=...", ...) as Qt settings; DriverID names
   // the kind: MySql -> QMYSQL (matched rows count as affected), MSSQL and ODBC -> QODBC with

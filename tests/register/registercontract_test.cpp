@@ -8,6 +8,7 @@
 #include "tfilterexpr.h"
 #include "ttransaction.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <functional>
 #include <gtest/gtest.h>
@@ -990,6 +991,35 @@ TEST_P(RegisterContract, AReadSnapshotEndedOnItsHandleLeavesWritesCommitted) {
   other->ExecSQL("INSERT INTO tekwijz (prnr, aut, tnr, wijz) VALUES (?, ?, ?, ?)", {"4001", "ABC1", "101", "C"});
   ASSERT_TRUE(GoToDrawing(t, "ABC1", "04", "101"));
   EXPECT_EQ(Column(t.Wijz, "wijz"), QStringList({"A", "B", "C"}));
+}
+
+TEST_P(RegisterContract, AReadSnapshotThatCannotBeEndedLeavesTheConnectionLost) {
+  TTables t(Conn.get());
+  t.Open();
+  int lostReports = 0;
+  Conn->OnConnectionLost = [&lostReports] { ++lostReports; };
+  ASSERT_TRUE(GoToDrawing(t, "ABC1", "04", "101"));
+  ASSERT_TRUE(GoToDrawing(t, "XYZ2", "04", "101"));
+  // The handle goes away under the reads: nothing can say the snapshot (SQLite) is over when
+  // it is ended, on the next turn of the event loop; the connection is lost from then on.
+  Conn->Database().close();
+  QCoreApplication::processEvents();
+  if (GetParam() == TBackendKind::SQLite) {
+    EXPECT_TRUE(Conn->ConnectionLost());
+    EXPECT_EQ(lostReports, 1);
+  }
+  t.Wijz.Edit();
+  t.Wijz.FieldByName("wijzinit").SetAsString("kwijt");
+  EXPECT_THROW(t.Wijz.Post(), EDatabaseError);
+  EXPECT_FALSE(Conn->Connected());
+  EXPECT_LE(lostReports, 1);
+  t.Wijz.Cancel();
+  // A new connection starts clean; nothing was written.
+  Conn->Open();
+  auto other = Backend->Connect();
+  EXPECT_EQ(RawCount(*other, "SELECT COUNT(*) FROM tekwijz WHERE wijzinit = ?", {"kwijt"}), 0);
+  t.Open();
+  EXPECT_EQ(DrawingKeys(t.Tek), Drawings4001);
 }
 
 // What a table model over the data set hears.
