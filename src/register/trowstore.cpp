@@ -102,18 +102,32 @@ bool TRowStore::KeyCandidates(const std::vector<int>& fields, const QStringList&
   size_t h = 0;
   for (const QString& t : texts) h = Combine(h, qHash(t));
   candidates.clear();
-  const auto it = index->Head.find(h);
+  AppendCandidates(*index, h, candidates);
+  return true;
+}
+
+void TRowStore::AppendCandidates(const TKeyIndex& index, size_t hash, std::vector<int>& candidates) const {
+  const auto it = index.Head.find(hash);
   // Rows changed since the index was made may be chained under their old values: they are
   // left out of the chains' answer and checked apart.
-  auto changed = [index](int r) {
-    return std::find(index->Changed.begin(), index->Changed.end(), r) != index->Changed.end();
-  };
-  if (it != index->Head.end())
-    for (int r = it->second; r >= 0; r = index->Next[r])
+  auto changed = [&index](int r) { return std::find(index.Changed.begin(), index.Changed.end(), r) != index.Changed.end(); };
+  if (it != index.Head.end())
+    for (int r = it->second; r >= 0; r = index.Next[r])
       if (!changed(r)) candidates.push_back(r);
-  for (int r : index->Changed)
-    if (KeyHash(r, fields) == h) candidates.push_back(r);
-  return true;
+  for (int r : index.Changed)
+    if (KeyHash(r, index.Fields) == hash) candidates.push_back(r);
+}
+
+TRowStore::TKeyIndex& TRowStore::IndexOn(int field) {
+  const std::vector<int> fields{field};
+  for (TKeyIndex& i : FKeyIndexes)
+    if (i.Fields == fields) {
+      if (!i.Built) Build(i);
+      return i;
+    }
+  FKeyIndexes.push_back(TKeyIndex{fields, 0, false, {}, {}, {}});
+  Build(FKeyIndexes.back());
+  return FKeyIndexes.back();
 }
 
 void TRowStore::Clear() {
@@ -122,6 +136,7 @@ void TRowStore::Clear() {
   FSerials.clear();
   Order.clear();
   View.clear();
+  FOrderByRow = true;
   FSerialPosDirty = true;
 }
 
@@ -140,6 +155,7 @@ void TRowStore::Fill(QSqlQuery& q, const TSqlDialect& d, const std::vector<TFiel
   }
   Order.resize(FSerials.size());
   std::iota(Order.begin(), Order.end(), 0);
+  FOrderByRow = true;
 }
 
 int TRowStore::PositionOfSerial(quint64 serial) {
@@ -173,7 +189,38 @@ void TRowStore::BuildView(bool filtered, const TFilterExpr& expr, bool caseInsen
   }
   View.clear();
   View.reserve(Order.size());
+  std::vector<TFilterExpr::TEquality> equalities;
   if (narrow && !caseInsensitive && !expr.IsEmpty()) {
+    equalities = expr.RequiredEqualities();
+    equalities.erase(std::remove_if(equalities.begin(), equalities.end(),
+                                    [this](const TFilterExpr::TEquality& e) {
+                                      return e.Field->Index() < 0 || e.Field->Index() >= FN;
+                                    }),
+                     equalities.end());
+  }
+  auto take = [&](int r) {
+    if (expr.Evaluate(Row(r), caseInsensitive) && (!passes || passes(r))) View.push_back(r);
+  };
+  if (!equalities.empty() && FOrderByRow) {
+    // Order lists the rows by their number: the rows with the texts of one equality come
+    // straight from its index, and in order once sorted. The equality with the fewest rows
+    // is taken; the expression decides on each.
+    std::vector<int> best;
+    bool first = true;
+    for (const TFilterExpr::TEquality& e : equalities) {
+      const TKeyIndex& index = IndexOn(e.Field->Index());
+      std::vector<int> rows;
+      for (const QString& t : e.Texts) AppendCandidates(index, Combine(0, qHash(t)), rows);
+      if (first || rows.size() < best.size()) best = std::move(rows);
+      first = false;
+    }
+    std::sort(best.begin(), best.end());
+    best.erase(std::unique(best.begin(), best.end()), best.end());
+    for (int r : best)
+      if (std::binary_search(Order.begin(), Order.end(), r)) take(r);
+    return;
+  }
+  if (!equalities.empty()) {
     // Rows whose fields cannot equal the texts the filter asks for are passed over on their
     // hashes; the others are evaluated in full.
     struct TNarrow {
@@ -181,24 +228,21 @@ void TRowStore::BuildView(bool filtered, const TFilterExpr& expr, bool caseInsen
       std::vector<uint> Wanted;
     };
     std::vector<TNarrow> narrows;
-    for (const TFilterExpr::TEquality& e : expr.RequiredEqualities()) {
-      if (e.Field->Index() < 0 || e.Field->Index() >= FN) continue;
+    for (const TFilterExpr::TEquality& e : equalities) {
       TNarrow n{&HashesOf(e.Field->Index()), {}};
       for (const QString& t : e.Texts) n.Wanted.push_back(static_cast<uint>(qHash(t)));
       narrows.push_back(std::move(n));
     }
-    if (!narrows.empty()) {
-      for (int r : Order) {
-        bool candidate = true;
-        for (const TNarrow& n : narrows) {
-          const uint h = (*n.Hashes)[r];
-          candidate = std::find(n.Wanted.begin(), n.Wanted.end(), h) != n.Wanted.end();
-          if (!candidate) break;
-        }
-        if (candidate && (expr.Evaluate(Row(r), caseInsensitive)) && (!passes || passes(r))) View.push_back(r);
+    for (int r : Order) {
+      bool candidate = true;
+      for (const TNarrow& n : narrows) {
+        const uint h = (*n.Hashes)[r];
+        candidate = std::find(n.Wanted.begin(), n.Wanted.end(), h) != n.Wanted.end();
+        if (!candidate) break;
       }
-      return;
+      if (candidate) take(r);
     }
+    return;
   }
   if (!passes) {
     // The expression alone: no per-row call besides its evaluation.
@@ -233,17 +277,26 @@ int TRowStore::Place(int row, bool inserting, int oldPos, bool visible, const st
   if (orderIdx.empty()) {
     // No order: the row stays where it was entered.
     Order.push_back(row);
+    NoteOrderAt(static_cast<int>(Order.size()) - 1);
     if (!visible) return -1;
     const int pos = std::clamp(oldPos, 0, ViewCount());
     View.insert(View.begin() + pos, row);
     return pos;
   }
-  Order.insert(std::upper_bound(Order.begin(), Order.end(), row, less), row);
+  const auto at = Order.insert(std::upper_bound(Order.begin(), Order.end(), row, less), row);
+  NoteOrderAt(static_cast<int>(at - Order.begin()));
   if (!visible) return -1;
   const auto it = std::upper_bound(View.begin(), View.end(), row, less);
   const int pos = static_cast<int>(it - View.begin());
   View.insert(it, row);
   return pos;
+}
+
+void TRowStore::NoteOrderAt(int pos) {
+  if (!FOrderByRow) return;
+  const int row = Order[pos];
+  if ((pos > 0 && Order[pos - 1] > row) || (pos + 1 < static_cast<int>(Order.size()) && Order[pos + 1] < row))
+    FOrderByRow = false;
 }
 
 void TRowStore::Forget(int row) {

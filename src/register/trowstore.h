@@ -61,7 +61,8 @@ public:
 
   // Rebuilds View from Order: every row when `filtered` is false, else the rows that pass
   // `expr` (bound; may be empty) and `passes` (may be empty). `narrow`: worth narrowing down
-  // on hashes first (a filter change; only for a case-sensitive expression).
+  // first (a filter change; only for a case-sensitive expression) — by the index of one
+  // text field the expression requires equal to given texts, or by hashes of those fields.
   void BuildView(bool filtered, const TFilterExpr& expr, bool caseInsensitive, bool narrow,
                  const std::function<bool(int)>& passes);
 
@@ -88,12 +89,21 @@ private:
   };
   size_t KeyHash(int row, const std::vector<int>& fields) const;
   void Build(TKeyIndex& index);
+  // The rows of `index` whose key hashes to `hash`.
+  void AppendCandidates(const TKeyIndex& index, size_t hash, std::vector<int>& candidates) const;
+  // The index on one field, made now when it is not there.
+  TKeyIndex& IndexOn(int field);
+  // Keeps FOrderByRow after a row entered Order at `pos`.
+  void NoteOrderAt(int pos);
   std::vector<TKeyIndex> FKeyIndexes;
 
   int FN = 0;
   std::vector<QVariant> FStore;   // row r holds FStore[r*FN .. r*FN+FN-1]
   std::vector<quint64> FSerials;  // per stored row, for bookmarks
   QHash<quint64, int> FSerialPos;
+  // Order lists the rows by ascending number (true after a read; rows taken out keep it, a
+  // row placed elsewhere may end it): a filter's rows found by an index are in order sorted.
+  bool FOrderByRow = true;
   bool FSerialPosDirty = true;
   // Hashes of the values of single text fields, per stored row, by field index; made when a
   // filter needs them, dropped whenever a buffered value changes.

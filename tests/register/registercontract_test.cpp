@@ -524,6 +524,53 @@ TEST_P(RegisterContract, FiltersShowTheMatchingDrawings) {
   EXPECT_EQ(DrawingKeys(t.Tek), Drawings4001);
 }
 
+TEST_P(RegisterContract, EqualityFiltersFollowPostsDeletesAndMovedRows) {
+  auto ds = Drawings(Conn.get());
+  ds->SetFiltered(true);
+  // The rows a filter shows, checked against the same filter evaluated on every row (the
+  // case-insensitive option takes no short cuts; no value here differs only in case).
+  auto shown = [&ds](const QString& filter) {
+    ds->SetFilterOptions(0);
+    ds->SetFilter(filter);
+    QStringList rows = DrawingKeys(*ds);
+    for (int i = 0; i < rows.size(); ++i) rows[i].prepend(ds->TextAt(i, ds->FieldIndex("prnr")) + u' ');
+    ds->SetFilterOptions(foCaseInsensitive);
+    QStringList all = DrawingKeys(*ds);
+    for (int i = 0; i < all.size(); ++i) all[i].prepend(ds->TextAt(i, ds->FieldIndex("prnr")) + u' ');
+    EXPECT_EQ(rows, all) << filter.toStdString();
+    ds->SetFilterOptions(0);
+    return rows;
+  };
+  auto edit = [&ds](const QVariantList& key, const QString& field, const QString& value) {
+    ds->SetFiltered(false);
+    ASSERT_TRUE(ds->Locate("prnr;aut;fase;tnr", key));
+    ds->Edit();
+    ds->FieldByName(field).SetAsString(value);
+    ds->Post();
+    ds->SetFiltered(true);
+  };
+  EXPECT_EQ(shown("(aut='ABC1') AND (fase='04')"), QStringList({"4001 ABC1/04/100", "4001 ABC1/04/101", "4002 ABC1/04/101"}));
+  EXPECT_EQ(shown("((aut='XYZ2') or (aut='QQQ3')) and tnr='101'"), QStringList({"4001 XYZ2/04/101"}));
+  // A value changed by a post, the row staying in its place.
+  EXPECT_EQ(shown("onderw='Doorsneden'"), QStringList({"4001 ABC1/05/150"}));
+  edit({"4001", "ABC1", "05", "150"}, "onderw", "Gevels noord");
+  EXPECT_EQ(shown("onderw='Gevels noord'"), QStringList({"4001 ABC1/04/101", "4001 ABC1/05/101", "4001 ABC1/05/150"}));
+  EXPECT_EQ(shown("onderw='Doorsneden'"), QStringList());
+  // A deleted row.
+  ds->SetFiltered(false);
+  ASSERT_TRUE(ds->Locate("prnr;aut;fase;tnr", {"4001", "XYZ2", "04", "199"}));
+  ds->Delete();
+  ds->SetFiltered(true);
+  EXPECT_EQ(shown("aut='XYZ2'"), QStringList({"4001 XYZ2/04/101", "4001 XYZ2/04/200"}));
+  // A row that moves to another place.
+  edit({"4001", "QQQ3", "04", "120"}, "aut", "ABC1");
+  const QStringList moved = {"4001 ABC1/04/100", "4001 ABC1/04/101", "4001 ABC1/04/120", "4002 ABC1/04/101"};
+  EXPECT_EQ(shown("aut='ABC1' AND fase='04'"), moved);
+  EXPECT_EQ(shown("aut='QQQ3'"), QStringList());
+  ds->Refresh();
+  EXPECT_EQ(shown("aut='ABC1' AND fase='04'"), moved);
+}
+
 TEST_P(RegisterContract, FilterTextsThatDoNotParseAreRejected) {
   TTables t(Conn.get());
   t.Open();
