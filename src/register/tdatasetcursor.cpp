@@ -345,7 +345,9 @@ void TDataset::FilterChanged() {
   TImpl& m = *FImpl;
   const TBookmark mark = GetBookmark();
   ApplyView(true);
-  int pos = mark.IsNull() ? -1 : FindBookmark(mark);
+  // The rows were not read again: the current row is found by its serial or not at all (the
+  // search by key values is for rows read anew).
+  int pos = mark.IsNull() ? -1 : m.Rows.PositionOfSerial(mark.Serial);
   if (pos < 0) pos = m.Rows.View.empty() ? -1 : 0;
   m.Cur = pos;
   m.BofFlag = pos <= 0;

@@ -78,10 +78,11 @@ void TRowStore::Build(TKeyIndex& index) {
   index.Changed.clear();
   // Rows are chained from the last to the first, so a chain lists its rows in stored order.
   for (int r = rows - 1; r >= 0; --r) {
-    auto [it, fresh] = index.Head.try_emplace(KeyHash(r, index.Fields), r);
+    auto [it, fresh] = index.Head.try_emplace(KeyHash(r, index.Fields), TKeyIndex::TChain{r, 1});
     if (!fresh) {
-      index.Next[r] = it->second;
-      it->second = r;
+      index.Next[r] = it->second.First;
+      it->second.First = r;
+      ++it->second.Count;
     }
   }
   index.Built = true;
@@ -112,10 +113,15 @@ void TRowStore::AppendCandidates(const TKeyIndex& index, size_t hash, std::vecto
   // left out of the chains' answer and checked apart.
   auto changed = [&index](int r) { return std::find(index.Changed.begin(), index.Changed.end(), r) != index.Changed.end(); };
   if (it != index.Head.end())
-    for (int r = it->second; r >= 0; r = index.Next[r])
+    for (int r = it->second.First; r >= 0; r = index.Next[r])
       if (!changed(r)) candidates.push_back(r);
   for (int r : index.Changed)
     if (KeyHash(r, index.Fields) == hash) candidates.push_back(r);
+}
+
+size_t TRowStore::CandidateCount(const TKeyIndex& index, size_t hash) {
+  const auto it = index.Head.find(hash);
+  return (it == index.Head.end() ? 0 : static_cast<size_t>(it->second.Count)) + index.Changed.size();
 }
 
 TRowStore::TKeyIndex& TRowStore::IndexOn(int field) {
@@ -180,6 +186,20 @@ const std::vector<uint>& TRowStore::HashesOf(int field) {
   return hashes;
 }
 
+TRowStore::TNarrow TRowStore::NarrowOf(const TFilterExpr::TEquality& e) {
+  TNarrow n{&HashesOf(e.Field->Index()), {}};
+  for (const QString& t : e.Texts) n.Wanted.push_back(static_cast<uint>(qHash(t)));
+  return n;
+}
+
+bool TRowStore::Passes(const std::vector<TNarrow>& narrows, int row) {
+  for (const TNarrow& n : narrows) {
+    const uint h = (*n.Hashes)[row];
+    if (std::find(n.Wanted.begin(), n.Wanted.end(), h) == n.Wanted.end()) return false;
+  }
+  return true;
+}
+
 void TRowStore::BuildView(bool filtered, const TFilterExpr& expr, bool caseInsensitive, bool narrow,
                           const std::function<bool(int)>& passes) {
   FSerialPosDirty = true;
@@ -205,43 +225,41 @@ void TRowStore::BuildView(bool filtered, const TFilterExpr& expr, bool caseInsen
     // Order lists the rows by their number: the rows with the texts of one equality come
     // straight from its index, and in order once sorted. The equality with the fewest rows
     // is taken; the expression decides on each.
-    std::vector<int> best;
-    bool first = true;
-    for (const TFilterExpr::TEquality& e : equalities) {
-      const TKeyIndex& index = IndexOn(e.Field->Index());
-      std::vector<int> rows;
-      for (const QString& t : e.Texts) AppendCandidates(index, Combine(0, qHash(t)), rows);
-      if (first || rows.size() < best.size()) best = std::move(rows);
-      first = false;
+    size_t chosen = 0, fewest = 0;
+    for (size_t k = 0; k < equalities.size(); ++k) {
+      const TKeyIndex& index = IndexOn(equalities[k].Field->Index());
+      size_t count = 0;
+      for (const QString& t : equalities[k].Texts) count += CandidateCount(index, Combine(0, qHash(t)));
+      if (k == 0 || count < fewest) {
+        chosen = k;
+        fewest = count;
+      }
     }
-    std::sort(best.begin(), best.end());
-    best.erase(std::unique(best.begin(), best.end()), best.end());
+    std::vector<int> best;
+    best.reserve(fewest);
+    const TKeyIndex& index = IndexOn(equalities[chosen].Field->Index());
+    for (const QString& t : equalities[chosen].Texts) AppendCandidates(index, Combine(0, qHash(t)), best);
+    // One text's chain lists its rows in ascending order already.
+    if (!std::is_sorted(best.begin(), best.end())) {
+      std::sort(best.begin(), best.end());
+      best.erase(std::unique(best.begin(), best.end()), best.end());
+    }
+    // The other equalities pass over most of the rows left on their hashes.
+    std::vector<TNarrow> others;
+    if (best.size() > 64)
+      for (size_t k = 0; k < equalities.size(); ++k)
+        if (k != chosen) others.push_back(NarrowOf(equalities[k]));
     for (int r : best)
-      if (std::binary_search(Order.begin(), Order.end(), r)) take(r);
+      if (Passes(others, r) && std::binary_search(Order.begin(), Order.end(), r)) take(r);
     return;
   }
   if (!equalities.empty()) {
     // Rows whose fields cannot equal the texts the filter asks for are passed over on their
     // hashes; the others are evaluated in full.
-    struct TNarrow {
-      const std::vector<uint>* Hashes;
-      std::vector<uint> Wanted;
-    };
     std::vector<TNarrow> narrows;
-    for (const TFilterExpr::TEquality& e : equalities) {
-      TNarrow n{&HashesOf(e.Field->Index()), {}};
-      for (const QString& t : e.Texts) n.Wanted.push_back(static_cast<uint>(qHash(t)));
-      narrows.push_back(std::move(n));
-    }
-    for (int r : Order) {
-      bool candidate = true;
-      for (const TNarrow& n : narrows) {
-        const uint h = (*n.Hashes)[r];
-        candidate = std::find(n.Wanted.begin(), n.Wanted.end(), h) != n.Wanted.end();
-        if (!candidate) break;
-      }
-      if (candidate) take(r);
-    }
+    for (const TFilterExpr::TEquality& e : equalities) narrows.push_back(NarrowOf(e));
+    for (int r : Order)
+      if (Passes(narrows, r)) take(r);
     return;
   }
   if (!passes) {

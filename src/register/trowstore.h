@@ -8,6 +8,7 @@
 // Order by a filter expression and a per-row test; a filter change first narrows the rows
 // down on hashes of the texts the expression asks for.
 #include "tfield.h"
+#include "tfilterexpr.h"
 
 #include <QHash>
 #include <QStringList>
@@ -17,7 +18,6 @@
 #include <vector>
 
 class QSqlQuery;
-class TFilterExpr;
 class TSqlDialect;
 
 class TRowStore {
@@ -77,20 +77,32 @@ public:
 
 private:
   const std::vector<uint>& HashesOf(int field);
+  // A text field and the hashes of the texts it must equal, for passing rows over.
+  struct TNarrow {
+    const std::vector<uint>* Hashes;
+    std::vector<uint> Wanted;
+  };
+  TNarrow NarrowOf(const TFilterExpr::TEquality& equality);
+  static bool Passes(const std::vector<TNarrow>& narrows, int row);
 
   // A hash index over the stored rows on some text fields: a chain of rows per hash.
   struct TKeyIndex {
     std::vector<int> Fields;
     int LookUps = 0;
     bool Built = false;
-    std::unordered_map<size_t, int> Head;  // hash -> first row of its chain
+    struct TChain {
+      int First;  // the first row of the chain
+      int Count;  // rows in the chain
+    };
+    std::unordered_map<size_t, TChain> Head;  // by hash
     std::vector<int> Next;                 // row -> next row of the same chain, -1 at the end
     std::vector<int> Changed;              // rows changed or added since it was built
   };
   size_t KeyHash(int row, const std::vector<int>& fields) const;
   void Build(TKeyIndex& index);
-  // The rows of `index` whose key hashes to `hash`.
+  // The rows of `index` whose key hashes to `hash`; and about how many there are.
   void AppendCandidates(const TKeyIndex& index, size_t hash, std::vector<int>& candidates) const;
+  static size_t CandidateCount(const TKeyIndex& index, size_t hash);
   // The index on one field, made now when it is not there.
   TKeyIndex& IndexOn(int field);
   // Keeps FOrderByRow after a row entered Order at `pos`.

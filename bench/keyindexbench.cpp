@@ -1,13 +1,14 @@
-// Locate on the key fields of drawings already in memory, at 300, 3,000 and 30,000 drawings of
-// one project: TDataset::Locate("aut;fase;tnr") against a plain loop over the same rows.
-// Both sides start from the same rows read by the same query, each buffer made once before
-// the timing; the positions found are compared at every step.
+// Look-ups by key in drawings already in memory, at 300, 3,000 and 30,000 drawings of one
+// project: TDataset::Locate("aut;fase;tnr") and the author+phase(+number) filters against a
+// plain loop over the same rows. Both sides start from the same rows read by the same query,
+// each buffer made once before the timing; the rows found are compared.
 #include "benchsuite.h"
 #include "registerschema.h"
 #include "tdataset.h"
 #include "tdbconnection.h"
 #include "ttransaction.h"
 
+#include <QCoreApplication>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <map>
@@ -73,6 +74,34 @@ struct TLocateRows {
     }
   }
 
+  // The key texts of the rows a data set shows.
+  QStringList Shown() const {
+    QStringList keys;
+    const int aut = Tek->FieldIndex(QStringLiteral("aut")), fase = Tek->FieldIndex(QStringLiteral("fase")),
+              tnr = Tek->FieldIndex(QStringLiteral("tnr"));
+    for (int i = 0; i < Tek->RowCount(); ++i)
+      keys.append(Tek->TextAt(i, aut) + u'/' + Tek->TextAt(i, fase) + u'/' + Tek->TextAt(i, tnr));
+    return keys;
+  }
+  QString KeyAt(size_t r) const {
+    const QVariant* row = &Rows[r * Columns];
+    return row[Aut].toString() + u'/' + row[Fase].toString() + u'/' + row[Tnr].toString();
+  }
+
+  // The baseline of a filter: every row, in order, whose texts equal the target's (the
+  // number only when `withNumber`).
+  void Matching(const TTarget& t, bool withNumber, std::vector<int>& into) const {
+    into.clear();
+    const size_t n = Rows.size() / Columns;
+    for (size_t r = 0; r < n; ++r) {
+      const QVariant* row = &Rows[r * Columns];
+      if (*static_cast<const QString*>(row[Aut].constData()) == t.Aut &&
+          *static_cast<const QString*>(row[Fase].constData()) == t.Fase &&
+          (!withNumber || *static_cast<const QString*>(row[Tnr].constData()) == t.Tnr))
+        into.push_back(static_cast<int>(r));
+    }
+  }
+
   // The baseline: the first row, in order, whose three texts equal the target's.
   int Loop(const TTarget& t) const {
     const size_t n = Rows.size() / Columns;
@@ -87,9 +116,19 @@ struct TLocateRows {
   }
 };
 
-TLocateRows& RowsOf(int drawings) {
+std::map<int, std::unique_ptr<TLocateRows>>& Cache() {
   static std::map<int, std::unique_ptr<TLocateRows>> cache;
-  auto& slot = cache[drawings];
+  return cache;
+}
+
+TLocateRows& RowsOf(int drawings) {
+  // The connections go before the application object does (and with it the SQL drivers).
+  static const bool released = [] {
+    qAddPostRoutine([] { Cache().clear(); });
+    return true;
+  }();
+  (void)released;
+  auto& slot = Cache()[drawings];
   if (!slot) slot = std::make_unique<TLocateRows>(drawings);
   return *slot;
 }
@@ -124,8 +163,63 @@ void Pair(int drawings) {
       benchmark::kMicrosecond);
 }
 
+// The filter texts as the register builds them.
+QString FilterText(const TLocateRows::TTarget& t, bool withNumber) {
+  QString text = QStringLiteral("((Aut='%1')) AND ((fase=\"%2\"))").arg(t.Aut, t.Fase);
+  if (withNumber) text += QStringLiteral("and((Tnr='%1'))").arg(t.Tnr);
+  return text;
+}
+
+void FilterPair(int drawings, bool withNumber) {
+  const QString name = withNumber ? QStringLiteral("filter author+phase+number in memory, %1 drawings")
+                                  : QStringLiteral("filter author+phase in memory, %1 drawings");
+  RegisterPair(
+      name.arg(drawings), QStringLiteral("SQLite"),
+      [drawings, withNumber](benchmark::State& state) {
+        Guarded(state, [&] {
+          TLocateRows& rows = RowsOf(drawings);
+          rows.Tek->SetFiltered(true);
+          // Every target once, compared row by row with the loop's answer.
+          std::vector<int> expected;
+          std::vector<int> counts;
+          for (const TLocateRows::TTarget& t : rows.Targets) {
+            rows.Tek->SetFilter(FilterText(t, withNumber));
+            rows.Matching(t, withNumber, expected);
+            QStringList keys;
+            for (int r : expected) keys.append(rows.KeyAt(static_cast<size_t>(r)));
+            if (rows.Shown() != keys) throw std::runtime_error("the filter shows other rows than the loop finds");
+            counts.push_back(static_cast<int>(expected.size()));
+          }
+          size_t i = 0;
+          for (auto _ : state) {
+            const size_t k = i++ % rows.Targets.size();
+            rows.Tek->SetFilter(FilterText(rows.Targets[k], withNumber));
+            if (rows.Tek->RecordCount() != counts[k]) throw std::runtime_error("the filter shows another number of rows");
+          }
+          rows.Tek->SetFiltered(false);
+        });
+      },
+      [drawings, withNumber](benchmark::State& state) {
+        Guarded(state, [&] {
+          const TLocateRows& rows = RowsOf(drawings);
+          std::vector<int> found;
+          found.reserve(static_cast<size_t>(drawings));
+          size_t i = 0;
+          for (auto _ : state) {
+            const TLocateRows::TTarget& t = rows.Targets[i++ % rows.Targets.size()];
+            rows.Matching(t, withNumber, found);
+            if (found.empty()) throw std::runtime_error("the loop found nothing");
+            benchmark::DoNotOptimize(found.data());
+          }
+        });
+      },
+      benchmark::kMicrosecond);
+}
+
 }  // namespace
 
 void RegisterLocateBenchmarks(const TBenchOptions&) {
   for (int drawings : {300, 3000, 30000}) Pair(drawings);
+  for (int drawings : {300, 3000, 30000}) FilterPair(drawings, false);
+  for (int drawings : {300, 3000, 30000}) FilterPair(drawings, true);
 }
