@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
   RegisterSearchBenchmarks(options);
   RegisterFileWalkBenchmarks(options);
   RegisterImportListBenchmarks(options);
+  RegisterLocateBenchmarks(options);
 
   TTableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

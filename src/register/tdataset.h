@@ -35,6 +35,10 @@
 // fields no longer match the master leaves the detail's rows, as does a posted row that no
 // longer passes the filter.
 //
+// Inside, the rows live in a TRowStore (buffer, index order, the visible rows, filtering),
+// edits are written by a TRowWriter (INSERT, UPDATE and DELETE by original values), and the
+// master–detail link has its own source file (tdatasetlink.cpp).
+//
 // Not thread-safe: one data set, like its connection, belongs to the window thread.
 #include "tfield.h"
 
@@ -48,6 +52,7 @@
 
 class TDbConnection;
 class TFilterExpr;
+class TSqlDialect;
 class QSqlQuery;
 class QSqlRecord;
 
@@ -82,7 +87,12 @@ public:
   virtual void DataSetChanged(TDataset& dataSet) = 0;
   // The values of row `row` (see TDataset::RowCount) changed.
   virtual void RowChanged(TDataset& /*dataSet*/, int /*row*/) {}
-  // A row was inserted at `row` (an unposted new row) or removed from `row`.
+  // A row is about to be inserted at `row` (an unposted new row) or removed from `row`: the
+  // rows are still as before. Each is followed by RowInserted or RowRemoved once the rows
+  // changed, with nothing else in between.
+  virtual void RowAboutToBeInserted(TDataset& /*dataSet*/, int /*row*/) {}
+  virtual void RowAboutToBeRemoved(TDataset& /*dataSet*/, int /*row*/) {}
+  // A row was inserted at `row` or removed from `row`.
   virtual void RowInserted(TDataset& /*dataSet*/, int /*row*/) {}
   virtual void RowRemoved(TDataset& /*dataSet*/, int /*row*/) {}
   // The cursor moved from `oldRow` to `newRow` (-1 for none).
@@ -286,6 +296,11 @@ private:
   void NotifyDetails(bool force);
   QVariantList MasterValues() const;
   void Reselect(const QVariantList& values);
+  // The WHERE of the link (detail fields) and its values bound from `bind` on.
+  QString LinkWhere(const TSqlDialect& dialect) const;
+  void BindLink(QSqlQuery& query, const QVariantList& link, int& bind) const;
+  // A new row's link fields from the master's current row.
+  void TakeLinkFields();
   // Navigation and bookmarks.
   void CheckActive() const;
   void ScrollTo(int target, int direction);
@@ -296,10 +311,6 @@ private:
   void InsertAt(bool append);
   void DiscardEdit();
   void Place(int row, bool inserting, int oldPos);
-  QString WhereOriginal(int row, QVariantList& binds) const;
-  void WriteInsert();
-  void WriteUpdate(int row);
-  int ExecOneRow(const QString& sql, const QVariantList& binds);
   [[noreturn]] void RowChangedElsewhere(int row);
 
   QString FName;

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <algorithm>
@@ -27,24 +26,14 @@ QString NewConnectionName(const QString& name) {
   return QStringLiteral("vrix-%1-%2").arg(name.isEmpty() ? QStringLiteral("db") : name).arg(++counter);
 }
 
+// A parameter line "Key=Value".
 QString KeyOf(const QString& line) { return line.section(u'=', 0, 0).trimmed(); }
 QString ValueOf(const QString& line) {
   const int eq = line.indexOf(u'=');
   return eq < 0 ? QString() : line.mid(eq + 1);
 }
 
-QString Unbraced(QString value) {
-  value = value.trimmed();
-  if (value.startsWith(u'{') && value.endsWith(u'}')) value = value.mid(1, value.size() - 2);
-  return value;
-}
-
-const QString AccessDataSource = QStringLiteral("MS Access Database");
-
 }  // namespace
-
-// A read snapshot is given up after this long at the latest.
-constexpr qint64 MaxReadBurstMs = 100;
 
 std::vector<TDbConnection*>& AllConnections() {
   static std::vector<TDbConnection*> all;
@@ -68,7 +57,7 @@ struct TDbConnection::TImpl {
 };
 
 TDbConnection::TDbConnection(const QString& name) : FName(NewConnectionName(name)), FImpl(std::make_unique<TImpl>()) {
-  FImpl->Dialect = TSqlDialect::Make(TDialectKind::SQLite);
+  FImpl->Dialect = TSqlDialect::Unconnected();
   AllConnections().push_back(this);
 }
 
@@ -97,90 +86,12 @@ QString TDbConnection::ConnectionText() const {
   return shown.join(u';');
 }
 
-QString TDbConnection::OdbcValue(const QString& value) {
-  return u'{' + QString(value).replace(u'}', QStringLiteral("}}")) + u'}';
-}
-
-TDbConnection::TQtSettings TDbConnection::TranslateParams(const QStringList& lines) {
-  auto value = [&lines](const char* key) {
-    for (const QString& line : lines)
-      if (KeyOf(line).compare(QLatin1String(key), Qt::CaseInsensitive) == 0) return ValueOf(line);
-    return QString();
-  };
-  TQtSettings s;
-  const QString driverId = value("DriverID").trimmed();
-  // Connection-string attributes are joined by ";" without one at the end: the MariaDB
-  // driver refuses a trailing separator.
-  QStringList parts;
-  auto odbcPart = [&parts](const char* key, const QString& v) { parts.append(QString::fromLatin1(key) + u'=' + OdbcValue(v)); };
-  if (driverId.compare(QLatin1String("MySql"), Qt::CaseInsensitive) == 0) {
-    s.Driver = QStringLiteral("QMYSQL");
-    s.HostName = value("Server");
-    bool ok = false;
-    const int port = value("Port").trimmed().toInt(&ok);
-    if (ok) s.Port = port;
-    s.DatabaseName = value("Database");
-    s.UserName = value("User_Name");
-    s.Password = value("Password");
-    // Matched rows, not changed rows, count as affected: the concurrency check relies on it.
-    // "CharacterSet=utf8" needs nothing: the Qt driver chooses utf8mb4, its superset.
-    s.ConnectOptions = QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=15");
-  } else if (driverId.compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) == 0) {
-    s.Driver = QStringLiteral("QODBC");
-    QString driver = Unbraced(value("ODBCDriver"));
-    if (driver.isEmpty()) driver = QStringLiteral("SQL Server");
-    odbcPart("DRIVER", driver);
-    if (!value("Server").isEmpty()) odbcPart("SERVER", value("Server"));
-    if (!value("Database").isEmpty()) odbcPart("DATABASE", value("Database"));
-    if (value("OSAuthent").trimmed().compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0) {
-      parts.append(QStringLiteral("Trusted_Connection=Yes"));
-    } else {
-      if (!value("User_Name").isEmpty()) odbcPart("UID", value("User_Name"));
-      if (!value("Password").isEmpty()) odbcPart("PWD", value("Password"));
-    }
-    s.DatabaseName = parts.join(u';');
-  } else if (driverId.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0) {
-    s.Driver = QStringLiteral("QODBC");
-    const QString driver = Unbraced(value("ODBCDriver"));
-    const QString dataSource = value("DataSource").trimmed();
-    const bool access = driver.isEmpty() || driver.contains(QLatin1String("Microsoft Access"), Qt::CaseInsensitive);
-    QString prefix;
-    if (!access) {
-      // Another ODBC driver named in the settings (a database server).
-      odbcPart("DRIVER", driver);
-      if (!value("Server").isEmpty()) odbcPart("SERVER", value("Server"));
-      if (!value("Port").isEmpty()) odbcPart("PORT", value("Port"));
-      if (!value("Database").isEmpty()) odbcPart("DATABASE", value("Database"));
-    } else if (!dataSource.isEmpty() && dataSource != AccessDataSource) {
-      // A data source name configured on the workstation. The Qt driver puts "DSN=" before
-      // the text; the driver manager reads the name without braces, so it must be plain.
-      prefix = dataSource;
-      if (!value("Database").isEmpty()) odbcPart("DATABASE", value("Database"));
-    } else {
-      odbcPart("DRIVER", driver.isEmpty() ? QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)") : driver);
-      odbcPart("DBQ", value("Database"));
-    }
-    if (!value("User_Name").isEmpty()) odbcPart("UID", value("User_Name"));
-    if (!value("Password").isEmpty()) odbcPart("PWD", value("Password"));
-    if (!prefix.isEmpty()) parts.prepend(prefix);
-    s.DatabaseName = parts.join(u';');
-  } else if (driverId.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
-    s.Driver = QStringLiteral("QSQLITE");
-    s.DatabaseName = value("Database");
-    // Several workstations (or connections) may write the same file: wait for a lock.
-    s.ConnectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000");
-  }
-  return s;
-}
-
 void TDbConnection::Open() {
   Close();
-  const TQtSettings s = TranslateParams(FParams);
+  const TDbSettings s = TSqlDialect::TranslateParams(FParams);
   if (s.Driver.isEmpty())
     throw EDatabaseError(QStringLiteral("Geen databasestuurprogramma ingesteld (DriverID ontbreekt of is onbekend)"));
-  const QString dataSource = ParamValue(QStringLiteral("DataSource")).trimmed();
-  if (s.Driver == u"QODBC" && dataSource.contains(QRegularExpression(QStringLiteral("[;{}=]"))))
-    throw EDatabaseError(QStringLiteral("Ongeldige naam van de ODBC-gegevensbron: %1").arg(dataSource));
+  if (!s.Refusal.isEmpty()) throw EDatabaseError(s.Refusal);
   if (!QSqlDatabase::isDriverAvailable(s.Driver))
     throw EDatabaseError(QStringLiteral("Databasestuurprogramma %1 is niet beschikbaar").arg(s.Driver));
   if (QSqlDatabase::contains(FName)) {
@@ -189,39 +100,28 @@ void TDbConnection::Open() {
   }
   FImpl->Db = QSqlDatabase::addDatabase(s.Driver, FName);
   QSqlDatabase& db = FImpl->Db;
-  if (s.Driver == u"QSQLITE" && !s.DatabaseName.isEmpty()) {
+  if (s.DatabaseIsFile && !s.DatabaseName.isEmpty()) {
     const QFileInfo info(s.DatabaseName);
     QDir().mkpath(info.absolutePath());
   }
   s.ApplyTo(db);
-  if (!db.open()) {
-    const QSqlError error = db.lastError();
+  auto fail = [&](const QSqlError& error) {
+    FImpl->Dialect = TSqlDialect::Unconnected();
+    FImpl->Db.close();
     FImpl->Db = QSqlDatabase();
     QSqlDatabase::removeDatabase(FName);
     QString message = error.databaseText().trimmed();
     if (message.isEmpty()) message = error.text().trimmed();
     if (!s.Password.isEmpty()) message.replace(s.Password, QStringLiteral("***"));
     throw EDatabaseError(message, QString(), error.nativeErrorCode());
-  }
-  FImpl->Dialect = TSqlDialect::ForDriver(db.driver());
-  if (s.Driver == u"QODBC" && db.driver()->dbmsType() == QSqlDriver::UnknownDbms) {
-    // Servers the Qt driver does not recognise by name (MariaDB) tell their version.
-    QSqlQuery probe(db);
-    if (probe.exec(QStringLiteral("SELECT VERSION()")) && probe.next() &&
-        probe.value(0).toString().contains(QLatin1String("MariaDB"), Qt::CaseInsensitive))
-      FImpl->Dialect = TSqlDialect::Make(TDialectKind::MySQL);
-  }
-  const TDialectKind kind = FImpl->Dialect->Kind();
-  if (s.Driver == u"QODBC" && (kind == TDialectKind::MySQL || kind == TDialectKind::MSSQL)) {
-    // The Qt 6.4 ODBC plugin passes the terminating zero of every text parameter as part of
-    // the text; drivers that take the length literally (MariaDB's) would store it. Ask the
-    // server how long a bound two-letter text is, and bind texts as bytes when it is longer.
-    QSqlQuery probe(db);
-    const QString sql = kind == TDialectKind::MySQL ? QStringLiteral("SELECT CHAR_LENGTH(?)") : QStringLiteral("SELECT LEN(?)");
-    if (probe.prepare(sql)) {
-      probe.bindValue(0, QStringLiteral("ab"));
-      if (probe.exec() && probe.next() && probe.value(0).toInt() > 2) FImpl->Dialect->SetBindTextAsBytes(true);
-    }
+  };
+  if (!db.open()) fail(db.lastError());
+  FImpl->Dialect = TSqlDialect::ForConnected(db);
+  try {
+    FImpl->Dialect->PrepareSession(db);
+  } catch (const EDatabaseError& e) {
+    // A session the program cannot rely on is no connection.
+    fail(QSqlError(e.Message(), QString(), QSqlError::ConnectionError, e.NativeCode()));
   }
   FLost = false;
   FInTransaction = false;
@@ -249,20 +149,8 @@ const TSqlDialect& TDbConnection::Dialect() const { return *FImpl->Dialect; }
 QSqlDatabase TDbConnection::Database() const { return FImpl->Db; }
 
 QStringList TDbConnection::Tables() const {
-  QStringList result;
-  if (!FImpl->Db.isOpen()) return result;
-  if (FImpl->Dialect->Kind() == TDialectKind::MySQL) {
-    // Through ODBC the catalog functions list the tables of every database on the server:
-    // ask for those of the connected one.
-    QSqlQuery q(FImpl->Db);
-    if (q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE()"))) {
-      while (q.next()) result.append(q.value(0).toString().toLower());
-      return result;
-    }
-  }
-  const QStringList tables = FImpl->Db.tables(QSql::Tables);
-  for (const QString& t : tables) result.append(t.toLower());
-  return result;
+  if (!FImpl->Db.isOpen()) return QStringList();
+  return FImpl->Dialect->Tables(FImpl->Db);
 }
 
 bool TDbConnection::TableExists(const QString& table) const { return Tables().contains(table.toLower()); }
@@ -294,20 +182,21 @@ void TDbConnection::ExecStatement(QSqlQuery& query) {
 void TDbConnection::Exec(QSqlQuery& query) {
   EndReadBurst();
   EndOtherReadBursts();
+  if (FLost) throw EConnectionLost(QStringLiteral("De verbinding met de database is verbroken"), query.lastQuery());
   ExecStatement(query);
 }
 
 void TDbConnection::ExecRead(QSqlQuery& query) {
-  if (FImpl->Dialect->Kind() == TDialectKind::SQLite && !FInTransaction) {
-    if (FImpl->Burst && FImpl->BurstAge.elapsed() > MaxReadBurstMs) EndReadBurst();
-    if (!FImpl->Burst) BeginReadBurst();
+  if (FImpl->Dialect->KeepsReadSnapshot() && !FInTransaction) {
+    if (FImpl->Burst && FImpl->BurstAge.elapsed() > TSqlDialect::MaxReadSnapshotMs) EndReadBurst();
+    if (!FImpl->Burst && !FLost) BeginReadBurst();
   }
+  if (FLost) throw EConnectionLost(QStringLiteral("De verbinding met de database is verbroken"), query.lastQuery());
   ExecStatement(query);
 }
 
 void TDbConnection::BeginReadBurst() {
-  QSqlQuery begin(FImpl->Db);
-  if (!begin.exec(QStringLiteral("BEGIN"))) return;  // then every read locks on its own
+  if (!FImpl->Dialect->BeginReadSnapshot(FImpl->Db)) return;  // then every read locks on its own
   FImpl->Burst = true;
   FImpl->BurstAge.start();
   if (QCoreApplication::instance() && !FImpl->ReleasePosted) {
@@ -322,8 +211,17 @@ void TDbConnection::BeginReadBurst() {
 void TDbConnection::EndReadBurst() {
   if (!FImpl->Burst) return;
   FImpl->Burst = false;
-  QSqlQuery commit(FImpl->Db);
-  commit.exec(QStringLiteral("COMMIT"));
+  QSqlError error;
+  if (FImpl->Dialect->EndReadSnapshot(FImpl->Db, error)) return;
+  // The read transaction may still be open: whatever this connection wrote next would stay
+  // inside it, uncommitted. The handle is closed (which ends the transaction) and the
+  // connection counts as lost; the next statement says so and a reconnect starts afresh.
+  // The cached statements stay (a caller may be holding one); they cannot run on a closed
+  // handle, and the next Open drops them.
+  qWarning("%s: de leestransactie kon niet worden beëindigd: %s", qPrintable(FName),
+           qPrintable(error.text()));
+  FImpl->Db.close();
+  MarkLost();
 }
 
 void TDbConnection::EndOtherReadBursts() {
@@ -367,7 +265,7 @@ void TDbConnection::Commit() {
     FInTransaction = false;
     return;
   }
-  // A COMMIT the database refused (SQLite: busy) leaves its transaction open; end it, so
+  // A COMMIT the database refused (a busy file) leaves its transaction open; end it, so
   // later posts are not caught in a transaction that is never committed.
   const QSqlError error = FImpl->Db.lastError();
   FImpl->Db.rollback();
@@ -385,14 +283,18 @@ void TDbConnection::RaiseError(const QSqlError& error, const QString& sql) {
   QString message = error.databaseText().trimmed();
   if (message.isEmpty()) message = error.text().trimmed();
   if (FImpl->Dialect->IsConnectionLost(error) || (FImpl->Db.isValid() && !FImpl->Db.isOpen())) {
-    const bool first = !FLost;
-    FLost = true;
-    FInTransaction = false;
-    if (first && OnConnectionLost) OnConnectionLost();
+    MarkLost();
     throw EConnectionLost(QStringLiteral("De verbinding met de database is verbroken: %1").arg(message), sql,
                           error.nativeErrorCode());
   }
   throw EDatabaseError(message, sql, error.nativeErrorCode());
+}
+
+void TDbConnection::MarkLost() {
+  const bool first = !FLost;
+  FLost = true;
+  FInTransaction = false;
+  if (first && OnConnectionLost) OnConnectionLost();
 }
 
 void TDbConnection::AttachDataset(TDataset* dataSet) {
@@ -403,13 +305,4 @@ void TDbConnection::AttachDataset(TDataset* dataSet) {
 void TDbConnection::DetachDataset(TDataset* dataSet) {
   FImpl->DataSets.erase(std::remove(FImpl->DataSets.begin(), FImpl->DataSets.end(), dataSet),
                         FImpl->DataSets.end());
-}
-
-void TDbConnection::TQtSettings::ApplyTo(QSqlDatabase& db) const {
-  db.setHostName(HostName);
-  if (Port > 0) db.setPort(Port);
-  db.setDatabaseName(DatabaseName);
-  db.setUserName(UserName);
-  db.setPassword(Password);
-  db.setConnectOptions(ConnectOptions);
 }

@@ -3,10 +3,9 @@
 // parameter lines "Key=Value" as the network settings file yields them:
 //   DriverID=MySql | MSSQL | ODBC | SQLite, and Server, Port, Database, User_Name, Password,
 //   CharacterSet, OSAuthent, ODBCDriver, DataSource.
-// Open translates the lines into QSqlDatabase settings (TranslateParams): MySql -> QMYSQL
-// (with CLIENT_FOUND_ROWS, so "rows affected" counts matched rows); MSSQL and ODBC -> QODBC
-// with a connection string whose values are enclosed in {} (so a value with ";" cannot add
-// attributes); SQLite -> QSQLITE on the Database file (created when missing).
+// What the lines mean for each kind of database, the probes after connecting, how tables are
+// listed and whether reads share a snapshot are the dialect's (TSqlDialect); this class
+// holds the connection, its statements and its transaction state, whatever the database.
 //
 // Each instance has its own Qt connection name. Statements are prepared once and cached per
 // SQL text until the connection closes. Every failure raises EDatabaseError with the
@@ -66,9 +65,11 @@ public:
   // Executes a prepared statement; raises EDatabaseError / EConnectionLost on failure.
   void Exec(QSqlQuery& query);
   // Executes a SELECT that may read from a short-lived snapshot: the detail re-selects of a
-  // walk over a master. On SQLite a read transaction is kept across such reads until the
-  // next statement of another kind, the next turn of the event loop or 100 ms, whichever
-  // comes first; it saves the file locking of every single read. Other databases: as Exec.
+  // walk over a master. When the dialect keeps read snapshots (SQLite), a read transaction
+  // is kept across such reads until the next statement of another kind, the next turn of
+  // the event loop or TSqlDialect::MaxReadSnapshotMs, whichever comes first. A snapshot that
+  // cannot be ended leaves the connection lost, so that nothing is written inside it.
+  // Other databases: as Exec.
   void ExecRead(QSqlQuery& query);
   // Prepares (not cached), binds `values` in order and executes; returns the rows affected.
   int ExecSQL(const QString& sql, const QVariantList& values = {});
@@ -86,21 +87,10 @@ public:
   // Called once when a dropped connection is detected.
   std::function<void()> OnConnectionLost;
 
-  // The QSqlDatabase settings for parameter lines.
-  struct TQtSettings {
-    QString Driver;        // QMYSQL, QODBC, QSQLITE; empty when the lines name no known driver
-    QString HostName;
-    int Port = -1;
-    QString DatabaseName;  // for QODBC the connection string, for QSQLITE the file
-    QString UserName;
-    QString Password;
-    QString ConnectOptions;
-    // Puts these settings on a database handle of the same driver.
-    void ApplyTo(QSqlDatabase& db) const;
-  };
-  static TQtSettings TranslateParams(const QStringList& lines);
-  // An ODBC connection-string value: enclosed in {} with "}" doubled.
-  static QString OdbcValue(const QString& value);
+  // The QSqlDatabase settings for parameter lines (see TSqlDialect::TranslateParams).
+  using TQtSettings = TDbSettings;
+  static TQtSettings TranslateParams(const QStringList& lines) { return TSqlDialect::TranslateParams(lines); }
+  static QString OdbcValue(const QString& value) { return TSqlDialect::OdbcValue(value); }
 
 private:
   friend class TDataset;
@@ -111,6 +101,8 @@ private:
   void BeginReadBurst();
   void EndReadBurst();
   void EndOtherReadBursts();
+  // Marks the connection lost (once) and tells OnConnectionLost.
+  void MarkLost();
 
   struct TImpl;
   QString FName;

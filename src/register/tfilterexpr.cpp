@@ -137,7 +137,10 @@ bool Holds(TOp op, int cmp) {
 
 struct TFilterExpr::TNode {
   enum TKind { And, Or, Not, Compare, IsNull } Kind = Compare;
-  std::unique_ptr<TNode> Left, Right;
+  // And / Or: the terms of the chain, in order (a chain of any length is one node, so the
+  // tree is only as deep as the text's nesting); Not: its operand in Left.
+  std::vector<std::unique_ptr<TNode>> Items;
+  std::unique_ptr<TNode> Left;
   // Compare / IsNull.
   struct TOperand {
     bool IsField = false;
@@ -176,45 +179,47 @@ private:
     }
   }
 
-  std::unique_ptr<TNode> Binary(TNode::TKind kind, std::unique_ptr<TNode> l, std::unique_ptr<TNode> r) {
+  // "a OR b OR c" (kind Or, terms by ParseAnd) and "a AND b AND c" (kind And, terms by
+  // ParseUnary) as one node with all the terms; a single term stands for itself.
+  std::unique_ptr<TNode> ParseChain(TNode::TKind kind, TTok separator, std::unique_ptr<TNode> (TParser::*term)()) {
+    auto first = (this->*term)();
+    if (FTok.Kind != separator) return first;
     auto n = std::make_unique<TNode>();
     n->Kind = kind;
-    n->Left = std::move(l);
-    n->Right = std::move(r);
+    n->Items.push_back(std::move(first));
+    while (FTok.Kind == separator) {
+      Advance();
+      n->Items.push_back((this->*term)());
+    }
     return n;
   }
+  std::unique_ptr<TNode> ParseOr() { return ParseChain(TNode::Or, TTok::Or, &TParser::ParseAnd); }
+  std::unique_ptr<TNode> ParseAnd() { return ParseChain(TNode::And, TTok::And, &TParser::ParseUnary); }
 
-  std::unique_ptr<TNode> ParseOr() {
-    auto left = ParseAnd();
-    while (FTok.Kind == TTok::Or) {
-      Advance();
-      left = Binary(TNode::Or, std::move(left), ParseAnd());
-    }
-    return left;
-  }
-
-  std::unique_ptr<TNode> ParseAnd() {
-    auto left = ParseUnary();
-    while (FTok.Kind == TTok::And) {
-      Advance();
-      left = Binary(TNode::And, std::move(left), ParseUnary());
-    }
-    return left;
+  // Each NOT and each "(" goes one level deeper; past MaxNesting the text is refused before
+  // the parser (and every walk over the tree) runs out of stack.
+  void Enter() {
+    if (++FDepth > TFilterExpr::MaxNesting)
+      Fail(QStringLiteral("te diep genest (meer dan %1 niveaus) op positie %2").arg(TFilterExpr::MaxNesting).arg(FTok.Pos + 1));
   }
 
   std::unique_ptr<TNode> ParseUnary() {
     if (FTok.Kind == TTok::Not) {
+      Enter();
       Advance();
       auto n = std::make_unique<TNode>();
       n->Kind = TNode::Not;
       n->Left = ParseUnary();
+      --FDepth;
       return n;
     }
     if (FTok.Kind == TTok::LParen) {
+      Enter();
       Advance();
       auto inner = ParseOr();
       if (FTok.Kind != TTok::RParen) Fail(QStringLiteral("')' verwacht op positie %1").arg(FTok.Pos + 1));
       Advance();
+      --FDepth;
       return inner;
     }
     return ParseCompare();
@@ -253,14 +258,15 @@ private:
 
   TLexer FLexer;
   TToken FTok;
+  int FDepth = 0;
 };
 
 void CollectFields(const TFilterExpr::TNode* n, QStringList& names) {
   if (!n) return;
   if (n->A.IsField && !names.contains(n->A.Text, Qt::CaseInsensitive)) names.append(n->A.Text);
   if (n->B.IsField && !names.contains(n->B.Text, Qt::CaseInsensitive)) names.append(n->B.Text);
+  for (const auto& item : n->Items) CollectFields(item.get(), names);
   CollectFields(n->Left.get(), names);
-  CollectFields(n->Right.get(), names);
 }
 
 // The literal as a value of the field's type; a null QVariant when it is not one, so the
@@ -317,8 +323,8 @@ void TFilterExpr::Bind(const std::function<TField*(const QString&)>& findField) 
       if (n->A.IsField && !n->B.IsField) n->B.Typed = TypedLiteral(*FBound[n->A.Bound], n->B.Text);
       if (n->B.IsField && !n->A.IsField) n->A.Typed = TypedLiteral(*FBound[n->B.Bound], n->A.Text);
     }
+    for (const auto& item : n->Items) bind(item.get());
     bind(n->Left.get());
-    bind(n->Right.get());
   };
   bind(FRoot.get());
 }
@@ -329,8 +335,14 @@ bool EvalNode(const TFilterExpr::TNode* n, const QVariant* row, const std::vecto
               Qt::CaseSensitivity cs) {
   using TNode = TFilterExpr::TNode;
   switch (n->Kind) {
-  case TNode::And: return EvalNode(n->Left.get(), row, bound, cs) && EvalNode(n->Right.get(), row, bound, cs);
-  case TNode::Or: return EvalNode(n->Left.get(), row, bound, cs) || EvalNode(n->Right.get(), row, bound, cs);
+  case TNode::And:
+    for (const auto& item : n->Items)
+      if (!EvalNode(item.get(), row, bound, cs)) return false;
+    return true;
+  case TNode::Or:
+    for (const auto& item : n->Items)
+      if (EvalNode(item.get(), row, bound, cs)) return true;
+    return false;
   case TNode::Not: return !EvalNode(n->Left.get(), row, bound, cs);
   case TNode::IsNull: {
     const bool isNull = n->A.IsField ? IsNullValue(row[bound[n->A.Bound]->Index()]) : false;
@@ -396,13 +408,14 @@ bool TextEquality(const TFilterExpr::TNode* n, const std::vector<TField*>& bound
 // An OR of text equalities on one field: that field and all the texts.
 bool TextEqualities(const TFilterExpr::TNode* n, const std::vector<TField*>& bound, TField*& field, QStringList& texts) {
   if (n->Kind == TFilterExpr::TNode::Or) {
-    TField* left = nullptr;
-    TField* right = nullptr;
-    if (!TextEqualities(n->Left.get(), bound, left, texts) || !TextEqualities(n->Right.get(), bound, right, texts) ||
-        left != right)
-      return false;
-    field = left;
-    return true;
+    TField* common = nullptr;
+    for (const auto& item : n->Items) {
+      TField* f = nullptr;
+      if (!TextEqualities(item.get(), bound, f, texts) || (common && f != common)) return false;
+      common = f;
+    }
+    field = common;
+    return common != nullptr;
   }
   QString text;
   if (!TextEquality(n, bound, field, text)) return false;
@@ -414,8 +427,7 @@ void CollectEqualities(const TFilterExpr::TNode* n, const std::vector<TField*>& 
                        std::vector<TFilterExpr::TEquality>& out) {
   if (!n) return;
   if (n->Kind == TFilterExpr::TNode::And) {
-    CollectEqualities(n->Left.get(), bound, out);
-    CollectEqualities(n->Right.get(), bound, out);
+    for (const auto& item : n->Items) CollectEqualities(item.get(), bound, out);
     return;
   }
   TFilterExpr::TEquality e;

@@ -31,7 +31,10 @@ public:
   TFilterExpr& operator=(TFilterExpr&&) noexcept;
 
   // Parses `text`; raises EFilterError "Ongeldige filterexpressie: <reason>" when it does not
-  // parse. An empty or blank text gives an empty expression that every row passes.
+  // parse, or when NOTs and parentheses nest deeper than MaxNesting ("te diep genest ...").
+  // AND and OR chains may be of any length. An empty or blank text gives an empty expression
+  // that every row passes.
+  static constexpr int MaxNesting = 256;
   static TFilterExpr Parse(const QString& text);
   bool IsEmpty() const { return !FRoot; }
   // The field names used, as written.

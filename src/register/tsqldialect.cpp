@@ -5,7 +5,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlQuery>
 
 namespace {
 
@@ -42,6 +45,14 @@ QDateTime DateTimeFromText(const QString& text) {
 class TSQLiteDialect : public TSqlDialect {
 public:
   TDialectKind Kind() const override { return TDialectKind::SQLite; }
+  bool KeepsReadSnapshot() const override { return true; }
+  // A read transaction whose COMMIT and ROLLBACK were both refused may already be over (it
+  // was ended on the same handle): a BEGIN succeeds only outside a transaction, so it tells.
+  bool EndReadSnapshot(QSqlDatabase& db, QSqlError& error) const override {
+    if (TSqlDialect::EndReadSnapshot(db, error)) return true;
+    QSqlQuery probe(db);
+    return probe.exec(QStringLiteral("BEGIN")) && probe.exec(QStringLiteral("COMMIT"));
+  }
   QString QuoteIdent(const QString& name) const override {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
   }
@@ -97,6 +108,16 @@ public:
     return col + QStringLiteral(" <=> ?");
   }
   bool CaseInsensitiveText() const override { return true; }
+  // Through ODBC the catalog functions list the tables of every database on the server:
+  // ask for those of the connected one.
+  QStringList Tables(const QSqlDatabase& db) const override {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE()")))
+      return TSqlDialect::Tables(db);
+    QStringList result;
+    while (q.next()) result.append(q.value(0).toString().toLower());
+    return result;
+  }
 };
 
 // SQL Server (and other servers reached through ODBC): no NULL-safe operator, so the
@@ -241,6 +262,167 @@ std::unique_ptr<TSqlDialect> TSqlDialect::Make(TDialectKind kind) {
   case TDialectKind::Access: return std::make_unique<TAccessDialect>();
   }
   return std::make_unique<TSQLiteDialect>();
+}
+
+QStringList TSqlDialect::Tables(const QSqlDatabase& db) const {
+  QStringList result;
+  const QStringList tables = db.tables(QSql::Tables);
+  for (const QString& t : tables) result.append(t.toLower());
+  return result;
+}
+
+bool TSqlDialect::BeginReadSnapshot(QSqlDatabase& db) const {
+  QSqlQuery begin(db);
+  return begin.exec(QStringLiteral("BEGIN"));
+}
+
+bool TSqlDialect::EndReadSnapshot(QSqlDatabase& db, QSqlError& error) const {
+  QSqlQuery end(db);
+  if (end.exec(QStringLiteral("COMMIT"))) return true;
+  // A closed handle fails without an error of its own.
+  error = end.lastError().isValid() ? end.lastError()
+                                    : QSqlError(QStringLiteral("de database is niet open"), QString(),
+                                                QSqlError::ConnectionError);
+  // Nothing was written in it: giving it up loses nothing.
+  return end.exec(QStringLiteral("ROLLBACK"));
+}
+
+std::unique_ptr<TSqlDialect> TSqlDialect::ForConnected(QSqlDatabase& db) {
+  std::unique_ptr<TSqlDialect> dialect = ForDriver(db.driver());
+  const bool odbc = db.driverName() == u"QODBC";
+  if (odbc && db.driver()->dbmsType() == QSqlDriver::UnknownDbms) {
+    // Servers the Qt driver does not recognise by name (MariaDB) tell their version.
+    QSqlQuery probe(db);
+    if (probe.exec(QStringLiteral("SELECT VERSION()")) && probe.next() &&
+        probe.value(0).toString().contains(QLatin1String("MariaDB"), Qt::CaseInsensitive))
+      dialect = Make(TDialectKind::MySQL);
+  }
+  const TDialectKind kind = dialect->Kind();
+  if (odbc && (kind == TDialectKind::MySQL || kind == TDialectKind::MSSQL)) {
+    // The Qt 6.4 ODBC plugin passes the terminating zero of every text parameter as part of
+    // the text; drivers that take the length literally (MariaDB's) would store it. Ask the
+    // server how long a bound two-letter text is, and bind texts as bytes when it is longer.
+    QSqlQuery probe(db);
+    const QString sql = kind == TDialectKind::MySQL ? QStringLiteral("SELECT CHAR_LENGTH(?)") : QStringLiteral("SELECT LEN(?)");
+    if (probe.prepare(sql)) {
+      probe.bindValue(0, QStringLiteral("ab"));
+      if (probe.exec() && probe.next() && probe.value(0).toInt() > 2) dialect->SetBindTextAsBytes(true);
+    }
+  }
+  return dialect;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parameter lines
+
+namespace {
+
+QString KeyOf(const QString& line) { return line.section(u'=', 0, 0).trimmed(); }
+QString ValueOf(const QString& line) {
+  const int eq = line.indexOf(u'=');
+  return eq < 0 ? QString() : line.mid(eq + 1);
+}
+
+QString Unbraced(QString value) {
+  value = value.trimmed();
+  if (value.startsWith(u'{') && value.endsWith(u'}')) value = value.mid(1, value.size() - 2);
+  return value;
+}
+
+const QString AccessDataSource = QStringLiteral("MS Access Database");
+
+}  // namespace
+
+QString TSqlDialect::OdbcValue(const QString& value) {
+  return u'{' + QString(value).replace(u'}', QStringLiteral("}}")) + u'}';
+}
+
+TDbSettings TSqlDialect::TranslateParams(const QStringList& lines) {
+  auto value = [&lines](const char* key) {
+    for (const QString& line : lines)
+      if (KeyOf(line).compare(QLatin1String(key), Qt::CaseInsensitive) == 0) return ValueOf(line);
+    return QString();
+  };
+  TDbSettings s;
+  const QString driverId = value("DriverID").trimmed();
+  // Connection-string attributes are joined by ";" without one at the end: the MariaDB
+  // driver refuses a trailing separator.
+  QStringList parts;
+  auto odbcPart = [&parts](const char* key, const QString& v) { parts.append(QString::fromLatin1(key) + u'=' + OdbcValue(v)); };
+  if (driverId.compare(QLatin1String("MySql"), Qt::CaseInsensitive) == 0) {
+    s.Driver = QStringLiteral("QMYSQL");
+    s.HostName = value("Server");
+    bool ok = false;
+    const int port = value("Port").trimmed().toInt(&ok);
+    if (ok) s.Port = port;
+    s.DatabaseName = value("Database");
+    s.UserName = value("User_Name");
+    s.Password = value("Password");
+    // Matched rows, not changed rows, count as affected: the concurrency check relies on it.
+    // "CharacterSet=utf8" needs nothing: the Qt driver chooses utf8mb4, its superset.
+    s.ConnectOptions = QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=15");
+  } else if (driverId.compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) == 0) {
+    s.Driver = QStringLiteral("QODBC");
+    QString driver = Unbraced(value("ODBCDriver"));
+    if (driver.isEmpty()) driver = QStringLiteral("SQL Server");
+    odbcPart("DRIVER", driver);
+    if (!value("Server").isEmpty()) odbcPart("SERVER", value("Server"));
+    if (!value("Database").isEmpty()) odbcPart("DATABASE", value("Database"));
+    if (value("OSAuthent").trimmed().compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0) {
+      parts.append(QStringLiteral("Trusted_Connection=Yes"));
+    } else {
+      if (!value("User_Name").isEmpty()) odbcPart("UID", value("User_Name"));
+      if (!value("Password").isEmpty()) odbcPart("PWD", value("Password"));
+    }
+    s.DatabaseName = parts.join(u';');
+  } else if (driverId.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0) {
+    s.Driver = QStringLiteral("QODBC");
+    const QString driver = Unbraced(value("ODBCDriver"));
+    const QString dataSource = value("DataSource").trimmed();
+    const bool access = driver.isEmpty() || driver.contains(QLatin1String("Microsoft Access"), Qt::CaseInsensitive);
+    QString prefix;
+    if (!access) {
+      // Another ODBC driver named in the settings (a database server).
+      odbcPart("DRIVER", driver);
+      if (!value("Server").isEmpty()) odbcPart("SERVER", value("Server"));
+      if (!value("Port").isEmpty()) odbcPart("PORT", value("Port"));
+      if (!value("Database").isEmpty()) odbcPart("DATABASE", value("Database"));
+    } else if (!dataSource.isEmpty() && dataSource != AccessDataSource) {
+      // A data source name configured on the workstation. The Qt driver puts "DSN=" before
+      // the text; the driver manager reads the name without braces, so it must be plain.
+      prefix = dataSource;
+      if (!value("Database").isEmpty()) odbcPart("DATABASE", value("Database"));
+    } else {
+      odbcPart("DRIVER", driver.isEmpty() ? QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)") : driver);
+      odbcPart("DBQ", value("Database"));
+    }
+    if (!value("User_Name").isEmpty()) odbcPart("UID", value("User_Name"));
+    if (!value("Password").isEmpty()) odbcPart("PWD", value("Password"));
+    if (!prefix.isEmpty()) parts.prepend(prefix);
+    s.DatabaseName = parts.join(u';');
+  } else if (driverId.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
+    s.Driver = QStringLiteral("QSQLITE");
+    s.DatabaseName = value("Database");
+    s.DatabaseIsFile = true;
+    // Several workstations (or connections) may write the same file: wait for a lock.
+    s.ConnectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000");
+  }
+  if (s.Driver == u"QODBC") {
+    // A data source name goes into the connection string as it stands.
+    const QString dataSource = value("DataSource").trimmed();
+    if (dataSource.contains(QRegularExpression(QStringLiteral("[;{}=]"))))
+      s.Refusal = QStringLiteral("Ongeldige naam van de ODBC-gegevensbron: %1").arg(dataSource);
+  }
+  return s;
+}
+
+void TDbSettings::ApplyTo(QSqlDatabase& db) const {
+  db.setHostName(HostName);
+  if (Port > 0) db.setPort(Port);
+  db.setDatabaseName(DatabaseName);
+  db.setUserName(UserName);
+  db.setPassword(Password);
+  db.setConnectOptions(ConnectOptions);
 }
 
 std::unique_ptr<TSqlDialect> TSqlDialect::ForDriver(const QSqlDriver* driver) {

@@ -1,17 +1,40 @@
 #pragma once
-// The differences between the database kinds the register runs on, in one place: column
-// types, quoting of identifiers, NULL-safe comparison, how values are bound and read back,
-// and which errors mean that the connection is gone. One small class per kind; the kind
-// is chosen from the connected Qt driver (for ODBC from the server it reports).
+// The differences between the database kinds the register runs on, in one place: how the
+// parameter lines of the network settings become Qt settings, the probes run right after
+// connecting, column types, quoting of identifiers, NULL-safe comparison, how values are
+// bound and read back, how the tables are listed, whether reads share a snapshot, and which
+// errors mean that the connection is gone. One small class per kind; the kind is chosen
+// from the connected Qt driver (for ODBC from the server it reports). The connection class
+// asks this one and knows no driver by name.
 #include "tfield.h"
 
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
+class QSqlDatabase;
 class QSqlDriver;
 struct TSchemaField;
+
+// The QSqlDatabase settings for the parameter lines of a connection.
+struct TDbSettings {
+  QString Driver;        // QMYSQL, QODBC, QSQLITE; empty when the lines name no known driver
+  QString HostName;
+  int Port = -1;
+  QString DatabaseName;  // for QODBC the connection string, for QSQLITE the file
+  QString UserName;
+  QString Password;
+  QString ConnectOptions;
+  // DatabaseName is a file whose folder is made before connecting.
+  bool DatabaseIsFile = false;
+  // Why these lines cannot be used (a value that would change the connection string's
+  // meaning); empty when they can.
+  QString Refusal;
+  // Puts these settings on a database handle of the same driver.
+  void ApplyTo(QSqlDatabase& db) const;
+};
 
 enum class TDialectKind { SQLite, MySQL, MSSQL, Access };
 
@@ -46,9 +69,39 @@ public:
   bool BindTextAsBytes() const { return FBindTextAsBytes; }
   void SetBindTextAsBytes(bool on) { FBindTextAsBytes = on; }
 
-  // The dialect for a connected driver.
+  // The tables of the connected database, in lower case.
+  virtual QStringList Tables(const QSqlDatabase& db) const;
+
+  // Settings of the session, made right after connecting (none by default). Raises
+  // EDatabaseError when the server refuses them.
+  virtual void PrepareSession(QSqlDatabase& /*db*/) const {}
+
+  // The read-snapshot policy: whether the detail re-selects of a walk share one read
+  // transaction (it saves SQLite the file locking of every single read), and for how long
+  // at most one is kept.
+  virtual bool KeepsReadSnapshot() const { return false; }
+  static constexpr qint64 MaxReadSnapshotMs = 100;
+  // Starts a read snapshot; false when the database refused (every read then stands alone).
+  bool BeginReadSnapshot(QSqlDatabase& db) const;
+  // Ends it: COMMIT, and when that is refused ROLLBACK. True when the snapshot is over;
+  // false when it may still be open, with the reason in `error`.
+  virtual bool EndReadSnapshot(QSqlDatabase& db, QSqlError& error) const;
+
+  // Parameter lines ("DriverID=MySql", "Server=...", ...) as Qt settings; DriverID names
+  // the kind: MySql -> QMYSQL (matched rows count as affected), MSSQL and ODBC -> QODBC with
+  // a connection string whose values are enclosed in {}, SQLite -> QSQLITE on a file.
+  static TDbSettings TranslateParams(const QStringList& lines);
+  // An ODBC connection-string value: enclosed in {} with "}" doubled.
+  static QString OdbcValue(const QString& value);
+
+  // The dialect for a database just opened, with the probes its driver needs done: which
+  // server an ODBC connection reached, and how its driver takes text parameters.
+  static std::unique_ptr<TSqlDialect> ForConnected(QSqlDatabase& db);
+  // The dialect for a connected driver, without probes.
   static std::unique_ptr<TSqlDialect> ForDriver(const QSqlDriver* driver);
   static std::unique_ptr<TSqlDialect> Make(TDialectKind kind);
+  // The dialect of a connection that is not open yet (its texts are never sent anywhere).
+  static std::unique_ptr<TSqlDialect> Unconnected() { return Make(TDialectKind::SQLite); }
 
 protected:
   // The bytes of a text parameter when BindTextAsBytes is set.

@@ -72,8 +72,8 @@ TEST(DriverParamLines, SQLiteExpandsAndMapsTheRegisterFile) {
 // ---------------------------------------------------------------------------------------------
 // Translation to Qt settings
 
-TEST(TDbConnection, ParameterLinesBecomeQtSettings) {
-  auto mysql = TDbConnection::TranslateParams(DriverParamLines(TDriverKind::MYSQL, {"db", "3307", "vrix", "jan", "pw", "", ""}));
+TEST(TSqlDialect, ParameterLinesBecomeQtSettings) {
+  auto mysql = TSqlDialect::TranslateParams(DriverParamLines(TDriverKind::MYSQL, {"db", "3307", "vrix", "jan", "pw", "", ""}));
   EXPECT_EQ(mysql.Driver, "QMYSQL");
   EXPECT_EQ(mysql.HostName, "db");
   EXPECT_EQ(mysql.Port, 3307);
@@ -81,31 +81,31 @@ TEST(TDbConnection, ParameterLinesBecomeQtSettings) {
   EXPECT_EQ(mysql.UserName, "jan");
   EXPECT_EQ(mysql.Password, "pw");
   EXPECT_TRUE(mysql.ConnectOptions.contains("CLIENT_FOUND_ROWS=1"));
-  EXPECT_EQ(TDbConnection::TranslateParams(DriverParamLines(TDriverKind::MYSQL, {})).Port, -1);
+  EXPECT_EQ(TSqlDialect::TranslateParams(DriverParamLines(TDriverKind::MYSQL, {})).Port, -1);
 
   // ODBC values are enclosed in braces: a ";" or "}" in a password cannot add attributes.
-  auto access = TDbConnection::TranslateParams(
+  auto access = TSqlDialect::TranslateParams(
       DriverParamLines(TDriverKind::ODBC, {"", "", "k:\\vrix.accdb", "jan", "a;DSN=x}b", "", ""}));
   EXPECT_EQ(access.Driver, "QODBC");
   EXPECT_EQ(access.DatabaseName,
             "DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ={k:\\vrix.accdb};UID={jan};PWD={a;DSN=x}}b}");
-  auto server = TDbConnection::TranslateParams(
+  auto server = TSqlDialect::TranslateParams(
       DriverParamLines(TDriverKind::ODBC, {"127.0.0.1", "3306", "vrix", "jan", "pw", "MariaDB Unicode", ""}));
   EXPECT_EQ(server.DatabaseName,
             "DRIVER={MariaDB Unicode};SERVER={127.0.0.1};PORT={3306};DATABASE={vrix};UID={jan};PWD={pw}");
-  auto dsn = TDbConnection::TranslateParams(DriverParamLines(TDriverKind::ODBC, {"", "", "", "", "", "", "kantoor"}));
+  auto dsn = TSqlDialect::TranslateParams(DriverParamLines(TDriverKind::ODBC, {"", "", "", "", "", "", "kantoor"}));
   EXPECT_EQ(dsn.DatabaseName, "kantoor");  // the Qt driver adds "DSN="
-  auto dsnWithLogin = TDbConnection::TranslateParams(DriverParamLines(TDriverKind::ODBC, {"", "", "vrix", "jan", "p;w", "", "kantoor"}));
+  auto dsnWithLogin = TSqlDialect::TranslateParams(DriverParamLines(TDriverKind::ODBC, {"", "", "vrix", "jan", "p;w", "", "kantoor"}));
   EXPECT_EQ(dsnWithLogin.DatabaseName, "kantoor;DATABASE={vrix};UID={jan};PWD={p;w}");
   TDbConnection badName("dsn");
   badName.SetParams(DriverParamLines(TDriverKind::ODBC, {"", "", "", "", "", "", "kantoor;DRIVER=x"}));
   EXPECT_THROW(badName.Open(), EDatabaseError);
-  auto mssql = TDbConnection::TranslateParams(DriverParamLines(TDriverKind::MSSQL, {"srv\\sql", "", "vrix", "jan", "p}w", "", ""}));
+  auto mssql = TSqlDialect::TranslateParams(DriverParamLines(TDriverKind::MSSQL, {"srv\\sql", "", "vrix", "jan", "p}w", "", ""}));
   EXPECT_EQ(mssql.DatabaseName, "DRIVER={SQL Server};SERVER={srv\\sql};DATABASE={vrix};UID={jan};PWD={p}}w}");
-  auto sqlite = TDbConnection::TranslateParams({"DriverID=SQLite", "Database=/tmp/r.db"});
+  auto sqlite = TSqlDialect::TranslateParams({"DriverID=SQLite", "Database=/tmp/r.db"});
   EXPECT_EQ(sqlite.Driver, "QSQLITE");
   EXPECT_EQ(sqlite.DatabaseName, "/tmp/r.db");
-  EXPECT_EQ(TDbConnection::TranslateParams({}).Driver, "");
+  EXPECT_EQ(TSqlDialect::TranslateParams({}).Driver, "");
 
   TDbConnection c("text");
   c.SetParams(DriverParamLines(TDriverKind::MYSQL, {"db", "", "vrix", "jan", "geheim", "", ""}));

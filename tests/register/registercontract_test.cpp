@@ -5,8 +5,10 @@
 #include "tdataset.h"
 #include "tdberrors.h"
 #include "tdbconnection.h"
+#include "tfilterexpr.h"
 #include "ttransaction.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <functional>
 #include <gtest/gtest.h>
@@ -412,11 +414,72 @@ TEST_P(RegisterContract, LocateOnSeveralFields) {
   for (const TLocateCase& c : cases) {
     SCOPED_TRACE(QString("%1=%2").arg(c.Fields, c.Values.first().toString()).toStdString());
     auto ds = Drawings(Conn.get());
-    ds->SetRecNo(2);
-    EXPECT_EQ(ds->Locate(c.Fields, c.Values, c.Options), c.Found);
-    if (c.Found) EXPECT_EQ(ds->FieldByName("onderw").AsString(), c.Onderw);
-    else EXPECT_EQ(ds->RecNo(), 2);
+    // The first look-up on a set of fields searches the rows, the next ones use the index.
+    for (int pass = 1; pass <= 3; ++pass) {
+      SCOPED_TRACE(pass);
+      ds->SetRecNo(2);
+      EXPECT_EQ(ds->Locate(c.Fields, c.Values, c.Options), c.Found);
+      if (c.Found) EXPECT_EQ(ds->FieldByName("onderw").AsString(), c.Onderw);
+      else EXPECT_EQ(ds->RecNo(), 2);
+    }
   }
+}
+
+TEST_P(RegisterContract, LocateByKeyFollowsPostsDeletesFiltersAndReselects) {
+  auto ds = Drawings(Conn.get());
+  auto at = [&ds](const QString& aut, const QString& fase, const QString& tnr) {
+    if (!ds->Locate("aut;fase;tnr", {aut, fase, tnr})) return QString("-");
+    return QString("%1 %2").arg(ds->RecNo()).arg(ds->FieldByName("onderw").AsString());
+  };
+  // Warm: from here on the index answers.
+  EXPECT_EQ(at("ABC1", "04", "101"), at("ABC1", "04", "101"));
+  const QString abc101 = at("ABC1", "04", "101");
+  EXPECT_TRUE(abc101.endsWith("Gevels noord")) << abc101.toStdString();
+  // A key changed by a post: found under its new value only.
+  ASSERT_NE(at("QQQ3", "04", "120"), "-");
+  ds->Edit();
+  ds->FieldByName("tnr").SetAsString("121");
+  ds->Post();
+  EXPECT_EQ(at("QQQ3", "04", "120"), "-");
+  EXPECT_NE(at("QQQ3", "04", "121"), "-");
+  // A posted new row is found; a deleted one is not.
+  ds->Append();
+  ds->FieldByName("prnr").SetAsString("4001");
+  ds->FieldByName("aut").SetAsString("NEW9");
+  ds->FieldByName("fase").SetAsString("04");
+  ds->FieldByName("tnr").SetAsString("1");
+  ds->FieldByName("onderw").SetAsString("Nieuw");
+  ds->Post();
+  EXPECT_TRUE(at("NEW9", "04", "1").endsWith("Nieuw"));
+  ASSERT_NE(at("XYZ2", "04", "199"), "-");
+  ds->Delete();
+  EXPECT_EQ(at("XYZ2", "04", "199"), "-");
+  // Many changes since the index was made: made again, still right.
+  for (int i = 0; i < 80; ++i) {
+    ASSERT_NE(at("NEW9", "04", QString::number(i + 1)), "-");
+    ds->Edit();
+    ds->FieldByName("tnr").SetAsString(QString::number(i + 2));
+    ds->Post();
+  }
+  EXPECT_EQ(at("NEW9", "04", "1"), "-");
+  EXPECT_TRUE(at("NEW9", "04", "81").endsWith("Nieuw"));
+  // The same key in two projects: the first one shown; a filter hides rows from Locate.
+  const QString first = at("ABC1", "04", "101");
+  ds->SetFilter("prnr<>'4001'");
+  ds->SetFiltered(true);
+  const QString filtered = at("ABC1", "04", "101");
+  EXPECT_NE(filtered, "-");
+  EXPECT_NE(filtered, first);
+  EXPECT_EQ(at("QQQ3", "04", "121"), "-");
+  ds->SetFiltered(false);
+  EXPECT_EQ(at("ABC1", "04", "101"), first);
+  // Read again: what another workstation changed is what Locate finds.
+  auto other = Backend->Connect();
+  other->ExecSQL("UPDATE teknrs SET tnr = ? WHERE aut = ? AND tnr = ?", {"122", "QQQ3", "121"});
+  ds->Refresh();
+  EXPECT_EQ(at("QQQ3", "04", "121"), "-");
+  EXPECT_EQ(at("QQQ3", "04", "121"), "-");
+  EXPECT_NE(at("QQQ3", "04", "122"), "-");
 }
 
 struct TFilterCase {
@@ -461,6 +524,53 @@ TEST_P(RegisterContract, FiltersShowTheMatchingDrawings) {
   EXPECT_EQ(DrawingKeys(t.Tek), Drawings4001);
 }
 
+TEST_P(RegisterContract, EqualityFiltersFollowPostsDeletesAndMovedRows) {
+  auto ds = Drawings(Conn.get());
+  ds->SetFiltered(true);
+  // The rows a filter shows, checked against the same filter evaluated on every row (the
+  // case-insensitive option takes no short cuts; no value here differs only in case).
+  auto shown = [&ds](const QString& filter) {
+    ds->SetFilterOptions(0);
+    ds->SetFilter(filter);
+    QStringList rows = DrawingKeys(*ds);
+    for (int i = 0; i < rows.size(); ++i) rows[i].prepend(ds->TextAt(i, ds->FieldIndex("prnr")) + u' ');
+    ds->SetFilterOptions(foCaseInsensitive);
+    QStringList all = DrawingKeys(*ds);
+    for (int i = 0; i < all.size(); ++i) all[i].prepend(ds->TextAt(i, ds->FieldIndex("prnr")) + u' ');
+    EXPECT_EQ(rows, all) << filter.toStdString();
+    ds->SetFilterOptions(0);
+    return rows;
+  };
+  auto edit = [&ds](const QVariantList& key, const QString& field, const QString& value) {
+    ds->SetFiltered(false);
+    ASSERT_TRUE(ds->Locate("prnr;aut;fase;tnr", key));
+    ds->Edit();
+    ds->FieldByName(field).SetAsString(value);
+    ds->Post();
+    ds->SetFiltered(true);
+  };
+  EXPECT_EQ(shown("(aut='ABC1') AND (fase='04')"), QStringList({"4001 ABC1/04/100", "4001 ABC1/04/101", "4002 ABC1/04/101"}));
+  EXPECT_EQ(shown("((aut='XYZ2') or (aut='QQQ3')) and tnr='101'"), QStringList({"4001 XYZ2/04/101"}));
+  // A value changed by a post, the row staying in its place.
+  EXPECT_EQ(shown("onderw='Doorsneden'"), QStringList({"4001 ABC1/05/150"}));
+  edit({"4001", "ABC1", "05", "150"}, "onderw", "Gevels noord");
+  EXPECT_EQ(shown("onderw='Gevels noord'"), QStringList({"4001 ABC1/04/101", "4001 ABC1/05/101", "4001 ABC1/05/150"}));
+  EXPECT_EQ(shown("onderw='Doorsneden'"), QStringList());
+  // A deleted row.
+  ds->SetFiltered(false);
+  ASSERT_TRUE(ds->Locate("prnr;aut;fase;tnr", {"4001", "XYZ2", "04", "199"}));
+  ds->Delete();
+  ds->SetFiltered(true);
+  EXPECT_EQ(shown("aut='XYZ2'"), QStringList({"4001 XYZ2/04/101", "4001 XYZ2/04/200"}));
+  // A row that moves to another place.
+  edit({"4001", "QQQ3", "04", "120"}, "aut", "ABC1");
+  const QStringList moved = {"4001 ABC1/04/100", "4001 ABC1/04/101", "4001 ABC1/04/120", "4002 ABC1/04/101"};
+  EXPECT_EQ(shown("aut='ABC1' AND fase='04'"), moved);
+  EXPECT_EQ(shown("aut='QQQ3'"), QStringList());
+  ds->Refresh();
+  EXPECT_EQ(shown("aut='ABC1' AND fase='04'"), moved);
+}
+
 TEST_P(RegisterContract, FilterTextsThatDoNotParseAreRejected) {
   TTables t(Conn.get());
   t.Open();
@@ -479,6 +589,58 @@ TEST_P(RegisterContract, FilterTextsThatDoNotParseAreRejected) {
   EXPECT_THROW(t.Tek.SetFiltered(true), EFilterError);
   EXPECT_FALSE(t.Tek.Filtered());
   EXPECT_EQ(t.Tek.RecordCount(), 8);
+}
+
+struct THostileFilter {
+  const char* Name;
+  QString Text;
+  const char* Refusal;  // the start of the error text; null when the filter is taken
+  int Shown;            // drawings of project 4001 shown when taken
+};
+
+QString Repeated(const QString& part, int times) { return part.repeated(times); }
+
+TEST_P(RegisterContract, HostileFilterTextsAreRefusedOrTakenWithoutHarm) {
+  const int max = TFilterExpr::MaxNesting;
+  const THostileFilter cases[] = {
+      {"deep parentheses", Repeated("(", 50000) + "aut='ABC1'" + Repeated(")", 50000),
+       "Ongeldige filterexpressie: te diep genest (meer dan 256 niveaus) op positie 257", 0},
+      {"deep parentheses never closed", Repeated("(", 50000),
+       "Ongeldige filterexpressie: te diep genest (meer dan 256 niveaus) op positie 257", 0},
+      {"deep NOTs", Repeated("NOT ", 50000) + "aut='ABC1'",
+       "Ongeldige filterexpressie: te diep genest (meer dan 256 niveaus) op positie 1025", 0},
+      {"NOTs and parentheses", Repeated("not(", 30000) + "aut='ABC1'" + Repeated(")", 30000),
+       "Ongeldige filterexpressie: te diep genest", 0},
+      {"just too deep", Repeated("(", max + 1) + "aut='ABC1'" + Repeated(")", max + 1),
+       "Ongeldige filterexpressie: te diep genest", 0},
+      {"as deep as allowed", Repeated("(", max) + "aut='ABC1'" + Repeated(")", max), nullptr, 4},
+      {"NOTs as deep as allowed", Repeated("NOT ", max) + "aut='ABC1'", nullptr, 4},
+      {"a long OR chain", Repeated("aut='NIEMAND' OR ", 100000) + "aut='XYZ2'", nullptr, 3},
+      {"a long AND chain", Repeated("aut<>'NIEMAND' AND ", 100000) + "fase='05'", nullptr, 2},
+      {"a long chain of parenthesised terms", Repeated("(aut='NIEMAND')or", 50000) + "(aut='QQQ3')", nullptr, 1},
+      {"a very long text", "onderw='" + QString(1 << 20, u'x') + "'", nullptr, 0},
+  };
+  TTables t(Conn.get());
+  t.Open();
+  t.Tek.SetFiltered(true);
+  for (const THostileFilter& c : cases) {
+    SCOPED_TRACE(c.Name);
+    t.Tek.SetFilter("aut='XYZ2'");
+    if (c.Refusal) {
+      try {
+        t.Tek.SetFilter(c.Text);
+        ADD_FAILURE() << "taken";
+      } catch (const EFilterError& e) {
+        EXPECT_TRUE(e.Message().startsWith(c.Refusal)) << e.Message().toStdString();
+      }
+      // Refused: the filter before it still holds.
+      EXPECT_EQ(t.Tek.Filter(), "aut='XYZ2'");
+      EXPECT_EQ(t.Tek.RecordCount(), 3);
+    } else {
+      t.Tek.SetFilter(c.Text);
+      EXPECT_EQ(t.Tek.RecordCount(), c.Shown);
+    }
+  }
 }
 
 TEST_P(RegisterContract, RecordFilterAndPostedRowsLeavingTheFilter) {
@@ -855,14 +1017,72 @@ TEST_P(RegisterContract, WalkingDoesNotHoldBackOtherWorkstations) {
   EXPECT_EQ(RawColumn(*other, "SELECT wijzinit FROM tekwijz WHERE aut = ? AND tnr = ?", {"XYZ2", "101"}), QStringList({"zelf"}));
 }
 
+TEST_P(RegisterContract, AReadSnapshotEndedOnItsHandleLeavesWritesCommitted) {
+  TTables t(Conn.get());
+  t.Open();
+  // Walking reads the revisions (on SQLite inside a shared read transaction) ...
+  ASSERT_TRUE(GoToDrawing(t, "ABC1", "04", "101"));
+  ASSERT_TRUE(GoToDrawing(t, "XYZ2", "04", "101"));
+  // ... which something else on the same handle ends before we write: ending the snapshot
+  // then fails, yet nothing is open any more and the write must go through, committed.
+  QSqlQuery end(Conn->Database());
+  end.exec("COMMIT");
+  t.Wijz.Edit();
+  t.Wijz.FieldByName("wijzinit").SetAsString("na");
+  t.Wijz.Post();
+  EXPECT_TRUE(Conn->Connected());
+  EXPECT_FALSE(Conn->InTransaction());
+  auto other = Backend->Connect();
+  EXPECT_EQ(RawColumn(*other, "SELECT wijzinit FROM tekwijz WHERE aut = ? AND tnr = ?", {"XYZ2", "101"}), QStringList({"na"}));
+  // Reading on starts snapshots again and still sees what others write.
+  other->ExecSQL("INSERT INTO tekwijz (prnr, aut, tnr, wijz) VALUES (?, ?, ?, ?)", {"4001", "ABC1", "101", "C"});
+  ASSERT_TRUE(GoToDrawing(t, "ABC1", "04", "101"));
+  EXPECT_EQ(Column(t.Wijz, "wijz"), QStringList({"A", "B", "C"}));
+}
+
+TEST_P(RegisterContract, AReadSnapshotThatCannotBeEndedLeavesTheConnectionLost) {
+  TTables t(Conn.get());
+  t.Open();
+  int lostReports = 0;
+  Conn->OnConnectionLost = [&lostReports] { ++lostReports; };
+  ASSERT_TRUE(GoToDrawing(t, "ABC1", "04", "101"));
+  ASSERT_TRUE(GoToDrawing(t, "XYZ2", "04", "101"));
+  // The handle goes away under the reads: nothing can say the snapshot (SQLite) is over when
+  // it is ended, on the next turn of the event loop; the connection is lost from then on.
+  Conn->Database().close();
+  QCoreApplication::processEvents();
+  if (GetParam() == TBackendKind::SQLite) {
+    EXPECT_TRUE(Conn->ConnectionLost());
+    EXPECT_EQ(lostReports, 1);
+  }
+  t.Wijz.Edit();
+  t.Wijz.FieldByName("wijzinit").SetAsString("kwijt");
+  EXPECT_THROW(t.Wijz.Post(), EDatabaseError);
+  EXPECT_FALSE(Conn->Connected());
+  EXPECT_LE(lostReports, 1);
+  t.Wijz.Cancel();
+  // A new connection starts clean; nothing was written.
+  Conn->Open();
+  auto other = Backend->Connect();
+  EXPECT_EQ(RawCount(*other, "SELECT COUNT(*) FROM tekwijz WHERE wijzinit = ?", {"kwijt"}), 0);
+  t.Open();
+  EXPECT_EQ(DrawingKeys(t.Tek), Drawings4001);
+}
+
 // What a table model over the data set hears.
 class TRecordingObserver : public TDatasetObserver {
 public:
   QStringList Heard;
   void DataSetChanged(TDataset&) override { Heard.append("reset"); }
   void RowChanged(TDataset&, int row) override { Heard.append(QString("row %1").arg(row)); }
-  void RowInserted(TDataset&, int row) override { Heard.append(QString("inserted %1").arg(row)); }
-  void RowRemoved(TDataset&, int row) override { Heard.append(QString("removed %1").arg(row)); }
+  void RowAboutToBeInserted(TDataset& ds, int row) override {
+    Heard.append(QString("inserting %1 of %2").arg(row).arg(ds.RowCount()));
+  }
+  void RowAboutToBeRemoved(TDataset& ds, int row) override {
+    Heard.append(QString("removing %1 of %2").arg(row).arg(ds.RowCount()));
+  }
+  void RowInserted(TDataset& ds, int row) override { Heard.append(QString("inserted %1 of %2").arg(row).arg(ds.RowCount())); }
+  void RowRemoved(TDataset& ds, int row) override { Heard.append(QString("removed %1 of %2").arg(row).arg(ds.RowCount())); }
   void CurrentRowChanged(TDataset&, int oldRow, int newRow) override { Heard.append(QString("current %1>%2").arg(oldRow).arg(newRow)); }
   void StateChanged(TDataset& ds) override { Heard.append(QString("state %1").arg(int(ds.State()))); }
 };
@@ -885,10 +1105,21 @@ TEST_P(RegisterContract, ViewsHearWhatChanged) {
             }),
             QStringList({"state 2", "row 1"}));
   EXPECT_EQ(heard([&] { t.Tek.Cancel(); }), QStringList({"state 1", "row 1"}));
-  EXPECT_EQ(heard([&] { t.Tek.Insert(); }), QStringList({"state 3", "inserted 1", "current 1>1"}));
-  EXPECT_EQ(heard([&] { t.Tek.Cancel(); }), QStringList({"removed 1", "state 1"}));
-  EXPECT_EQ(heard([&] { t.Tek.Delete(); }), QStringList({"removed 1"}));
+  // Rows come and go with a notice before the rows change (the count as it was) and one
+  // after (the new count).
+  EXPECT_EQ(heard([&] { t.Tek.Insert(); }), QStringList({"inserting 1 of 8", "inserted 1 of 9", "state 3", "current 1>1"}));
+  EXPECT_EQ(heard([&] { t.Tek.Cancel(); }), QStringList({"removing 1 of 9", "removed 1 of 8", "state 1"}));
+  EXPECT_EQ(heard([&] { t.Tek.Append(); }), QStringList({"inserting 8 of 8", "inserted 8 of 9", "state 3", "current 1>8"}));
+  EXPECT_EQ(heard([&] { t.Tek.Cancel(); }), QStringList({"removing 8 of 9", "removed 8 of 8", "state 1"}));
+  t.Tek.SetRecNo(2);
+  EXPECT_EQ(heard([&] { t.Tek.Delete(); }), QStringList({"removing 1 of 8", "removed 1 of 7"}));
   EXPECT_EQ(t.Tek.RowCount(), 7);
+  // A new row whose OnNewRecord refuses comes and goes again.
+  t.Tek.OnNewRecord = [](TDataset&) { throw EAbort(); };
+  EXPECT_EQ(heard([&] { EXPECT_THROW(t.Tek.Insert(), EAbort); }),
+            QStringList({"inserting 1 of 7", "inserted 1 of 8", "removing 1 of 8", "removed 1 of 7"}));
+  t.Tek.OnNewRecord = nullptr;
+  EXPECT_EQ(t.Tek.State(), TDataSetState::dsBrowse);
   // A new project re-selects the drawings: one reset.
   EXPECT_EQ(heard([&] { t.Prnr.Next(); }), QStringList({"reset"}));
   EXPECT_EQ(heard([&] { t.Prnr.Prior(); }), QStringList({"reset"}));

@@ -124,6 +124,7 @@ void TDatasetModel::TitlesChanged() {
 }
 
 void TDatasetModel::DataSetChanged(TDataset&) {
+  FPending = TPending::None;
   beginResetModel();
   if (!FOwnColumns) RebuildDefaultColumns();
   endResetModel();
@@ -136,14 +137,27 @@ void TDatasetModel::RowChanged(TDataset&, int row) {
   Q_EMIT headerDataChanged(Qt::Vertical, row, row);
 }
 
-// The data set has already changed when it tells; begin and end follow each other at once.
-void TDatasetModel::RowInserted(TDataset&, int row) {
+// The data set tells before its rows change (begin) and after (end). A "done" without its
+// "about to" (the model was attached in between) cannot be described row by row: reset.
+void TDatasetModel::RowAboutToBeInserted(TDataset&, int row) {
   beginInsertRows(QModelIndex(), row, row);
+  FPending = TPending::Insert;
+}
+
+void TDatasetModel::RowAboutToBeRemoved(TDataset&, int row) {
+  beginRemoveRows(QModelIndex(), row, row);
+  FPending = TPending::Remove;
+}
+
+void TDatasetModel::RowInserted(TDataset& dataSet, int) {
+  if (FPending != TPending::Insert) return DataSetChanged(dataSet);
+  FPending = TPending::None;
   endInsertRows();
 }
 
-void TDatasetModel::RowRemoved(TDataset&, int row) {
-  beginRemoveRows(QModelIndex(), row, row);
+void TDatasetModel::RowRemoved(TDataset& dataSet, int) {
+  if (FPending != TPending::Remove) return DataSetChanged(dataSet);
+  FPending = TPending::None;
   endRemoveRows();
 }
 

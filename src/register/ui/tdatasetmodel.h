@@ -54,6 +54,8 @@ public:
   // TDatasetObserver
   void DataSetChanged(TDataset& dataSet) override;
   void RowChanged(TDataset& dataSet, int row) override;
+  void RowAboutToBeInserted(TDataset& dataSet, int row) override;
+  void RowAboutToBeRemoved(TDataset& dataSet, int row) override;
   void RowInserted(TDataset& dataSet, int row) override;
   void RowRemoved(TDataset& dataSet, int row) override;
   void CurrentRowChanged(TDataset& dataSet, int oldRow, int newRow) override;
@@ -71,4 +73,7 @@ private:
   QVector<TGridColumn> FColumns;
   bool FOwnColumns = false;
   TDataset* FDataSet = nullptr;
+  // A beginInsertRows or beginRemoveRows waiting for the data set's "done".
+  enum class TPending { None, Insert, Remove };
+  TPending FPending = TPending::None;
 };

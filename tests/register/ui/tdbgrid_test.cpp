@@ -14,7 +14,9 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QAbstractItemModelTester>
 #include <QStyleOptionViewItem>
+#include <memory>
 
 namespace {
 
@@ -226,5 +228,107 @@ TEST_F(DBGridTest, FieldLabelsComeFromTheLanguageFile) {
                         QStringLiteral("Tekeningen"));
   EXPECT_EQ(Grid.ColumnTitle(3), QStringLiteral("Bladnr"));
 }
+
+// ---------------------------------------------------------------------------------------------
+// The grid's model keeps Qt's model contract (sort and filter proxies rely on it): Qt's own
+// model tester watches it while the data set inserts, removes, filters and re-selects.
+
+// Collects what QAbstractItemModelTester reports while it watches a model.
+class TModelContract {
+public:
+  explicit TModelContract(QAbstractItemModel* model) {
+    Active = this;
+    FOldHandler = qInstallMessageHandler(&Handler);
+    FTester = std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::Warning);
+  }
+  ~TModelContract() {
+    FTester.reset();
+    qInstallMessageHandler(FOldHandler);
+    Active = nullptr;
+  }
+  TModelContract(const TModelContract&) = delete;
+  TModelContract& operator=(const TModelContract&) = delete;
+  QStringList Failures;
+
+private:
+  static void Handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (Active && type != QtDebugMsg && context.category && qstrcmp(context.category, "qt.modeltest") == 0)
+      Active->Failures.append(message);
+    else if (Active && Active->FOldHandler)
+      Active->FOldHandler(type, context, message);
+  }
+  static inline TModelContract* Active = nullptr;
+  QtMessageHandler FOldHandler = nullptr;
+  std::unique_ptr<QAbstractItemModelTester> FTester;
+};
+
+struct TContractCase {
+  const char* Name;
+  std::function<void(TDataModKADRFD&)> Action;
+  int RowsAfter;
+};
+
+void PrintTo(const TContractCase& c, std::ostream* os) { *os << c.Name; }
+
+class ModelContractTest : public DBGridTest, public ::testing::WithParamInterface<TContractCase> {};
+
+TEST_P(ModelContractTest, QtsModelTesterFindsNothingToReport) {
+  TModelContract contract(Grid.model());
+  ASSERT_TRUE(contract.Failures.isEmpty()) << contract.Failures.join(u'\n').toStdString();
+  GetParam().Action(*Dm);
+  EXPECT_TRUE(contract.Failures.isEmpty()) << contract.Failures.join(u'\n').toStdString();
+  EXPECT_EQ(Grid.model()->rowCount(), GetParam().RowsAfter);
+  EXPECT_EQ(Grid.model()->rowCount(), Dm->TableTek.RowCount());
+  // The grid's current row is the data set's, whatever the view did while rows came and went.
+  if (Dm->TableTek.RowCount() > 0) {
+    EXPECT_EQ(Grid.currentIndex().row(), Dm->TableTek.CurrentRow());
+  }
+}
+
+const TContractCase ContractCases[] = {
+    {"InsertBeforeTheCurrentRow", [](TDataModKADRFD& dm) { dm.TableTek.Insert(); }, 3},
+    {"CancelOfAnInsert", [](TDataModKADRFD& dm) { dm.TableTek.Insert(); dm.TableTek.Cancel(); }, 2},
+    {"CancelOfAnAppend", [](TDataModKADRFD& dm) { dm.TableTek.Append(); dm.TableTek.Cancel(); }, 2},
+    {"AppendAndPost",
+     [](TDataModKADRFD& dm) {
+       dm.TableTek.Append();
+       dm.TableTek.FieldByName(QStringLiteral("aut")).SetAsString(QStringLiteral("ABC1"));
+       dm.TableTek.FieldByName(QStringLiteral("fase")).SetAsString(QStringLiteral("04"));
+       dm.TableTek.FieldByName(QStringLiteral("tnr")).SetAsString(QStringLiteral("100"));
+       dm.TableTek.Post();
+     },
+     3},
+    {"DeleteOfTheFirstRow", [](TDataModKADRFD& dm) { dm.TableTek.First(); dm.TableTek.Delete(); }, 1},
+    {"DeleteOfTheLastRow", [](TDataModKADRFD& dm) { dm.TableTek.Last(); dm.TableTek.Delete(); }, 1},
+    {"DeleteOfEveryRow", [](TDataModKADRFD& dm) { dm.TableTek.Delete(); dm.TableTek.Delete(); }, 0},
+    {"EditAndCancel",
+     [](TDataModKADRFD& dm) {
+       dm.TableTek.Edit();
+       dm.TableTek.FieldByName(QStringLiteral("onderw")).SetAsString(QStringLiteral("anders"));
+       dm.TableTek.Cancel();
+     },
+     2},
+    {"Filter",
+     [](TDataModKADRFD& dm) {
+       dm.TableTek.SetFilter(QStringLiteral("tnr='102'"));
+       dm.TableTek.SetFiltered(true);
+     },
+     1},
+    {"ReselectForAnotherProject", [](TDataModKADRFD& dm) { dm.TablePrnr.Next(); }, 0},
+    {"ReselectAndBack", [](TDataModKADRFD& dm) { dm.TablePrnr.Next(); dm.TablePrnr.Prior(); }, 2},
+    {"Refresh", [](TDataModKADRFD& dm) { dm.TableTek.Refresh(); }, 2},
+    {"CloseAndOpen", [](TDataModKADRFD& dm) { dm.TableTek.Close(); dm.TableTek.Open(); }, 2},
+    {"WalkWithControlsDisabled",
+     [](TDataModKADRFD& dm) {
+       TControlsDisabler off(dm.TableTek);
+       dm.TableTek.Append();
+       dm.TableTek.Cancel();
+       dm.TableTek.Delete();
+     },
+     1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Grid, ModelContractTest, ::testing::ValuesIn(ContractCases),
+                         [](const ::testing::TestParamInfo<TContractCase>& param) { return std::string(param.param.Name); });
 
 }  // namespace

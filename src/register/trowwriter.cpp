@@ -1,0 +1,127 @@
+#include "trowwriter.h"
+
+#include "tdberrors.h"
+#include "tdbconnection.h"
+#include "ttransaction.h"
+#include "variantaccess.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+bool SameValue(const QVariant& a, const QVariant& b) {
+  const bool an = IsNullValue(a), bn = IsNullValue(b);
+  if (an || bn) return an == bn;
+  return a == b;
+}
+
+}  // namespace
+
+void TRowWriter::Define(TDbConnection* connection, const QString& table, const QStringList& fieldNames,
+                        const std::vector<TFieldType>& types, const std::vector<int>& compareIdx,
+                        const std::vector<int>& keyIdx) {
+  FConnection = connection;
+  FTable = table;
+  FNames = fieldNames;
+  FTypes = types;
+  FCompareIdx = compareIdx;
+  FKeyIdx = keyIdx;
+  FInsertSql.clear();
+  if (table.isEmpty() || !connection) return;
+  const TSqlDialect& d = connection->Dialect();
+  QStringList cols, marks;
+  for (const QString& n : fieldNames) {
+    cols.append(d.QuoteIdent(n));
+    marks.append(QStringLiteral("?"));
+  }
+  FInsertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(d.QuoteIdent(table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+void TRowWriter::Clear() {
+  FConnection = nullptr;
+  FTable.clear();
+  FNames.clear();
+  FTypes.clear();
+  FCompareIdx.clear();
+  FKeyIdx.clear();
+  FInsertSql.clear();
+}
+
+QString TRowWriter::WhereOriginal(const QVariant* original, QVariantList& binds) const {
+  const TSqlDialect& d = FConnection->Dialect();
+  QStringList parts;
+  for (int i : FCompareIdx)
+    parts.append(d.NullSafeEqual(d.QuoteIdent(FNames.at(i)), d.ToDb(FTypes[i], original[i]), binds));
+  return parts.join(QStringLiteral(" AND "));
+}
+
+void TRowWriter::Insert(const QVariant* values) {
+  const TSqlDialect& d = FConnection->Dialect();
+  QSqlQuery& q = FConnection->Prepared(FInsertSql);
+  for (int i = 0; i < static_cast<int>(FTypes.size()); ++i) q.bindValue(i, d.ToDb(FTypes[i], values[i]));
+  FConnection->Exec(q);
+  q.finish();
+}
+
+bool TRowWriter::Update(const QVariant* original, const QVariant* edited) {
+  const TSqlDialect& d = FConnection->Dialect();
+  QStringList sets;
+  QVariantList binds;
+  for (int i = 0; i < static_cast<int>(FTypes.size()); ++i) {
+    if (SameValue(edited[i], original[i])) continue;
+    sets.append(d.QuoteIdent(FNames.at(i)) + QStringLiteral(" = ?"));
+    binds.append(d.ToDb(FTypes[i], edited[i]));
+  }
+  if (sets.isEmpty()) return true;  // nothing changed: nothing to write
+  const QString where = WhereOriginal(original, binds);
+  const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                          .arg(d.QuoteIdent(FTable), sets.join(QStringLiteral(", ")), where);
+  return ExecOneRow(sql, binds) > 0;
+}
+
+bool TRowWriter::Delete(const QVariant* original) {
+  QVariantList binds;
+  const QString where = WhereOriginal(original, binds);
+  const TSqlDialect& d = FConnection->Dialect();
+  return ExecOneRow(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.QuoteIdent(FTable), where), binds) > 0;
+}
+
+int TRowWriter::ExecOneRow(const QString& sql, const QVariantList& binds) {
+  // The WHERE names the row by all its values; in a table without a key, identical rows
+  // (or values equal under the server's collation) would all be hit. Such a statement is
+  // undone and refused rather than changing rows the user did not mean.
+  TTransaction transaction(*FConnection);
+  QSqlQuery& q = FConnection->Prepared(sql);
+  for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
+  FConnection->Exec(q);
+  const int affected = q.numRowsAffected();
+  q.finish();
+  if (affected > 1)
+    throw EDatabaseError(QStringLiteral("Deze regel staat meer dan eens in %1; er is niets gewijzigd.").arg(FTable),
+                         sql);
+  transaction.Commit();
+  return affected;
+}
+
+bool TRowWriter::ReadStored(const QVariant* original, QVariant* into) {
+  if (FKeyIdx.empty()) return false;
+  const TSqlDialect& d = FConnection->Dialect();
+  QVariantList binds;
+  QStringList parts;
+  for (int i : FKeyIdx)
+    parts.append(d.NullSafeEqual(d.QuoteIdent(FNames.at(i)), d.ToDb(FTypes[i], original[i]), binds));
+  const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(d.QuoteIdent(FTable), parts.join(QStringLiteral(" AND ")));
+  QSqlQuery& q = FConnection->Prepared(sql);
+  for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
+  FConnection->Exec(q);
+  const int n = static_cast<int>(FTypes.size());
+  bool found = false;
+  if (q.next() && q.record().count() == n) {
+    for (int i = 0; i < n; ++i) into[i] = d.FromDb(FTypes[i], q.value(i));
+    found = true;
+  }
+  q.finish();
+  return found;
+}

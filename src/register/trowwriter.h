@@ -1,0 +1,48 @@
+#pragma once
+// TRowWriter: writes the rows of one table back, every value a bound parameter.
+//
+// INSERT writes every field. UPDATE and DELETE find their row by the values it had when it
+// was read (all fields but blobs), so a row that another workstation changed or removed
+// meanwhile is not hit: they then report that no row was found, and the caller shows what
+// is stored now (ReadStored, by the key fields). A statement that would hit more than one
+// row (identical rows of a table without a key) is undone and refused.
+#include "tfield.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class TDbConnection;
+
+class TRowWriter {
+public:
+  // The table and its fields, in the order of the rows' values. `compareIdx`: the fields an
+  // original row is found by; `keyIdx`: the fields ReadStored finds a row by (may be empty).
+  void Define(TDbConnection* connection, const QString& table, const QStringList& fieldNames,
+              const std::vector<TFieldType>& types, const std::vector<int>& compareIdx,
+              const std::vector<int>& keyIdx);
+  void Clear();
+  bool HasKey() const { return !FKeyIdx.empty(); }
+
+  // Raises EDatabaseError when the database refuses.
+  void Insert(const QVariant* values);
+  // Writes the fields of `edited` that differ from `original`. False when the row as read
+  // is no longer stored; true when it was written or nothing differed.
+  bool Update(const QVariant* original, const QVariant* edited);
+  // False when the row as read is no longer stored.
+  bool Delete(const QVariant* original);
+  // Reads the stored row with the key values of `original` into `into`; false when none.
+  bool ReadStored(const QVariant* original, QVariant* into);
+
+private:
+  QString WhereOriginal(const QVariant* original, QVariantList& binds) const;
+  int ExecOneRow(const QString& sql, const QVariantList& binds);
+
+  TDbConnection* FConnection = nullptr;
+  QString FTable;
+  QStringList FNames;
+  std::vector<TFieldType> FTypes;
+  std::vector<int> FCompareIdx, FKeyIdx;
+  QString FInsertSql;
+};
