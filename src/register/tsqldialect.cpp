@@ -136,9 +136,12 @@ public:
   }
   // Lower case on both sides, compared by code point: the case is ignored whatever the
   // column's collation, and accents are not (as the register compares texts everywhere).
+  // The pattern is converted too: through ODBC it may arrive as bytes, which LOWER leaves.
   QString LikeNoCase(const QString& col, const QString& text, TLikeMatch match, QVariantList& binds) const override {
     binds.append((match == TLikeMatch::Contains ? QStringLiteral("%") : QString()) + LikeEscape(text) + u'%');
-    return QStringLiteral("LOWER(CONVERT(%1 USING utf8mb4)) COLLATE utf8mb4_bin LIKE LOWER(?)").arg(col) +
+    return QStringLiteral("LOWER(CONVERT(%1 USING utf8mb4)) COLLATE utf8mb4_bin LIKE "
+                          "LOWER(CONVERT(? USING utf8mb4)) COLLATE utf8mb4_bin")
+               .arg(col) +
            LikeEscapeClause();
   }
   bool CaseInsensitiveText() const override { return true; }

@@ -1,5 +1,6 @@
 // The search window's query: the SQL each kind of database gets, and the drawings it finds
 // on a real register as the user types into the boxes.
+#include "datamodkadrfd.h"
 #include "registerbackend.h"
 #include "registertestutil.h"
 #include "tsqldialect.h"
@@ -26,7 +27,9 @@ TEST(ZoekDialect, EveryKindEscapesTheTypedTextAndLimitsTheRows) {
        "SELECT * FROM t LIMIT 5"},
       {TDialectKind::SQLite, "ф", TMatch::Contains, "\"x\" GLOB ?", {"*[фФ]*"}, "SELECT * FROM t LIMIT 5"},
       {TDialectKind::MySQL, "a%b_c!d\\", TMatch::BeginsWith,
-       "LOWER(CONVERT(`x` USING utf8mb4)) COLLATE utf8mb4_bin LIKE LOWER(?) ESCAPE '!'", {"a!%b!_c!!d\\%"},
+       "LOWER(CONVERT(`x` USING utf8mb4)) COLLATE utf8mb4_bin LIKE LOWER(CONVERT(? USING utf8mb4)) COLLATE utf8mb4_bin"
+       " ESCAPE '!'",
+       {"a!%b!_c!!d\\%"},
        "SELECT * FROM t LIMIT 5"},
       {TDialectKind::MSSQL, "a%[b]_!", TMatch::Contains, "LOWER([x]) LIKE LOWER(?) ESCAPE '!'", {"%a!%![b]!_!!%"},
        "SELECT TOP 5 * FROM t"},
@@ -133,6 +136,34 @@ TEST_P(ZoekQuery, ADrawingAddedAfterwardsIsFound) {
   const TZoekResult r = ZoekDrawings(*Conn, {"", "", "zolder"});
   EXPECT_EQ(Keys(r), QStringList({"5400/ABC1/05/300"}));
   EXPECT_EQ(r.Total, 1);
+}
+
+// Through ODBC, where the driver may take texts as bytes, on the same register.
+TEST_P(ZoekQuery, FindsTheSameThroughOdbc) {
+  const QString odbcDriver = qEnvironmentVariable("VRIX_TEST_ODBC_DRIVER");
+  if (GetParam() != TBackendKind::MariaDB || odbcDriver.isEmpty())
+    GTEST_SKIP() << "ODBC runs on the MariaDB server with VRIX_TEST_ODBC_DRIVER set";
+  const TMySqlServer& s = Backend->Server();
+  TDriverSettings settings{s.Host, s.Port, Backend->DatabaseName(), s.User, s.Password, odbcDriver, QString()};
+  TDbConnection odbc;
+  odbc.SetParams(DriverParamLines(TDriverKind::ODBC, settings));
+  odbc.Open();
+  ASSERT_EQ(odbc.Dialect().Kind(), TDialectKind::MySQL);
+  const struct {
+    TZoekFilter Boxes;
+    QStringList Found;
+  } cases[] = {
+      {{"", "", "GEVEL"},
+       {"4001/ABC1/04/101", "4001/ABC1/05/101", "4001/SPEC/06/10%", "4002/ABC1/04/101", "5400/ABC1/04/101"}},
+      {{"", "%", ""}, {"4001/SPEC/06/10%"}},
+      {{"40", "ф", "фАСАД é"}, {"4002/XYZ2/04/Ф1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.Boxes.Prnr + " | " + c.Boxes.Tnr + " | " + c.Boxes.Onderw).toStdString());
+    const TZoekResult r = ZoekDrawings(odbc, c.Boxes);
+    EXPECT_EQ(Sorted(Keys(r)), c.Found);
+    EXPECT_EQ(r.Total, c.Found.size());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ZoekQuery, ::testing::Values(TBackendKind::SQLite, TBackendKind::MariaDB),
