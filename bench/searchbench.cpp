@@ -86,6 +86,14 @@ void NumberBoxKeystroke(const TBenchOptions& options, const TBenchBackend& b) {
           std::vector<QVariant> all;
           const int columns = tek.record().count();
           const int rows = ReadAll(tek, all);
+          // The two compared fields of every row as texts, ready for the loop.
+          struct TRow {
+            QString Aut, Tnr;
+          };
+          std::vector<TRow> texts;
+          texts.reserve(rows);
+          for (int r = 0; r < rows; ++r)
+            texts.push_back({all[r * columns + 1].toString(), all[r * columns + 3].toString()});
           PrepareRaw(wijz, QStringLiteral("SELECT * FROM tekwijz WHERE prnr = ? AND aut = ? AND tnr = ? ORDER BY prnr, aut, tnr, wijz"));
           const std::vector<TTyping> typing = Keystrokes(f.Keys());
           const int autIndex = 1, tnrIndex = 3;
@@ -98,10 +106,8 @@ void NumberBoxKeystroke(const TBenchOptions& options, const TBenchBackend& b) {
             const TTyping& t = typing[i++ % typing.size()];
             // The condition in a plain loop over the rows, the rows shown kept as indexes.
             view.clear();
-            for (int r = 0; r < rows; ++r) {
-              const QVariant* row = all.data() + static_cast<size_t>(r) * columns;
-              if (row[autIndex].toString() == t.Aut && row[tnrIndex].toString() == t.Tnr) view.push_back(r);
-            }
+            for (int r = 0; r < rows; ++r)
+              if (texts[r].Aut == t.Aut && texts[r].Tnr == t.Tnr) view.push_back(r);
             shown += static_cast<long>(view.size());
             // The revisions of the first drawing shown, read when it is another one.
             const QVariantList link = view.empty() ? QVariantList()
