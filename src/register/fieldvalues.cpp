@@ -15,7 +15,13 @@ class TFilterFlagScope {
 public:
   TFilterFlagScope(TDataset& table, bool filtered) : FTable(table), FWas(table.Filtered()) {
     FTable.DisableControls();
-    if (filtered != FWas) Switch(filtered);
+    try {
+      if (filtered != FWas) Switch(filtered);
+    } catch (...) {
+      // A filter that cannot be switched on (a field the table lacks) changes nothing.
+      FTable.EnableControls();
+      throw;
+    }
   }
   ~TFilterFlagScope() {
     if (FTable.Filtered() != FWas) {

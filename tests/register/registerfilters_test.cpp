@@ -6,6 +6,7 @@
 #include "registertestutil.h"
 #include "scriptedinteraction.h"
 #include "tdataset.h"
+#include "tdberrors.h"
 #include "tfilterview.h"
 #include "tregisterfilters.h"
 
@@ -303,6 +304,14 @@ TEST_P(RegisterFilters, DistinctFieldValuesReadsTheRowsAsAskedWithoutMoving) {
   QStringList shownOnly;
   DistinctFieldValues(*Tek, "tekwak", true, shownOnly);
   EXPECT_EQ(shownOnly, QStringList({"A"}));
+  // A filter that cannot be switched on raises and leaves the table as it was, its display on.
+  Type("", "", "");
+  Tek->SetFilter("onbekend='x'");
+  QStringList none;
+  EXPECT_THROW(DistinctFieldValues(*Tek, "aut", true, none), EFilterError);
+  EXPECT_FALSE(Tek->ControlsDisabled());
+  EXPECT_FALSE(Tek->Filtered());
+  EXPECT_EQ(Current(), "XYZ2/04/199");
 }
 
 TEST_P(RegisterFilters, QueryLinesAndPlaceholdersReadTheRows) {
