@@ -6,6 +6,8 @@
 #include "tsqldialect.h"
 #include "zoekquery.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -136,6 +138,21 @@ TEST_P(ZoekQuery, ADrawingAddedAfterwardsIsFound) {
   const TZoekResult r = ZoekDrawings(*Conn, {"", "", "zolder"});
   EXPECT_EQ(Keys(r), QStringList({"5400/ABC1/05/300"}));
   EXPECT_EQ(r.Total, 1);
+}
+
+// Some ODBC drivers get texts as bytes (TSqlDialect::BindTextAsBytes): the case is still
+// ignored for a pattern that arrives so.
+TEST_P(ZoekQuery, APatternBoundAsBytesStillIgnoresCase) {
+  if (GetParam() != TBackendKind::MariaDB) GTEST_SKIP() << "texts go as bytes only to servers reached through ODBC";
+  auto dialect = TSqlDialect::Make(Conn->Dialect().Kind());
+  const TZoekStatement st = ZoekStatement(*dialect, {"", "", "GEVEL"});
+  QSqlQuery q(Conn->Database());
+  ASSERT_TRUE(q.prepare(st.Sql)) << q.lastError().text().toStdString();
+  for (int i = 0; i < st.Binds.size(); ++i) q.bindValue(i, st.Binds.at(i).toString().toUtf8());
+  ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+  int rows = 0;
+  while (q.next()) ++rows;
+  EXPECT_EQ(rows, 5);
 }
 
 // Through ODBC, where the driver may take texts as bytes, on the same register.
