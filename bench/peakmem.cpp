@@ -5,9 +5,10 @@
 //
 // Stages: connected (data module made, nothing open); the four register tables open on the
 // largest project and every drawing visited with its revisions; with --with-search also the
-// search window's table of all drawings. Prints table rows in the format of vrix_bench.
+// search window with a query shown. Prints table rows in the format of vrix_bench.
 #include "benchenv.h"
 #include "taldate.h"
+#include "zoekquery.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -63,12 +64,15 @@ int main(int argc, char** argv) {
                 qPrintable(backend->Name), qPrintable(MiB(project)), qPrintable(MiB(connected)),
                 ok ? " ok" : " **missed**");
     if (withSearch) {
-      dm.Table1.Open();
+      // The search window with a query shown: the subject box holding "gevel".
+      const TZoekResult shown = ZoekDrawings(dm.MyConnection1, {QString(), QString(), QStringLiteral("gevel")});
       const long search = PeakRssKiB();
-      std::fprintf(stderr, "vrix_peakmem: %s: search table of %d drawings open; peak %ld KiB\n", qPrintable(backend->Name),
-                   dm.Table1.RecordCount(), search);
-      std::printf("| peak memory, + search table (all drawings) | %s | %s | %s (project open) | - | (no target) |\n",
-                  qPrintable(backend->Name), qPrintable(MiB(search)), qPrintable(MiB(project)));
+      std::fprintf(stderr, "vrix_peakmem: %s: search window showing %lld of %d drawings; peak %ld KiB\n",
+                   qPrintable(backend->Name), static_cast<long long>(shown.Rows.size()), shown.Total, search);
+      const bool searchOk = search / 1024.0 < LimitMiB;
+      std::printf("| peak memory, + search window with a query shown | %s | %s | %s (project open) | - | < 150 MB%s |\n",
+                  qPrintable(backend->Name), qPrintable(MiB(search)), qPrintable(MiB(project)),
+                  searchOk ? " ok" : " **missed**");
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vrix_peakmem: %s\n", e.what());

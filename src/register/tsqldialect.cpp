@@ -70,6 +70,31 @@ public:
     binds.append(value);
     return col + QStringLiteral(" IS ?");
   }
+  // SQLite's LIKE ignores the case of ASCII letters only. A text with other letters is
+  // matched by GLOB (case-sensitive, "*" for any text) with every letter written as the set
+  // of its lower and upper case ("[éÉ]"), so the case of every script is ignored.
+  QString LikeNoCase(const QString& col, const QString& text, TLikeMatch match, QVariantList& binds) const override {
+    bool wide = false;
+    for (const QChar c : text)
+      if (c.unicode() > 127) wide = true;
+    if (!wide) {
+      binds.append((match == TLikeMatch::Contains ? QStringLiteral("%") : QString()) + LikeEscape(text) + u'%');
+      return col + QStringLiteral(" LIKE ?") + LikeEscapeClause();
+    }
+    QString pattern = match == TLikeMatch::Contains ? QStringLiteral("*") : QString();
+    for (const char32_t code : text.toUcs4()) {
+      const char32_t lower = QChar::toLower(code);
+      const char32_t upper = QChar::toUpper(code);
+      if (lower != upper)
+        pattern += u'[' + QString::fromUcs4(&lower, 1) + QString::fromUcs4(&upper, 1) + u']';
+      else if (code == U'*' || code == U'?' || code == U'[')
+        pattern += u'[' + QString::fromUcs4(&code, 1) + u']';
+      else
+        pattern += QString::fromUcs4(&code, 1);
+    }
+    binds.append(pattern + u'*');
+    return col + QStringLiteral(" GLOB ?");
+  }
   // SQLite keeps dates as ISO text: they sort and compare as dates that way.
   QVariant ToDb(TFieldType type, const QVariant& value) const override {
     if (IsNullValue(value)) return TypedNull(type);
@@ -106,6 +131,16 @@ public:
   QString NullSafeEqual(const QString& col, const QVariant& value, QVariantList& binds) const override {
     binds.append(value);
     return col + QStringLiteral(" <=> ?");
+  }
+  // Lower case on both sides, compared by code point: the case is ignored whatever the
+  // column's collation, and accents are not (as the register compares texts everywhere).
+  // The pattern is converted too: through ODBC it may arrive as bytes, which LOWER leaves.
+  QString LikeNoCase(const QString& col, const QString& text, TLikeMatch match, QVariantList& binds) const override {
+    binds.append((match == TLikeMatch::Contains ? QStringLiteral("%") : QString()) + LikeEscape(text) + u'%');
+    return QStringLiteral("LOWER(CONVERT(%1 USING utf8mb4)) COLLATE utf8mb4_bin LIKE "
+                          "LOWER(CONVERT(? USING utf8mb4)) COLLATE utf8mb4_bin")
+               .arg(col) +
+           LikeEscapeClause();
   }
   bool CaseInsensitiveText() const override { return true; }
   // Through ODBC the catalog functions list the tables of every database on the server:
@@ -145,6 +180,19 @@ public:
     return col + QStringLiteral(" = ?");
   }
   bool CaseInsensitiveText() const override { return true; }
+  // "[" opens a set of characters in a LIKE pattern of SQL Server.
+  QString LikeEscape(const QString& text) const override {
+    QString result;
+    result.reserve(text.size() + 4);
+    for (const QChar c : text) {
+      if (c == u'!' || c == u'%' || c == u'_' || c == u'[') result += u'!';
+      result += c;
+    }
+    return result;
+  }
+  QString SelectFirstRows(const QString& body, int count) const override {
+    return QStringLiteral("SELECT TOP %1 ").arg(count) + body;
+  }
 
 protected:
   // NVARCHAR columns take UTF-16 (little endian) bytes as their text.
@@ -174,6 +222,24 @@ public:
       return f.Size > 0 && f.Size <= 255 ? QStringLiteral("VARCHAR(%1)").arg(f.Size)
                                          : QStringLiteral("MEMO");
     }
+  }
+  // Access knows no ESCAPE: a special character stands literally inside brackets. Besides
+  // the ODBC wildcards, those of Access's own notation are bracketed too.
+  QString LikeEscape(const QString& text) const override {
+    QString result;
+    result.reserve(text.size() + 8);
+    for (const QChar c : text) {
+      if (c == u'%' || c == u'_' || c == u'[' || c == u'*' || c == u'?' || c == u'#')
+        result += u'[' + QString(c) + u']';
+      else
+        result += c;
+    }
+    return result;
+  }
+  QString LikeEscapeClause() const override { return QString(); }
+  QString LikeNoCase(const QString& col, const QString& text, TLikeMatch match, QVariantList& binds) const override {
+    binds.append((match == TLikeMatch::Contains ? QStringLiteral("%") : QString()) + LikeEscape(text) + u'%');
+    return QStringLiteral("LCASE(%1) LIKE LCASE(?)").arg(col);
   }
   // Access keeps every date as a date-time.
   QVariant ToDb(TFieldType type, const QVariant& value) const override {
@@ -234,6 +300,26 @@ QVariant TSqlDialect::FromDb(TFieldType type, const QVariant& value) const {
 QVariant TSqlDialect::TakeFromDb(TFieldType type, QVariant&& value) const {
   if (type == TFieldType::ftString && TextIn(value)) return std::move(value);
   return FromDb(type, value);
+}
+
+QString TSqlDialect::LikeEscape(const QString& text) const {
+  QString result;
+  result.reserve(text.size() + 4);
+  for (const QChar c : text) {
+    if (c == u'!' || c == u'%' || c == u'_') result += u'!';
+    result += c;
+  }
+  return result;
+}
+
+QString TSqlDialect::LikeNoCase(const QString& col, const QString& text, TLikeMatch match,
+                                QVariantList& binds) const {
+  binds.append((match == TLikeMatch::Contains ? QStringLiteral("%") : QString()) + LikeEscape(text) + u'%');
+  return QStringLiteral("LOWER(%1) LIKE LOWER(?)").arg(col) + LikeEscapeClause();
+}
+
+QString TSqlDialect::SelectFirstRows(const QString& body, int count) const {
+  return QStringLiteral("SELECT ") + body + QStringLiteral(" LIMIT %1").arg(count);
 }
 
 bool TSqlDialect::IsConnectionLost(const QSqlError& error) const {

@@ -87,6 +87,22 @@ public:
   // false when it may still be open, with the reason in `error`.
   virtual bool EndReadSnapshot(QSqlDatabase& db, QSqlError& error) const;
 
+  // Text search. A condition that is true when the text of `quotedColumn` begins with, or
+  // contains, `text`, ignoring case; every character of `text` is taken literally (the LIKE
+  // wildcards and the escape character are escaped). The pattern values to bind are
+  // appended to `binds`, as texts (bind them through ToDb).
+  enum class TLikeMatch { BeginsWith, Contains };
+  virtual QString LikeNoCase(const QString& quotedColumn, const QString& text, TLikeMatch match,
+                             QVariantList& binds) const;
+  // `text` with the characters that LIKE treats specially escaped for LikeEscapeClause.
+  virtual QString LikeEscape(const QString& text) const;
+  // " ESCAPE '!'" after a LIKE whose pattern came from LikeEscape; empty when the database
+  // escapes by other means.
+  virtual QString LikeEscapeClause() const { return QStringLiteral(" ESCAPE '!'"); }
+  // A SELECT of the first `count` rows: `body` is everything after the word SELECT
+  // ("columns FROM ... WHERE ... ORDER BY ...").
+  virtual QString SelectFirstRows(const QString& body, int count) const;
+
   // Parameter lines ("DriverID=MySql", "Server=...", ...) as Qt settings; DriverID names
   // the kind: MySql -> QMYSQL (matched rows count as affected), MSSQL and ODBC -> QODBC with
   // a connection string whose values are enclosed in {}, SQLite -> QSQLITE on a file.

@@ -1,0 +1,31 @@
+#pragma once
+// Reading many rows of a data set without walking its cursor: every move of the drawing table
+// fires the register rules, so these helpers read the buffered rows and leave the current row
+// where it was.
+#include "tdataset.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Adds every non-empty value of field `fieldName` that `list` does not hold yet, in row order,
+// reading the rows the table shows with its filter flag set to `filtered`. The filter flag,
+// the current row and the display are as before afterwards, and no scroll event fires.
+// Raises EVrixError for an unknown field.
+void DistinctFieldValues(TDataset& table, const QString& fieldName, bool filtered, QStringList& list);
+
+// For every row of `query` (its filter switched off meanwhile) adds "key text", or the key
+// alone when the text is empty or `textField` is empty. The filter flag and the current row
+// are as before afterwards.
+void QueryLines(TDataset& query, const QString& keyField, const QString& textField, QStringList& list);
+
+// Replaces every "#FIELD#" (the field name in upper case) in `text` by that field's text in
+// the current row, for every field of the table.
+QString ReplaceFieldPlaceholders(const TDataset& table, const QString& text);
+
+// The bookmarks of every row the data set shows, in order (a new unposted row left out).
+QList<TBookmark> ShownRowBookmarks(const TDataset& table);
+
+// The first shown row from `from` on whose field `fieldName` contains `text` ignoring case;
+// -1 when none does.
+int FindShownRowContaining(const TDataset& table, const QString& fieldName, const QString& text, int from);
