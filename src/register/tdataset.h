@@ -50,6 +50,7 @@
 #include <memory>
 #include <vector>
 
+class EDatabaseError;
 class TDbConnection;
 class TFilterExpr;
 class TSqlDialect;
@@ -307,6 +308,11 @@ private:
   void DiscardEdit();
   void Place(int row, bool inserting, int oldPos);
   [[noreturn]] void RowChangedElsewhere(int row);
+  // Refuses (EDatabaseError) a text of the edit buffer longer than its field.
+  void CheckTextSizes() const;
+  // Raises `error` of a write of the row `values` again with the Dutch text, after the
+  // database's own went to the log.
+  [[noreturn]] void RaiseWriteError(const EDatabaseError& error, const QVariant* values, bool deleting) const;
 
   QString FName;
   TDbConnection* FConnection;

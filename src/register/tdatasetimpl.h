@@ -37,6 +37,7 @@ struct TDataset::TImpl {
 
   // Master–detail: the master's link values the rows were selected for.
   QVariantList LinkValues;
+  std::vector<int> LinkBinds;  // how often each link value is bound in the select
   bool LinkValid = false;
   bool Stale = false;
   std::vector<TDataset*> Details;

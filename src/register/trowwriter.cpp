@@ -52,8 +52,10 @@ void TRowWriter::Clear() {
 QString TRowWriter::WhereOriginal(const QVariant* original, QVariantList& binds) const {
   const TSqlDialect& d = FConnection->Dialect();
   QStringList parts;
+  // Exactly the values read: under a case- or accent-insensitive collation a change made
+  // elsewhere ("gevel" -> "Gevel") would otherwise go unseen and be overwritten.
   for (int i : FCompareIdx)
-    parts.append(d.NullSafeEqual(d.QuoteIdent(FNames.at(i)), d.ToDb(FTypes[i], original[i]), binds));
+    parts.append(d.ExactEqual(d.QuoteIdent(FNames.at(i)), FTypes[i], d.ToDb(FTypes[i], original[i]), binds));
   return parts.join(QStringLiteral(" AND "));
 }
 
@@ -99,7 +101,7 @@ int TRowWriter::ExecOneRow(const QString& sql, const QVariantList& binds) {
   const int affected = q.numRowsAffected();
   q.finish();
   if (affected > 1)
-    throw EDatabaseError(QStringLiteral("Deze regel staat meer dan eens in %1; er is niets gewijzigd.").arg(FTable),
+    throw EAmbiguousRow(QStringLiteral("Deze regel staat meer dan eens in %1; er is niets gewijzigd.").arg(FTable),
                          sql);
   transaction.Commit();
   return affected;
@@ -111,7 +113,7 @@ bool TRowWriter::ReadStored(const QVariant* original, QVariant* into) {
   QVariantList binds;
   QStringList parts;
   for (int i : FKeyIdx)
-    parts.append(d.NullSafeEqual(d.QuoteIdent(FNames.at(i)), d.ToDb(FTypes[i], original[i]), binds));
+    parts.append(d.ExactEqual(d.QuoteIdent(FNames.at(i)), FTypes[i], d.ToDb(FTypes[i], original[i]), binds));
   const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(d.QuoteIdent(FTable), parts.join(QStringLiteral(" AND ")));
   QSqlQuery& q = FConnection->Prepared(sql);
   for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));

@@ -1,6 +1,7 @@
 #include "tsqldialect.h"
 
 #include "registerschema.h"
+#include "tdberrors.h"
 #include "variantaccess.h"
 
 #include <QDate>
@@ -72,6 +73,15 @@ public:
     binds.append(value);
     return col + QStringLiteral(" IS ?");
   }
+  // A column declared with another collation (NOCASE) is still compared byte for byte.
+  QString ExactEqual(const QString& col, TFieldType type, const QVariant& value, QVariantList& binds) const override {
+    binds.append(value);
+    if (type != TFieldType::ftString) return col + QStringLiteral(" IS ?");
+    return col + QStringLiteral(" IS ? COLLATE BINARY");
+  }
+  QString OrderTerm(const QString& col, TFieldType type) const override {
+    return type == TFieldType::ftString ? col + QStringLiteral(" COLLATE BINARY") : col;
+  }
   // SQLite keeps dates as ISO text: they sort and compare as dates that way.
   QVariant ToDb(TFieldType type, const QVariant& value) const override {
     if (IsNullValue(value)) return TypedNull(type);
@@ -109,7 +119,28 @@ public:
     binds.append(value);
     return col + QStringLiteral(" <=> ?");
   }
-  bool CaseInsensitiveText() const override { return true; }
+  // The column's collation (utf8mb4_unicode_ci) equates "Gevel" and "gevel", "cafe" and
+  // "café", "101" and "101 ": the bytes decide. The ordinary comparison keeps the index.
+  QString ExactEqual(const QString& col, TFieldType type, const QVariant& value, QVariantList& binds) const override {
+    binds.append(value);
+    if (type != TFieldType::ftString) return col + QStringLiteral(" <=> ?");
+    binds.append(value);
+    return QStringLiteral("(%1 <=> ? AND CAST(%1 AS BINARY) <=> CAST(? AS BINARY))").arg(col);
+  }
+  QString OrderTerm(const QString& col, TFieldType type) const override {
+    return type == TFieldType::ftString ? QStringLiteral("CAST(%1 AS BINARY)").arg(col) : col;
+  }
+  // A server without strict mode cuts a text longer than its column and reports success;
+  // this session asks for strict writes, keeping the server's other modes.
+  void PrepareSession(QSqlDatabase& db) const override {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral(
+            "SET SESSION sql_mode = IF(FIND_IN_SET('STRICT_ALL_TABLES', @@SESSION.sql_mode) > 0, "
+            "@@SESSION.sql_mode, CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'STRICT_ALL_TABLES'))"))) {
+      const QSqlError e = q.lastError();
+      throw EDatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), q.lastQuery(), e.nativeErrorCode());
+    }
+  }
   // Through ODBC the catalog functions list the tables of every database on the server:
   // ask for those of the connected one.
   QStringList Tables(const QSqlDatabase& db) const override {
@@ -146,7 +177,19 @@ public:
     binds.append(value);
     return col + QStringLiteral(" = ?");
   }
-  bool CaseInsensitiveText() const override { return true; }
+  // A binary collation decides case and accents; trailing blanks, which "=" ignores on
+  // SQL Server whatever the collation, by the stored length.
+  QString ExactEqual(const QString& col, TFieldType type, const QVariant& value, QVariantList& binds) const override {
+    if (IsNullValue(value)) return col + QStringLiteral(" IS NULL");
+    binds.append(value);
+    if (type != TFieldType::ftString) return col + QStringLiteral(" = ?");
+    binds.append(value);
+    binds.append(value);
+    return QStringLiteral("(%1 = ? AND %1 = ? COLLATE Latin1_General_BIN2 AND DATALENGTH(%1) = DATALENGTH(?))").arg(col);
+  }
+  QString OrderTerm(const QString& col, TFieldType type) const override {
+    return type == TFieldType::ftString ? col + QStringLiteral(" COLLATE Latin1_General_BIN2") : col;
+  }
 
 protected:
   // NVARCHAR columns take UTF-16 (little endian) bytes as their text.
@@ -177,6 +220,16 @@ public:
                                          : QStringLiteral("MEMO");
     }
   }
+  // StrComp with mode 0 compares binary; Access has no binary order.
+  QString ExactEqual(const QString& col, TFieldType type, const QVariant& value, QVariantList& binds) const override {
+    if (IsNullValue(value)) return col + QStringLiteral(" IS NULL");
+    binds.append(value);
+    if (type != TFieldType::ftString) return col + QStringLiteral(" = ?");
+    binds.append(value);
+    return QStringLiteral("(%1 = ? AND StrComp(%1, ?, 0) = 0)").arg(col);
+  }
+  QString OrderTerm(const QString& col, TFieldType) const override { return col; }
+  bool BinaryTextOrder() const override { return false; }
   // Access keeps every date as a date-time.
   QVariant ToDb(TFieldType type, const QVariant& value) const override {
     if (type == TFieldType::ftDate && !IsNullValue(value))
