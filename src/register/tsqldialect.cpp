@@ -130,6 +130,7 @@ public:
   QString OrderTerm(const QString& col, TFieldType type) const override {
     return type == TFieldType::ftString ? QStringLiteral("CAST(%1 AS BINARY)").arg(col) : col;
   }
+  QString LockingReadSuffix() const override { return QStringLiteral(" FOR UPDATE"); }
   // A server without strict mode cuts a text longer than its column and reports success;
   // this session asks for strict writes, keeping the server's other modes.
   void PrepareSession(QSqlDatabase& db) const override {

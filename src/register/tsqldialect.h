@@ -65,6 +65,9 @@ public:
   // ordinary comparison as well, so that an index on the column can still find the row.
   virtual QString ExactEqual(const QString& quotedColumn, TFieldType type, const QVariant& value,
                              QVariantList& binds) const = 0;
+  // Text after a SELECT that locks the rows read, and the gaps between them, until the
+  // transaction ends (" FOR UPDATE"); empty where the database locks otherwise.
+  virtual QString LockingReadSuffix() const { return QString(); }
   // The ORDER BY term of a column: texts by character code (binary), other types as they are.
   virtual QString OrderTerm(const QString& quotedColumn, TFieldType type) const = 0;
   // Whether OrderTerm orders texts by character code; false where the database has no
