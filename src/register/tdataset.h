@@ -213,6 +213,12 @@ public:
   void Post();
   void Cancel();
   void Delete();  // the current row; in insert state it cancels
+  // How many stored rows hold exactly the values of the current row: 1 normally, more for
+  // identical copies that no unique key kept out, 0 when it is gone.
+  int StoredCopies() const;
+  // Makes the next Delete remove exactly one stored copy of the current row (set from
+  // BeforeDelete after the user chose to remove one of identical rows).
+  void SetDeleteOneCopy(bool on);
   // True when a field was set since Edit/Insert.
   bool Modified() const { return FModified; }
   // Goes back to browse state: posts when modified, else cancels.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -233,6 +234,16 @@ void TDataset::RowChangedElsewhere(int row) {
   throw ERecordChanged(RecordChangedMessage);
 }
 
+int TDataset::StoredCopies() const {
+  CheckActive();
+  Sync();
+  TImpl& m = *FImpl;
+  if (m.Cur < 0 || m.Cur >= m.ViewCount() || FState == TDataSetState::dsInsert) return 0;
+  return m.Writer.CountStored(m.Row(m.Rows.View[m.Cur]));
+}
+
+void TDataset::SetDeleteOneCopy(bool on) { FImpl->DeleteOneCopy = on; }
+
 void TDataset::Delete() {
   CheckActive();
   Sync();
@@ -253,9 +264,11 @@ void TDataset::Delete() {
     together.reset();
     NotifyDetails(true);  // details show what the database holds again
   };
+  m.DeleteOneCopy = false;
   try {
     RunEvent(BeforeDelete);
   } catch (...) {
+    m.DeleteOneCopy = false;
     if (!outer && FConnection->InTransaction()) {
       together.emplace(*FConnection, TTransaction::TAdopt{});
       rolledBack();
@@ -265,6 +278,7 @@ void TDataset::Delete() {
   if (!outer) together.emplace(*FConnection, TTransaction::TAdopt{});
   if (together && !FConnection->InTransaction()) together.reset();
   const int row = m.Rows.View[m.Cur];
+  const bool oneCopy = std::exchange(m.DeleteOneCopy, false);
   bool deleted = false;
   try {
     RunEvent(BeforeScroll);
@@ -275,7 +289,7 @@ void TDataset::Delete() {
       SetState(TDataSetState::dsBrowse);
     }
     try {
-      deleted = m.Writer.Delete(m.Row(row));
+      deleted = oneCopy ? m.Writer.DeleteOne(m.Row(row)) : m.Writer.Delete(m.Row(row));
       if (deleted && together) together->Commit();
     } catch (const EDatabaseError& e) {
       RaiseWriteError(e, m.Row(row), true);

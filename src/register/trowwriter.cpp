@@ -90,6 +90,29 @@ bool TRowWriter::Delete(const QVariant* original) {
   return ExecOneRow(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.QuoteIdent(FTable), where), binds) > 0;
 }
 
+int TRowWriter::CountStored(const QVariant* original) {
+  QVariantList binds;
+  const QString where = WhereOriginal(original, binds);
+  const TSqlDialect& d = FConnection->Dialect();
+  QSqlQuery& q = FConnection->Prepared(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(d.QuoteIdent(FTable), where));
+  for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
+  FConnection->Exec(q);
+  const int count = q.next() ? q.value(0).toInt() : 0;
+  q.finish();
+  return count;
+}
+
+bool TRowWriter::DeleteOne(const QVariant* original) {
+  QVariantList binds;
+  const QString where = WhereOriginal(original, binds);
+  const TSqlDialect& d = FConnection->Dialect();
+  const QString sql = d.DeleteOneSql(d.QuoteIdent(FTable), where);
+  if (sql.isEmpty())
+    throw EAmbiguousRow(QStringLiteral("Deze regel staat meer dan eens in %1; deze database kan er niet één van "
+                                       "verwijderen.").arg(FTable));
+  return ExecOneRow(sql, binds) > 0;
+}
+
 int TRowWriter::ExecOneRow(const QString& sql, const QVariantList& binds) {
   // The WHERE names the row by all its values; in a table without a key, identical rows
   // (or values equal under the server's collation) would all be hit. Such a statement is

@@ -82,6 +82,9 @@ public:
   QString OrderTerm(const QString& col, TFieldType type) const override {
     return type == TFieldType::ftString ? col + QStringLiteral(" COLLATE BINARY") : col;
   }
+  QString DeleteOneSql(const QString& table, const QString& where) const override {
+    return QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(table, where);
+  }
   // SQLite keeps dates as ISO text: they sort and compare as dates that way.
   QVariant ToDb(TFieldType type, const QVariant& value) const override {
     if (IsNullValue(value)) return TypedNull(type);
@@ -131,6 +134,9 @@ public:
     return type == TFieldType::ftString ? QStringLiteral("CAST(%1 AS BINARY)").arg(col) : col;
   }
   QString LockingReadSuffix() const override { return QStringLiteral(" FOR UPDATE"); }
+  QString DeleteOneSql(const QString& table, const QString& where) const override {
+    return QStringLiteral("DELETE FROM %1 WHERE %2 LIMIT 1").arg(table, where);
+  }
   // A server without strict mode cuts a text longer than its column and reports success;
   // this session asks for strict writes, keeping the server's other modes.
   void PrepareSession(QSqlDatabase& db) const override {
@@ -191,6 +197,9 @@ public:
   QString OrderTerm(const QString& col, TFieldType type) const override {
     return type == TFieldType::ftString ? col + QStringLiteral(" COLLATE Latin1_General_BIN2") : col;
   }
+  QString DeleteOneSql(const QString& table, const QString& where) const override {
+    return QStringLiteral("DELETE TOP (1) FROM %1 WHERE %2").arg(table, where);
+  }
 
 protected:
   // NVARCHAR columns take UTF-16 (little endian) bytes as their text.
@@ -231,6 +240,7 @@ public:
   }
   QString OrderTerm(const QString& col, TFieldType) const override { return col; }
   bool BinaryTextOrder() const override { return false; }
+  QString DeleteOneSql(const QString&, const QString&) const override { return QString(); }
   // Access keeps every date as a date-time.
   QVariant ToDb(TFieldType type, const QVariant& value) const override {
     if (type == TFieldType::ftDate && !IsNullValue(value))

@@ -68,6 +68,9 @@ public:
   // Text after a SELECT that locks the rows read, and the gaps between them, until the
   // transaction ends (" FOR UPDATE"); empty where the database locks otherwise.
   virtual QString LockingReadSuffix() const { return QString(); }
+  // A DELETE of exactly one of the rows that `where` finds (one of identical copies); empty
+  // where the database has no such statement.
+  virtual QString DeleteOneSql(const QString& quotedTable, const QString& where) const = 0;
   // The ORDER BY term of a column: texts by character code (binary), other types as they are.
   virtual QString OrderTerm(const QString& quotedColumn, TFieldType type) const = 0;
   // Whether OrderTerm orders texts by character code; false where the database has no

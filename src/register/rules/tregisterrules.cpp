@@ -290,6 +290,9 @@ void TRegisterRules::TableTekBeforeDeleteCallback(TDataset& ds) {
   const QString tnr = FieldText(ds, QStringLiteral("tnr"));
   LogLine(QStringLiteral("TableTekBeforeDeleteCallback:") + tnr);
   if (FView.SelectedTekRows().size() > 1) ShowTimedMessage(QStringLiteral("Wis regels 1 voor 1 aub..."));
+  // Identical copies of the drawing (no working unique key kept them out) can only go one
+  // at a time; the revisions and files stay with the copies that remain.
+  if (AskDeleteOneCopy(ds)) return;
   TDataset& wijz = Wijz();
   if (!wijz.Active()) return;
   wijz.CheckBrowseMode();
@@ -494,6 +497,27 @@ void TRegisterRules::EndHeldFiles(const QList<THeldFile>& held, bool committed) 
   if (!notBack.isEmpty()) ShowMessage(TMsgKind::Warning, FilesNotRestoredMessage(notBack));
 }
 
+bool TRegisterRules::AskDeleteOneCopy(TDataset& ds) {
+  const int copies = ds.StoredCopies();
+  if (copies <= 1) return false;
+  const auto text = [&ds](const char* field) {
+    const QString value = FieldText(ds, QString::fromLatin1(field));
+    return value.isEmpty() ? QStringLiteral("(leeg)") : value;
+  };
+  const bool drawing = &ds == &Tek();
+  const QString row = drawing ? QStringLiteral("Tekening %1 (project %2, auteur %3, fase %4)")
+                                    .arg(text("tnr"), text("prnr"), text("aut"), text("fase"))
+                              : QStringLiteral("Wijziging %1 van tekening %2 (project %3, auteur %4)")
+                                    .arg(text("wijz"), text("tnr"), text("prnr"), text("aut"));
+  if (AskYesNo(QStringLiteral("%1 staat %2 keer met precies dezelfde gegevens in het register.\r\n"
+                              "Eén ervan verwijderen? De andere blijven staan.")
+                   .arg(row)
+                   .arg(copies)) != TAnswer::Yes)
+    Abort();
+  ds.SetDeleteOneCopy(true);
+  return true;
+}
+
 QStringList TRegisterRules::StoredWijzLetters(bool lock) {
   TDbConnection& c = FDm.MyConnection1;
   const TSqlDialect& d = c.Dialect();
@@ -552,6 +576,8 @@ void TRegisterRules::TableWijzBeforeDeleteCallback(TDataset&) {
   if (FDeletingDrawing) return;
   TBusyScope busy(*this);
   FHeldForDelete = false;
+  // One of identical copies: its files belong to the copies that stay.
+  if (AskDeleteOneCopy(Wijz())) return;
   QList<THeldFile> held;
   if (!HoldFilesOfCurrentWijz(held)) {
     // The user kept a file (or one could not go): the revision stays, and the files the

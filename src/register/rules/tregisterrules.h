@@ -146,6 +146,10 @@ private:
   // After the register decided: held files removed for good (`committed`) or put back; what
   // cannot be put back is reported.
   void EndHeldFiles(const QList<THeldFile>& held, bool committed);
+  // When the database holds the current row of `ds` (drawing or revision) more than once
+  // with exactly the same values: asks whether to delete one copy (EAbort on No) and makes
+  // the delete remove exactly one. False when the row is stored once.
+  bool AskDeleteOneCopy(TDataset& ds);
   // The letters of the revisions the database holds for the current drawing (exact link);
   // `lock` keeps others from adding or changing them until the transaction ends.
   QStringList StoredWijzLetters(bool lock);
