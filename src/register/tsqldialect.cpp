@@ -69,10 +69,6 @@ public:
     default: return f.Size > 0 ? QStringLiteral("VARCHAR(%1)").arg(f.Size) : QStringLiteral("TEXT");
     }
   }
-  QString NullSafeEqual(const QString& col, const QVariant& value, QVariantList& binds) const override {
-    binds.append(value);
-    return col + QStringLiteral(" IS ?");
-  }
   // A column declared with another collation (NOCASE) is still compared byte for byte.
   QString ExactEqual(const QString& col, TFieldType type, const QVariant& value, QVariantList& binds) const override {
     binds.append(value);
@@ -117,10 +113,6 @@ public:
   }
   QString CreateTableSuffix() const override {
     return QStringLiteral("ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci");
-  }
-  QString NullSafeEqual(const QString& col, const QVariant& value, QVariantList& binds) const override {
-    binds.append(value);
-    return col + QStringLiteral(" <=> ?");
   }
   // The column's collation (utf8mb4_unicode_ci) equates "Gevel" and "gevel", "cafe" and
   // "café", "101" and "101 ": the bytes decide. The ordinary comparison keeps the index.
@@ -178,11 +170,6 @@ public:
     case TFieldType::ftBlob: return QStringLiteral("VARBINARY(MAX)");
     default: return f.Size > 0 ? QStringLiteral("NVARCHAR(%1)").arg(f.Size) : QStringLiteral("NVARCHAR(MAX)");
     }
-  }
-  QString NullSafeEqual(const QString& col, const QVariant& value, QVariantList& binds) const override {
-    if (IsNullValue(value)) return col + QStringLiteral(" IS NULL");
-    binds.append(value);
-    return col + QStringLiteral(" = ?");
   }
   // A binary collation decides case and accents; trailing blanks, which "=" ignores on
   // SQL Server whatever the collation, by the stored length.

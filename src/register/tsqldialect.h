@@ -49,10 +49,6 @@ public:
   virtual QString ColumnType(const TSchemaField& field) const = 0;
   // Text after ") " of CREATE TABLE (the MySQL engine and character set).
   virtual QString CreateTableSuffix() const { return QString(); }
-  // A comparison of `quotedColumn` with `value` that is true when both are NULL; appends the
-  // values to bind for it to `binds`.
-  virtual QString NullSafeEqual(const QString& quotedColumn, const QVariant& value,
-                                QVariantList& binds) const = 0;
   // The value to bind for a field value of `type`; and the field value for a value read.
   virtual QVariant ToDb(TFieldType type, const QVariant& value) const;
   virtual QVariant FromDb(TFieldType type, const QVariant& value) const;
