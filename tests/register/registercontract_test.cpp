@@ -813,7 +813,13 @@ TEST_P(RegisterContract, ALostConnectionIsReportedAndCanBeReopened) {
 
   t.Tek.Edit();
   t.Tek.FieldByName("onderw").SetAsString("Niet opgeslagen");
-  EXPECT_THROW(t.Tek.Post(), EConnectionLost);
+  try {
+    t.Tek.Post();
+    ADD_FAILURE() << "posted on a killed connection";
+  } catch (const EConnectionLost& e) {
+    EXPECT_EQ(e.Message(), "Tekening 100 (project 4001, auteur ABC1, fase 04) is niet opgeslagen: de verbinding met de "
+                           "database is verbroken. Controleer het netwerk en start het programma opnieuw.");
+  }
   EXPECT_TRUE(Conn->ConnectionLost());
   EXPECT_FALSE(Conn->Connected());
   EXPECT_EQ(lostReports, 1);
