@@ -82,7 +82,7 @@ public:
   void ActionCopyIDtoLast();
   // "Delete Wijziging" (Ctrl+Del), and the revisions navigator's and grid's delete: deletes
   // the current revision under the revision delete rules. False when a rule refused it.
-  // When the database refuses the delete after files were removed, the user is told which.
+  // Files go only when the database deleted the revision; a refused delete puts them back.
   bool DeleteWijziging();
 
   // --- Grids ----------------------------------------------------------------------------
