@@ -9,7 +9,9 @@
 #include "tvrixsession.h"
 #include "userinteraction.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -125,6 +127,30 @@ bool CopyFileReplacing(const QString& source, const QString& target) {
     }
   }
   return out.commit();
+}
+
+QString HoldFileForDelete(const QString& file) {
+  const QString local = LocalPath(file);
+  const QFileInfo info(local);
+  if (info.isFile()) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      const QString held = info.absoluteDir().filePath(
+          QStringLiteral(".~vrix-weg.%1.").arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')) + info.fileName());
+      if (QFileInfo::exists(held)) continue;
+      if (QFile::rename(local, held)) return held;
+      break;
+    }
+  }
+  ShowMessage(TMsgKind::Warning, QStringLiteral("Bestand ") + file +
+                                     QStringLiteral("kon niet verwijderd worden,\r\nmisschien in gebruik ?"));
+  return QString();
+}
+
+bool RemoveHeldFile(const QString& held) { return QFile::remove(held); }
+
+bool RestoreHeldFile(const QString& held, const QString& file) {
+  // QFile::rename never replaces a file that is there.
+  return QFile::rename(held, LocalPath(file));
 }
 
 TRevisionFileSide::TFound TArchiveRevisionFiles::HistoryFiles(const TDataset& wijz) {

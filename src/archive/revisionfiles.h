@@ -45,6 +45,16 @@ void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz);
 // put in place, so an interrupted copy never leaves a half file under the real name.
 bool CopyFileReplacing(const QString& source, const QString& target);
 
+// A file held for a delete that waits for the register: renamed within its own folder to
+// ".~vrix-weg.<random>.<name>" (a name no search mask of a drawing or identifier matches).
+// Returns that path, or empty after the warning "Bestand <path>kon niet verwijderd worden,
+// \r\nmisschien in gebruik ?" when the file cannot be moved (as a file in use cannot).
+QString HoldFileForDelete(const QString& file);
+// Removes a held file; false when it stays.
+bool RemoveHeldFile(const QString& held);
+// Renames a held file back to `file`; false when that fails (a file of that name exists).
+bool RestoreHeldFile(const QString& held, const QString& file);
+
 // The file side of the register rules, on the archive of the session's roots.
 class TArchiveRevisionFiles : public TRevisionFileSide {
 public:
@@ -54,4 +64,7 @@ public:
   void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) override {
     ::CopyPublicationToHistory(tek, wijz);
   }
+  QString HoldFile(const QString& file) override { return HoldFileForDelete(file); }
+  bool RemoveHeldFile(const QString& held) override { return ::RemoveHeldFile(held); }
+  bool RestoreHeldFile(const QString& held, const QString& file) override { return ::RestoreHeldFile(held, file); }
 };

@@ -2,6 +2,7 @@
 
 #include "localpath.h"
 #include "registerschema.h"
+#include "safefilename.h"
 #include "talenv.h"
 #include "tallocations.h"
 #include "talerrors.h"
@@ -170,7 +171,13 @@ void TDataModKADRFD::WireEvents() {
   TablePrnr.AfterScroll = slot(&TDataModKADRFD::FTablePrnrAfterScrollCallBack, this);
   TablePrnr.AfterInsert = slot(&TDataModKADRFD::FTablePrnrAfterInsertCallBack, this);
   TablePrnr.BeforeDelete = slot(&TDataModKADRFD::FTablePrnrBeforeDeleteCallBack, this);
-  for (TDataset* ds : {&TablePrnr, &TableTek, &TableWijz, &TableLoc}) ds->BeforePost = &TDataModKADRFD::ClearEmptyFields;
+  for (TDataset* ds : {&TablePrnr, &TableLoc}) ds->BeforePost = &TDataModKADRFD::ClearEmptyFields;
+  // A row with an empty key part could never be told from its copies again.
+  for (TDataset* ds : {&TableTek, &TableWijz})
+    ds->BeforePost = [](TDataset& d) {
+      ClearEmptyFields(d);
+      CheckRegisterKey(d);
+    };
 
   TableTek.AfterOpen = [this](TDataset& ds) {
     if (FDatasetStrGrfilterMakeCallback) FDatasetStrGrfilterMakeCallback(ds);
@@ -290,6 +297,26 @@ void TDataModKADRFD::DatabaseBeforeClose() {
     }
   }
   for (TDataset* ds : {&TablePrnr, &TableTek, &TableWijz, &TableLoc}) ds->ForceClose();
+}
+
+void TDataModKADRFD::CheckRegisterKey(TDataset& ds) {
+  const bool drawing = ds.TableName().compare(QLatin1String("teknrs"), Qt::CaseInsensitive) == 0;
+  const struct {
+    const char* Field;
+    const char* Name;
+  } drawingKey[] = {{"prnr", "het projectnummer"}, {"aut", "de auteur"}, {"fase", "de fase"}, {"tnr", "het tekeningnummer"}},
+    revisionKey[] = {{"prnr", "het projectnummer"}, {"aut", "de auteur"}, {"tnr", "het tekeningnummer"},
+                     {"wijz", "de wijzigingsletter"}};
+  const QString what = drawing ? QStringLiteral("De tekening") : QStringLiteral("De wijziging");
+  for (const auto& key : drawing ? drawingKey : revisionKey) {
+    const TField* f = ds.FindField(QString::fromLatin1(key.Field));
+    if (!f || !f->AsString().trimmed().isEmpty()) continue;
+    throw EVrixError(QStringLiteral("%1 is niet opgeslagen: %2 (%3) is leeg. Vul dit veld in, of druk <Esc> om af "
+                                    "te breken.")
+                         .arg(what, QString::fromLatin1(key.Name), QString::fromLatin1(key.Field)));
+  }
+  const TField* tnr = ds.FindField(QStringLiteral("tnr"));
+  if (tnr && !IsSafeFileNamePart(tnr->AsString())) throw EVrixError(UnsafeFileNameMessage(tnr->AsString()));
 }
 
 void TDataModKADRFD::ClearEmptyFields(TDataset& dataSet) {

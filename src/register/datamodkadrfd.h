@@ -127,6 +127,11 @@ public:
   // The before-post rule of the four linked tables: every text, date and date-time field
   // whose text is empty becomes NULL.
   static void ClearEmptyFields(TDataset& dataSet);
+  // The before-post check of drawings and revisions, after ClearEmptyFields: every key part
+  // (prnr, aut, fase, tnr of a drawing; prnr, aut, tnr, wijz of a revision) is filled, and
+  // the drawing number is a name the archive can give a file. Raises EVrixError with the
+  // Dutch message naming what is wrong; nothing is written.
+  static void CheckRegisterKey(TDataset& dataSet);
 
 private:
   void WireEvents();

@@ -74,11 +74,6 @@ QString ParseParams(const QString& sql, QStringList& names) {
   return out;
 }
 
-QString QuotedList(const TSqlDialect& d, const QStringList& names) {
-  QStringList q;
-  for (const QString& n : names) q.append(d.QuoteIdent(n));
-  return q.join(QStringLiteral(", "));
-}
 
 }  // namespace
 
@@ -204,7 +199,16 @@ void TDataset::Open() {
       if (FMaster) sql += QStringLiteral(" WHERE ") + LinkWhere(d);
       QStringList order = SplitFields(FIndexFieldNames);
       if (order.isEmpty()) order = SplitFields(FKeyFields);
-      if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + QuotedList(d, order);
+      if (!order.isEmpty()) {
+        // Texts by character code on every backend: revision letters follow "Z" with "["
+        // and "9" with ":" as the revision rules count them, whatever the collation.
+        QStringList terms;
+        for (const QString& f : order) {
+          const TSchemaField* sf = m.Schema ? m.Schema->FindField(f) : nullptr;
+          terms.append(d.OrderTerm(d.QuoteIdent(f), sf ? sf->Type : TFieldType::ftUnknown));
+        }
+        sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+      }
       m.SelectSql = sql;
     } else {
       m.SelectSql = m.ParsedSql;

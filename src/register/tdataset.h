@@ -2,12 +2,17 @@
 // TDataset: a cursor over the rows of one table (or of one SELECT) of the register database,
 // in the manner the register rules are written: make a row current, edit, post, move on.
 //
-// Rows are read by one SELECT (ORDER BY the index fields; for a detail table the master link
-// as bound parameters) into a compact row buffer. Filters are evaluated on the buffered rows,
-// never turned into SQL. Edits are written back by INSERT, UPDATE and DELETE statements whose
-// values are all bound parameters; UPDATE and DELETE find their row by the values it had when
-// it was read, so a row changed meanwhile by another workstation is never overwritten
-// (ERecordChanged, the edit cancelled, the row showing the stored values).
+// Rows are read by one SELECT (ORDER BY the index fields, texts by character code; for a
+// detail table the master link as bound parameters, compared exactly) into a compact row
+// buffer. Filters are evaluated on the buffered rows, never turned into SQL. Edits are written
+// back by INSERT, UPDATE and DELETE statements whose values are all bound parameters; UPDATE
+// and DELETE find their row by exactly (binary) the values it had when it was read, so a row
+// changed meanwhile by another workstation, if only in capitals or accents, is never
+// overwritten (ERecordChanged, the edit cancelled, the row showing the stored values).
+// A text longer than its field is refused before anything is written; a write the database
+// refuses raises EDatabaseError in Dutch naming the row (the database's text goes to the log).
+// A transaction that BeforeDelete leaves running is committed together with the delete, or
+// rolled back when the delete fails.
 //
 // Events are std::function slots, fired in the order of the classic data set:
 //   Open:    BeforeOpen, AfterOpen, AfterScroll (when not empty)
@@ -50,6 +55,7 @@
 #include <memory>
 #include <vector>
 
+class EDatabaseError;
 class TDbConnection;
 class TFilterExpr;
 class TSqlDialect;
@@ -217,6 +223,12 @@ public:
   void Post();
   void Cancel();
   void Delete();  // the current row; in insert state it cancels
+  // How many stored rows hold exactly the values of the current row: 1 normally, more for
+  // identical copies that no unique key kept out, 0 when it is gone.
+  int StoredCopies() const;
+  // Makes the next Delete remove exactly one stored copy of the current row (set from
+  // BeforeDelete after the user chose to remove one of identical rows).
+  void SetDeleteOneCopy(bool on);
   // True when a field was set since Edit/Insert.
   bool Modified() const { return FModified; }
   // Goes back to browse state: posts when modified, else cancels.
@@ -312,6 +324,11 @@ private:
   void DiscardEdit();
   void Place(int row, bool inserting, int oldPos);
   [[noreturn]] void RowChangedElsewhere(int row);
+  // Refuses (EDatabaseError) a text of the edit buffer longer than its field.
+  void CheckTextSizes() const;
+  // Raises `error` of a write of the row `values` again with the Dutch text, after the
+  // database's own went to the log.
+  [[noreturn]] void RaiseWriteError(const EDatabaseError& error, const QVariant* values, bool deleting) const;
 
   QString FName;
   TDbConnection* FConnection;

@@ -4,8 +4,14 @@
 #include "tdatasetimpl.h"
 #include "tdberrors.h"
 #include "tdbconnection.h"
+#include "tdberrortext.h"
+#include "registerschema.h"
+#include "ttransaction.h"
+#include "userinteraction.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -14,6 +20,35 @@ const QString RecordChangedMessage = QStringLiteral(
     "Uw wijziging is niet opgeslagen; de opgeslagen gegevens worden nu getoond.");
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Refusals
+
+void TDataset::CheckTextSizes() const {
+  const TImpl& m = *FImpl;
+  for (const TField* f : FActiveFields) {
+    if (f->DataType() != TFieldType::ftString) continue;
+    const QVariant& v = m.EditBuf[f->Index()];
+    if (IsNullValue(v)) continue;
+    // A long text is limited only where the register declares the field long; a width the
+    // database reports is not reliable across drivers (the server then refuses, strictly).
+    const bool declaredLong = f->Size() == 0 && m.Schema && m.Schema->FindField(f->FieldName());
+    if (f->Size() == 0 && !declaredLong) continue;
+    const QString message = TextTooLongMessage(f->FieldName(), f->Size(), v.toString());
+    if (!message.isEmpty()) throw EDatabaseError(message);
+  }
+}
+
+void TDataset::RaiseWriteError(const EDatabaseError& error, const QVariant* values, bool deleting) const {
+  // Already the user's words: a write that was undone because it hit several rows.
+  if (dynamic_cast<const EAmbiguousRow*>(&error)) throw;
+  LogLine(FName + QStringLiteral(": ") + error.ServerText() +
+          (error.Sql().isEmpty() ? QString() : QStringLiteral(" [") + error.Sql() + u']'));
+  const QString text = DbErrorText(ClassifyDbError(error), RegisterRowText(FTableName, FieldNames(), values), deleting);
+  if (dynamic_cast<const EConnectionLost*>(&error))
+    throw EConnectionLost(text, error.Sql(), error.NativeCode(), error.ServerText());
+  throw EDatabaseError(text, error.Sql(), error.NativeCode(), error.ServerText());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Editing
@@ -159,8 +194,17 @@ void TDataset::Post() {
   TImpl& m = *FImpl;
   const int row = m.EditRow;
   const bool inserting = FState == TDataSetState::dsInsert;
-  if (inserting) m.Writer.Insert(m.EditBuf.data());
-  else if (!m.Writer.Update(m.Row(row), m.EditBuf.data())) RowChangedElsewhere(row);
+  // A text longer than its field is refused here on every backend: a server without strict
+  // mode would cut it short and report success.
+  CheckTextSizes();
+  bool written = true;
+  try {
+    if (inserting) m.Writer.Insert(m.EditBuf.data());
+    else written = m.Writer.Update(m.Row(row), m.EditBuf.data());
+  } catch (const EDatabaseError& e) {
+    RaiseWriteError(e, m.EditBuf.data(), false);
+  }
+  if (!written) RowChangedElsewhere(row);
   // Written: the buffer takes the values.
   std::copy(m.EditBuf.begin(), m.EditBuf.end(), m.Row(row));
   m.Rows.ValuesChanged(row);
@@ -178,7 +222,8 @@ void TDataset::Post() {
 
 void TDataset::Place(int row, bool inserting, int oldPos) {
   TImpl& m = *FImpl;
-  const Qt::CaseSensitivity cs = FConnection->Dialect().CaseInsensitiveText() ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  // The order of the select: by character code where the database has one.
+  const Qt::CaseSensitivity cs = FConnection->Dialect().BinaryTextOrder() ? Qt::CaseSensitive : Qt::CaseInsensitive;
   const bool visible = PassesLink(row) && PassesFilter(row);
   const int pos = m.Rows.Place(row, inserting, oldPos, visible, m.OrderIdx, m.Types, cs);
   if (pos >= 0) m.Cur = pos;
@@ -210,6 +255,16 @@ void TDataset::RowChangedElsewhere(int row) {
   throw ERecordChanged(RecordChangedMessage);
 }
 
+int TDataset::StoredCopies() const {
+  CheckActive();
+  Sync();
+  TImpl& m = *FImpl;
+  if (m.Cur < 0 || m.Cur >= m.ViewCount() || FState == TDataSetState::dsInsert) return 0;
+  return m.Writer.CountStored(m.Row(m.Rows.View[m.Cur]));
+}
+
+void TDataset::SetDeleteOneCopy(bool on) { FImpl->DeleteOneCopy = on; }
+
 void TDataset::Delete() {
   CheckActive();
   Sync();
@@ -220,16 +275,54 @@ void TDataset::Delete() {
   TImpl& m = *FImpl;
   if (m.Rows.View.empty()) throw EVrixError(QStringLiteral("%1 is leeg: er is niets te verwijderen").arg(FName));
   CheckWritable();
-  RunEvent(BeforeDelete);
-  RunEvent(BeforeScroll);
-  if (FState == TDataSetState::dsEdit) {
-    m.EditBuf.clear();
-    m.EditRow = -1;
-    FModified = false;
-    SetState(TDataSetState::dsBrowse);
+  // A transaction that BeforeDelete starts and leaves running (the deletes of the rows that
+  // go with this one) ends with this delete: committed with it, or rolled back when it is
+  // refused, when a later step throws, or when BeforeDelete itself throws.
+  const bool outer = FConnection->InTransaction();
+  std::optional<TTransaction> together;
+  const auto rolledBack = [&] {
+    if (!together) return;
+    together.reset();
+    NotifyDetails(true);  // details show what the database holds again
+  };
+  m.DeleteOneCopy = false;
+  try {
+    RunEvent(BeforeDelete);
+  } catch (...) {
+    m.DeleteOneCopy = false;
+    if (!outer && FConnection->InTransaction()) {
+      together.emplace(*FConnection, TTransaction::TAdopt{});
+      rolledBack();
+    }
+    throw;
   }
+  if (!outer) together.emplace(*FConnection, TTransaction::TAdopt{});
+  if (together && !FConnection->InTransaction()) together.reset();
   const int row = m.Rows.View[m.Cur];
-  if (!m.Writer.Delete(m.Row(row))) RowChangedElsewhere(row);
+  const bool oneCopy = std::exchange(m.DeleteOneCopy, false);
+  bool deleted = false;
+  try {
+    RunEvent(BeforeScroll);
+    if (FState == TDataSetState::dsEdit) {
+      m.EditBuf.clear();
+      m.EditRow = -1;
+      FModified = false;
+      SetState(TDataSetState::dsBrowse);
+    }
+    try {
+      deleted = oneCopy ? m.Writer.DeleteOne(m.Row(row)) : m.Writer.Delete(m.Row(row));
+      if (deleted && together) together->Commit();
+    } catch (const EDatabaseError& e) {
+      RaiseWriteError(e, m.Row(row), true);
+    }
+  } catch (...) {
+    rolledBack();
+    throw;
+  }
+  if (!deleted) {
+    rolledBack();
+    RowChangedElsewhere(row);
+  }
   const int pos = m.Cur;
   {
     const TImpl::TAnnouncing announcing(m.Announcing);

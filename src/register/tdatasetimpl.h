@@ -22,6 +22,7 @@ struct TDataset::TImpl {
   bool BofFlag = true;
   std::vector<QVariant> EditBuf;     // the values being edited or inserted
   int EditRow = -1;                  // stored row being edited or inserted
+  bool DeleteOneCopy = false;        // the next Delete removes one of identical copies
   const QVariant* FilterRow = nullptr;  // the row OnFilterRecord looks at
 
   const TSchemaTable* Schema = nullptr;
@@ -37,6 +38,7 @@ struct TDataset::TImpl {
 
   // Master–detail: the master's link values the rows were selected for.
   QVariantList LinkValues;
+  std::vector<int> LinkBinds;  // how often each link value is bound in the select
   bool LinkValid = false;
   bool Stale = false;
   std::vector<TDataset*> Details;

@@ -2,6 +2,7 @@
 // the master's current row changes, deferred while the master's controls are disabled.
 #include "tdataset.h"
 
+#include "registerschema.h"
 #include "tdatasetimpl.h"
 #include "tdberrors.h"
 #include "tdbconnection.h"
@@ -27,9 +28,20 @@ void TDataset::SetMasterLink(TDataset* master, const QString& masterFields, cons
   if (FMaster) FMaster->FImpl->Details.push_back(this);
 }
 
+// The link compares exactly (binary): drawing "101a" never shows or takes the revisions of
+// "101A" or "101 ", whatever the server's collation. A link value is never NULL (a master
+// row without one has no details), so each field's comparison binds its value a fixed
+// number of times, remembered for BindLink.
 QString TDataset::LinkWhere(const TSqlDialect& d) const {
   QStringList where;
-  for (const QString& f : FDetailFields) where.append(d.QuoteIdent(f) + QStringLiteral(" = ?"));
+  FImpl->LinkBinds.clear();
+  for (const QString& f : FDetailFields) {
+    const TSchemaField* sf = FImpl->Schema ? FImpl->Schema->FindField(f) : nullptr;
+    const TFieldType type = sf ? sf->Type : TFieldType::ftString;
+    QVariantList binds;
+    where.append(d.ExactEqual(d.QuoteIdent(f), type, d.ToDb(type, QStringLiteral("x")), binds));
+    FImpl->LinkBinds.push_back(static_cast<int>(binds.size()));
+  }
   return where.join(QStringLiteral(" AND "));
 }
 
@@ -37,7 +49,9 @@ void TDataset::BindLink(QSqlQuery& query, const QVariantList& link, int& bind) c
   const TSqlDialect& d = FConnection->Dialect();
   for (int k = 0; k < link.size(); ++k) {
     const TField* mf = FMaster->FindField(FMasterFields.at(k));
-    query.bindValue(bind++, d.ToDb(mf ? mf->DataType() : TFieldType::ftString, link.at(k)));
+    const QVariant value = d.ToDb(mf ? mf->DataType() : TFieldType::ftString, link.at(k));
+    const int times = k < static_cast<int>(FImpl->LinkBinds.size()) ? FImpl->LinkBinds[k] : 1;
+    for (int t = 0; t < times; ++t) query.bindValue(bind++, value);
   }
 }
 
@@ -58,7 +72,8 @@ void TDataset::TakeLinkFields() {
 bool TDataset::PassesLink(int row) const {
   if (!FMaster) return true;
   const TImpl& m = *FImpl;
-  const Qt::CaseSensitivity cs = FConnection && FConnection->Dialect().CaseInsensitiveText() ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  // Exact, as the select: case and trailing blanks count.
+  const Qt::CaseSensitivity cs = Qt::CaseSensitive;
   for (size_t k = 0; k < m.DetailIdx.size(); ++k) {
     const int i = m.DetailIdx[k];
     const QVariant& v = m.Row(row)[i];

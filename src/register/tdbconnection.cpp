@@ -49,6 +49,7 @@ struct TDbConnection::TImpl {
   bool ReleasePosted = false;
   QElapsedTimer BurstAge;
   QObject TimerContext;  // ends a read burst when the event loop turns
+  std::vector<std::function<void(bool)>> AfterTransaction;
 
   void DropStatements() {
     qDeleteAll(Statements);
@@ -135,11 +136,13 @@ void TDbConnection::Close() {
   EndReadBurst();
   FImpl->DropStatements();
   ++FGeneration;
+  const bool wasInTransaction = FInTransaction;
   if (FImpl->Db.isValid()) {
     if (FInTransaction && !FLost) FImpl->Db.rollback();
     FImpl->Db.close();
   }
   FInTransaction = false;
+  if (wasInTransaction) TransactionEnded(false);
 }
 
 bool TDbConnection::Connected() const { return FImpl->Db.isValid() && FImpl->Db.isOpen() && !FLost; }
@@ -263,6 +266,7 @@ void TDbConnection::Commit() {
   if (!FInTransaction) return;
   if (FImpl->Db.commit()) {
     FInTransaction = false;
+    TransactionEnded(true);
     return;
   }
   // A COMMIT the database refused (a busy file) leaves its transaction open; end it, so
@@ -270,13 +274,31 @@ void TDbConnection::Commit() {
   const QSqlError error = FImpl->Db.lastError();
   FImpl->Db.rollback();
   FInTransaction = false;
+  TransactionEnded(false);
   RaiseError(error, QStringLiteral("COMMIT"));
 }
 
 void TDbConnection::Rollback() {
   if (!FInTransaction) return;
   FInTransaction = false;
-  if (!FImpl->Db.rollback()) RaiseError(FImpl->Db.lastError(), QStringLiteral("ROLLBACK"));
+  const bool done = FImpl->Db.rollback();
+  TransactionEnded(false);
+  if (!done) RaiseError(FImpl->Db.lastError(), QStringLiteral("ROLLBACK"));
+}
+
+void TDbConnection::AfterTransaction(std::function<void(bool committed)> done) {
+  if (!done) return;
+  if (!FInTransaction) {
+    done(true);
+    return;
+  }
+  FImpl->AfterTransaction.push_back(std::move(done));
+}
+
+void TDbConnection::TransactionEnded(bool committed) {
+  const auto callbacks = std::move(FImpl->AfterTransaction);
+  FImpl->AfterTransaction.clear();
+  for (const auto& done : callbacks) done(committed);
 }
 
 void TDbConnection::RaiseError(const QSqlError& error, const QString& sql) {
@@ -293,7 +315,10 @@ void TDbConnection::RaiseError(const QSqlError& error, const QString& sql) {
 void TDbConnection::MarkLost() {
   const bool first = !FLost;
   FLost = true;
+  const bool wasInTransaction = FInTransaction;
   FInTransaction = false;
+  // The server rolls back what the lost session had not committed.
+  if (wasInTransaction) TransactionEnded(false);
   if (first && OnConnectionLost) OnConnectionLost();
 }
 

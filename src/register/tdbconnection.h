@@ -79,6 +79,11 @@ public:
   void Commit();
   void Rollback();
   bool InTransaction() const { return FInTransaction; }
+  // Runs `done` once when the running transaction ends: done(true) after it committed,
+  // done(false) after it was rolled back (also by a failed COMMIT, a lost connection or a
+  // close). Outside a transaction `done(true)` runs at once. What must follow the register
+  // (files removed for good, or put back) hangs on this. `done` must not throw.
+  void AfterTransaction(std::function<void(bool committed)> done);
 
   // Raises the error for a failed statement: EConnectionLost when the dialect says the
   // connection is gone (and marks it lost), else EDatabaseError.
@@ -103,6 +108,8 @@ private:
   void EndOtherReadBursts();
   // Marks the connection lost (once) and tells OnConnectionLost.
   void MarkLost();
+  // Runs and forgets the AfterTransaction callbacks.
+  void TransactionEnded(bool committed);
 
   struct TImpl;
   QString FName;

@@ -52,8 +52,10 @@ void TRowWriter::Clear() {
 QString TRowWriter::WhereOriginal(const QVariant* original, QVariantList& binds) const {
   const TSqlDialect& d = FConnection->Dialect();
   QStringList parts;
+  // Exactly the values read: under a case- or accent-insensitive collation a change made
+  // elsewhere ("gevel" -> "Gevel") would otherwise go unseen and be overwritten.
   for (int i : FCompareIdx)
-    parts.append(d.NullSafeEqual(d.QuoteIdent(FNames.at(i)), d.ToDb(FTypes[i], original[i]), binds));
+    parts.append(d.ExactEqual(d.QuoteIdent(FNames.at(i)), FTypes[i], d.ToDb(FTypes[i], original[i]), binds));
   return parts.join(QStringLiteral(" AND "));
 }
 
@@ -88,6 +90,29 @@ bool TRowWriter::Delete(const QVariant* original) {
   return ExecOneRow(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.QuoteIdent(FTable), where), binds) > 0;
 }
 
+int TRowWriter::CountStored(const QVariant* original) {
+  QVariantList binds;
+  const QString where = WhereOriginal(original, binds);
+  const TSqlDialect& d = FConnection->Dialect();
+  QSqlQuery& q = FConnection->Prepared(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(d.QuoteIdent(FTable), where));
+  for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
+  FConnection->Exec(q);
+  const int count = q.next() ? q.value(0).toInt() : 0;
+  q.finish();
+  return count;
+}
+
+bool TRowWriter::DeleteOne(const QVariant* original) {
+  QVariantList binds;
+  const QString where = WhereOriginal(original, binds);
+  const TSqlDialect& d = FConnection->Dialect();
+  const QString sql = d.DeleteOneSql(d.QuoteIdent(FTable), where);
+  if (sql.isEmpty())
+    throw EAmbiguousRow(QStringLiteral("Deze regel staat meer dan eens in %1; deze database kan er niet één van "
+                                       "verwijderen.").arg(FTable));
+  return ExecOneRow(sql, binds) > 0;
+}
+
 int TRowWriter::ExecOneRow(const QString& sql, const QVariantList& binds) {
   // The WHERE names the row by all its values; in a table without a key, identical rows
   // (or values equal under the server's collation) would all be hit. Such a statement is
@@ -99,7 +124,7 @@ int TRowWriter::ExecOneRow(const QString& sql, const QVariantList& binds) {
   const int affected = q.numRowsAffected();
   q.finish();
   if (affected > 1)
-    throw EDatabaseError(QStringLiteral("Deze regel staat meer dan eens in %1; er is niets gewijzigd.").arg(FTable),
+    throw EAmbiguousRow(QStringLiteral("Deze regel staat meer dan eens in %1; er is niets gewijzigd.").arg(FTable),
                          sql);
   transaction.Commit();
   return affected;
@@ -111,7 +136,7 @@ bool TRowWriter::ReadStored(const QVariant* original, QVariant* into) {
   QVariantList binds;
   QStringList parts;
   for (int i : FKeyIdx)
-    parts.append(d.NullSafeEqual(d.QuoteIdent(FNames.at(i)), d.ToDb(FTypes[i], original[i]), binds));
+    parts.append(d.ExactEqual(d.QuoteIdent(FNames.at(i)), FTypes[i], d.ToDb(FTypes[i], original[i]), binds));
   const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(d.QuoteIdent(FTable), parts.join(QStringLiteral(" AND ")));
   QSqlQuery& q = FConnection->Prepared(sql);
   for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));

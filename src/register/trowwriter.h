@@ -32,6 +32,12 @@ public:
   bool Update(const QVariant* original, const QVariant* edited);
   // False when the row as read is no longer stored.
   bool Delete(const QVariant* original);
+  // How many stored rows hold exactly the values of `original` (its copies, where no unique
+  // key kept them out).
+  int CountStored(const QVariant* original);
+  // Deletes exactly one stored copy of `original`; false when none is stored. EDatabaseError
+  // where the database cannot delete one of identical rows.
+  bool DeleteOne(const QVariant* original);
   // Reads the stored row with the key values of `original` into `into`; false when none.
   bool ReadStored(const QVariant* original, QVariant* into);
 

@@ -1,6 +1,7 @@
 #include "tsqldialect.h"
 
 #include "registerschema.h"
+#include "tdberrors.h"
 #include "variantaccess.h"
 
 #include <QDate>
@@ -66,9 +67,17 @@ public:
     default: return f.Size > 0 ? QStringLiteral("VARCHAR(%1)").arg(f.Size) : QStringLiteral("TEXT");
     }
   }
-  QString NullSafeEqual(const QString& col, const QVariant& value, QVariantList& binds) const override {
+  // A column declared with another collation (NOCASE) is still compared byte for byte.
+  QString ExactEqual(const QString& col, TFieldType type, const QVariant& value, QVariantList& binds) const override {
     binds.append(value);
-    return col + QStringLiteral(" IS ?");
+    if (type != TFieldType::ftString) return col + QStringLiteral(" IS ?");
+    return col + QStringLiteral(" IS ? COLLATE BINARY");
+  }
+  QString OrderTerm(const QString& col, TFieldType type) const override {
+    return type == TFieldType::ftString ? col + QStringLiteral(" COLLATE BINARY") : col;
+  }
+  QString DeleteOneSql(const QString& table, const QString& where) const override {
+    return QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(table, where);
   }
   // SQLite's LIKE ignores the case of ASCII letters only. A text with other letters is
   // matched by GLOB (case-sensitive, "*" for any text) with every letter written as the set
@@ -128,9 +137,31 @@ public:
   QString CreateTableSuffix() const override {
     return QStringLiteral("ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci");
   }
-  QString NullSafeEqual(const QString& col, const QVariant& value, QVariantList& binds) const override {
+  // The column's collation (utf8mb4_unicode_ci) equates "Gevel" and "gevel", "cafe" and
+  // "café", "101" and "101 ": the bytes decide. The ordinary comparison keeps the index.
+  QString ExactEqual(const QString& col, TFieldType type, const QVariant& value, QVariantList& binds) const override {
     binds.append(value);
-    return col + QStringLiteral(" <=> ?");
+    if (type != TFieldType::ftString) return col + QStringLiteral(" <=> ?");
+    binds.append(value);
+    return QStringLiteral("(%1 <=> ? AND CAST(%1 AS BINARY) <=> CAST(? AS BINARY))").arg(col);
+  }
+  QString OrderTerm(const QString& col, TFieldType type) const override {
+    return type == TFieldType::ftString ? QStringLiteral("CAST(%1 AS BINARY)").arg(col) : col;
+  }
+  QString LockingReadSuffix() const override { return QStringLiteral(" FOR UPDATE"); }
+  QString DeleteOneSql(const QString& table, const QString& where) const override {
+    return QStringLiteral("DELETE FROM %1 WHERE %2 LIMIT 1").arg(table, where);
+  }
+  // A server without strict mode cuts a text longer than its column and reports success;
+  // this session asks for strict writes, keeping the server's other modes.
+  void PrepareSession(QSqlDatabase& db) const override {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral(
+            "SET SESSION sql_mode = IF(FIND_IN_SET('STRICT_ALL_TABLES', @@SESSION.sql_mode) > 0, "
+            "@@SESSION.sql_mode, CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'STRICT_ALL_TABLES'))"))) {
+      const QSqlError e = q.lastError();
+      throw EDatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), q.lastQuery(), e.nativeErrorCode());
+    }
   }
   // Lower case on both sides, compared by code point: the case is ignored whatever the
   // column's collation, and accents are not (as the register compares texts everywhere).
@@ -174,10 +205,21 @@ public:
     default: return f.Size > 0 ? QStringLiteral("NVARCHAR(%1)").arg(f.Size) : QStringLiteral("NVARCHAR(MAX)");
     }
   }
-  QString NullSafeEqual(const QString& col, const QVariant& value, QVariantList& binds) const override {
+  // A binary collation decides case and accents; trailing blanks, which "=" ignores on
+  // SQL Server whatever the collation, by the stored length.
+  QString ExactEqual(const QString& col, TFieldType type, const QVariant& value, QVariantList& binds) const override {
     if (IsNullValue(value)) return col + QStringLiteral(" IS NULL");
     binds.append(value);
-    return col + QStringLiteral(" = ?");
+    if (type != TFieldType::ftString) return col + QStringLiteral(" = ?");
+    binds.append(value);
+    binds.append(value);
+    return QStringLiteral("(%1 = ? AND %1 = ? COLLATE Latin1_General_BIN2 AND DATALENGTH(%1) = DATALENGTH(?))").arg(col);
+  }
+  QString OrderTerm(const QString& col, TFieldType type) const override {
+    return type == TFieldType::ftString ? col + QStringLiteral(" COLLATE Latin1_General_BIN2") : col;
+  }
+  QString DeleteOneSql(const QString& table, const QString& where) const override {
+    return QStringLiteral("DELETE TOP (1) FROM %1 WHERE %2").arg(table, where);
   }
   bool CaseInsensitiveText() const override { return true; }
   // "[" opens a set of characters in a LIKE pattern of SQL Server.
@@ -241,6 +283,17 @@ public:
     binds.append((match == TLikeMatch::Contains ? QStringLiteral("%") : QString()) + LikeEscape(text) + u'%');
     return QStringLiteral("LCASE(%1) LIKE LCASE(?)").arg(col);
   }
+  // StrComp with mode 0 compares binary; Access has no binary order.
+  QString ExactEqual(const QString& col, TFieldType type, const QVariant& value, QVariantList& binds) const override {
+    if (IsNullValue(value)) return col + QStringLiteral(" IS NULL");
+    binds.append(value);
+    if (type != TFieldType::ftString) return col + QStringLiteral(" = ?");
+    binds.append(value);
+    return QStringLiteral("(%1 = ? AND StrComp(%1, ?, 0) = 0)").arg(col);
+  }
+  QString OrderTerm(const QString& col, TFieldType) const override { return col; }
+  bool BinaryTextOrder() const override { return false; }
+  QString DeleteOneSql(const QString&, const QString&) const override { return QString(); }
   // Access keeps every date as a date-time.
   QVariant ToDb(TFieldType type, const QVariant& value) const override {
     if (type == TFieldType::ftDate && !IsNullValue(value))

@@ -49,18 +49,29 @@ public:
   virtual QString ColumnType(const TSchemaField& field) const = 0;
   // Text after ") " of CREATE TABLE (the MySQL engine and character set).
   virtual QString CreateTableSuffix() const { return QString(); }
-  // A comparison of `quotedColumn` with `value` that is true when both are NULL; appends the
-  // values to bind for it to `binds`.
-  virtual QString NullSafeEqual(const QString& quotedColumn, const QVariant& value,
-                                QVariantList& binds) const = 0;
   // The value to bind for a field value of `type`; and the field value for a value read.
   virtual QVariant ToDb(TFieldType type, const QVariant& value) const;
   virtual QVariant FromDb(TFieldType type, const QVariant& value) const;
   // FromDb for a value read that the caller hands over: a text read as text is kept as it
   // is, without a copy (FromDb never changes those); anything else goes through FromDb.
   QVariant TakeFromDb(TFieldType type, QVariant&& value) const;
-  // Whether the server orders and compares text ignoring case (sorting of posted rows).
-  virtual bool CaseInsensitiveText() const { return false; }
+  // A comparison of `quotedColumn` with `value` that is exact for texts (binary: case,
+  // accents and trailing blanks all count, whatever the column's collation) and true when
+  // both are NULL; appends the values to bind for it to `binds`. Texts are compared with the
+  // ordinary comparison as well, so that an index on the column can still find the row.
+  virtual QString ExactEqual(const QString& quotedColumn, TFieldType type, const QVariant& value,
+                             QVariantList& binds) const = 0;
+  // Text after a SELECT that locks the rows read, and the gaps between them, until the
+  // transaction ends (" FOR UPDATE"); empty where the database locks otherwise.
+  virtual QString LockingReadSuffix() const { return QString(); }
+  // A DELETE of exactly one of the rows that `where` finds (one of identical copies); empty
+  // where the database has no such statement.
+  virtual QString DeleteOneSql(const QString& quotedTable, const QString& where) const = 0;
+  // The ORDER BY term of a column: texts by character code (binary), other types as they are.
+  virtual QString OrderTerm(const QString& quotedColumn, TFieldType type) const = 0;
+  // Whether OrderTerm orders texts by character code; false where the database has no
+  // binary order (Access), and rows are then placed ignoring case as it sorts them.
+  virtual bool BinaryTextOrder() const { return true; }
   // Whether an error means the server dropped the connection.
   virtual bool IsConnectionLost(const QSqlError& error) const;
 

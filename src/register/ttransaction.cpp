@@ -9,6 +9,10 @@ TTransaction::TTransaction(TDbConnection& connection) : FConnection(connection) 
   }
 }
 
+TTransaction::TTransaction(TDbConnection& connection, TAdopt) : FConnection(connection) {
+  FOwner = FConnection.InTransaction();
+}
+
 TTransaction::~TTransaction() {
   if (FOwner && !FDone && FConnection.InTransaction()) {
     try {

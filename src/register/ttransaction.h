@@ -8,6 +8,10 @@ class TDbConnection;
 class TTransaction {
 public:
   explicit TTransaction(TDbConnection& connection);
+  // Takes over a transaction that is running on the connection (someone else started it and
+  // leaves it to this scope to end); does nothing when none is running.
+  struct TAdopt {};
+  TTransaction(TDbConnection& connection, TAdopt);
   ~TTransaction();
   TTransaction(const TTransaction&) = delete;
   TTransaction& operator=(const TTransaction&) = delete;

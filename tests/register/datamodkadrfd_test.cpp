@@ -511,6 +511,12 @@ TEST_F(DataModuleOnServer, OdbcConnectsAndRoundTrips) {
   ASSERT_TRUE(dm->TablePrnr.Locate("prnr", "4100"));
   EXPECT_EQ(dm->TablePrnr.FieldByName("promschr").AsString(), "Brug 'over' de Ĳssel");
   EXPECT_EQ(dm->TableTek.FieldByName("tekdat").AsDate(), QDate(2024, 3, 15));
+  // Through ODBC as well the session is strict, and a row is found by exactly the values read.
+  EXPECT_TRUE(RawColumn(dm->MyConnection1, "SELECT @@SESSION.sql_mode").value(0).contains("STRICT_ALL_TABLES"));
+  dm->TablePrnr.Edit();
+  dm->TablePrnr.FieldByName("prplaats").SetAsString("Zwolle");
+  dm->TablePrnr.Post();
+  EXPECT_EQ(RawColumn(*native, "SELECT prplaats FROM tekprnr WHERE prnr = ?", {"4100"}), QStringList({"Zwolle"}));
   EXPECT_EQ(Column(dm->TableWijz, "wijz"), QStringList({"A"}));
 }
 

@@ -711,7 +711,7 @@ TEST_P(RegisterContract, SchemaIsCreatedOnceWithUniqueKeys) {
   const QStringList tables = Conn->Tables();
   for (const char* name : {"tekprnr", "teknrs", "tekwijz", "tekloc", "projstat"}) EXPECT_TRUE(tables.contains(name)) << name;
   EXPECT_TRUE(EnsureRegisterSchema(*Conn).isEmpty());
-  // A duplicate key is refused by the database, with its message; the row stays in insert.
+  // A duplicate key is refused by the database, in Dutch naming the drawing; the row stays in insert.
   TTables t(Conn.get());
   t.Open();
   t.Tek.Append();
@@ -722,8 +722,11 @@ TEST_P(RegisterContract, SchemaIsCreatedOnceWithUniqueKeys) {
     t.Tek.Post();
     ADD_FAILURE() << "a duplicate drawing was posted";
   } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().startsWith("Tekening 101 (project 4001, auteur ABC1, fase 04) is niet opgeslagen: deze "
+                                       "staat al in het register."))
+        << e.Message().toStdString();
     const QString expected = GetParam() == TBackendKind::SQLite ? "UNIQUE" : "Duplicate entry";
-    EXPECT_TRUE(e.Message().contains(expected, Qt::CaseInsensitive)) << e.Message().toStdString();
+    EXPECT_TRUE(e.ServerText().contains(expected, Qt::CaseInsensitive)) << e.ServerText().toStdString();
   }
   EXPECT_EQ(t.Tek.State(), TDataSetState::dsInsert);
   EXPECT_EQ(t.Tek.FieldByName("tnr").AsString(), "101");
@@ -972,7 +975,13 @@ TEST_P(RegisterContract, ALostConnectionIsReportedAndCanBeReopened) {
 
   t.Tek.Edit();
   t.Tek.FieldByName("onderw").SetAsString("Niet opgeslagen");
-  EXPECT_THROW(t.Tek.Post(), EConnectionLost);
+  try {
+    t.Tek.Post();
+    ADD_FAILURE() << "posted on a killed connection";
+  } catch (const EConnectionLost& e) {
+    EXPECT_EQ(e.Message(), "Tekening 100 (project 4001, auteur ABC1, fase 04) is niet opgeslagen: de verbinding met de "
+                           "database is verbroken. Controleer het netwerk en start het programma opnieuw.");
+  }
   EXPECT_TRUE(Conn->ConnectionLost());
   EXPECT_FALSE(Conn->Connected());
   EXPECT_EQ(lostReports, 1);

@@ -12,6 +12,10 @@
 #include "tablines.h"
 #include "talfiles.h"
 #include "userinteraction.h"
+#include "tdbconnection.h"
+
+#include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -66,7 +70,7 @@ void TRegisterRules::searchWijzInArch() {
 
 void TRegisterRules::searchTekInPubl() {
   const TRevisionFileSide::TFound s = FFiles.PublicationFiles(Tek());
-  SetFoundFiles(s.Files, TFoundFilesSource::Publication);
+  SetFoundFiles(WithoutOtherDrawingsFiles(s.Files), TFoundFilesSource::Publication);
   if (IsExpert()) ShowStatus(s.StatusText);
 }
 
@@ -283,18 +287,91 @@ void TRegisterRules::TableTekBeforeEditCallback(TDataset& ds) {
 
 void TRegisterRules::TableTekBeforeDeleteCallback(TDataset& ds) {
   TBusyScope busy(*this);
-  LogLine(QStringLiteral("TableTekBeforeDeleteCallback:") + FieldText(ds, QStringLiteral("tnr")));
+  const QString tnr = FieldText(ds, QStringLiteral("tnr"));
+  LogLine(QStringLiteral("TableTekBeforeDeleteCallback:") + tnr);
   if (FView.SelectedTekRows().size() > 1) ShowTimedMessage(QStringLiteral("Wis regels 1 voor 1 aub..."));
+  // Identical copies of the drawing (no working unique key kept them out) can only go one
+  // at a time; the revisions and files stay with the copies that remain.
+  if (AskDeleteOneCopy(ds)) return;
   TDataset& wijz = Wijz();
   if (!wijz.Active()) return;
   wijz.CheckBrowseMode();
-  // Last revision first; a refused revision delete (EAbort) refuses the drawing delete.
-  for (int count = wijz.RecordCount(); count > 0; count = wijz.RecordCount()) {
-    LogLine(QStringLiteral("TableTekBeforeDelete, count=") + QString::number(count));
-    wijz.Last();
-    DeleteCurrentWijz();
-    if (wijz.RecordCount() >= count) Abort();  // nothing went: do not loop
+  // The drawing goes with exactly the revisions the database holds: a revision added on
+  // another workstation meanwhile would otherwise stay behind without its drawing.
+  const auto shown = [&wijz] {
+    QStringList letters;
+    const int field = wijz.FieldIndex(QStringLiteral("wijz"));
+    for (int row = 0; row < wijz.RowCount(); ++row) letters.append(wijz.TextAt(row, field));
+    letters.sort();
+    return letters;
+  };
+  const auto refuse = [&] {
+    ShowMessage(TMsgKind::Warning, RevisionsChangedElsewhereMessage(tnr));
+    try {
+      wijz.Refresh();
+    } catch (const std::exception& e) {
+      LogLine(QStringLiteral("TableTekBeforeDelete:") + ErrorText(e));
+    }
+    Abort();
+  };
+  if (StoredWijzLetters(false) != shown()) refuse();
+
+  // The files of every revision, last first, each asked about; held until the register
+  // decides. A refused question refuses the drawing delete, and every file is put back.
+  QList<THeldFile> held;
+  for (int row = wijz.RowCount() - 1; row >= 0; --row) {
+    LogLine(QStringLiteral("TableTekBeforeDelete, count=") + QString::number(row + 1));
+    wijz.SetCurrentRow(row);
+    if (!HoldFilesOfCurrentWijz(held)) {
+      // Nothing of the drawing goes: every file is put back.
+      EndHeldFiles(held, false);
+      Abort();
+    }
   }
+
+  // One transaction for the revisions and the drawing; the drawing's delete ends it (the data
+  // set commits it with its own delete, or rolls it back), and the held files follow.
+  TDbConnection& connection = FDm.MyConnection1;
+  const bool outer = connection.InTransaction();
+  try {
+    connection.StartTransaction();
+  } catch (...) {
+    EndHeldFiles(held, false);
+    throw;
+  }
+  connection.AfterTransaction([this, held](bool committed) { EndHeldFiles(held, committed); });
+  const auto undo = [&] {
+    if (outer) return;
+    connection.Rollback();
+    try {
+      wijz.Refresh();  // the revisions deleted in memory are back in the database
+    } catch (const std::exception& e) {
+      LogLine(QStringLiteral("TableTekBeforeDelete:") + ErrorText(e));
+    }
+  };
+  QStringList stored;
+  try {
+    stored = StoredWijzLetters(true);
+  } catch (...) {
+    undo();
+    throw;
+  }
+  if (stored != shown()) {
+    undo();
+    refuse();
+  }
+  FDeletingDrawing = true;
+  try {
+    while (!wijz.IsEmpty()) {
+      wijz.Last();
+      wijz.Delete();
+    }
+  } catch (...) {
+    FDeletingDrawing = false;
+    undo();
+    throw;
+  }
+  FDeletingDrawing = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -368,14 +445,13 @@ void TRegisterRules::TableWijzAfterSCrollCallback(TDataset&) {
   FView.UpdateCaption();
 }
 
-void TRegisterRules::TableWijzBeforeDeleteCallback(TDataset& ds) {
-  TBusyScope busy(*this);
-  FDeletedFiles.clear();
+bool TRegisterRules::HoldFilesOfCurrentWijz(QList<THeldFile>& held) {
+  const TDataset& ds = Wijz();
   searchWijzInArch();
   QStringList files = FFoundFiles;
   searchTekInPubl();
   files += FFoundFiles;
-  if (files.isEmpty()) return;
+  if (files.isEmpty()) return true;
 
   const QVector<bool> all(files.size(), true);
   TUserInteraction* ui = UserInteraction();
@@ -383,31 +459,149 @@ void TRegisterRules::TableWijzBeforeDeleteCallback(TDataset& ds) {
       ui ? ui->CheckList(QStringLiteral("Bestanden verwijderen"), QStringLiteral("Alle Bestanden"), files, all)
          : std::nullopt;
   QStringList left = files;
+  QList<THeldFile> mine;
   if (checked) {
     const QString key = FieldText(ds, QStringLiteral("tnr")) + u',' + FieldText(ds, QStringLiteral("wijz"));
     left.clear();
     bool stopped = false;
     for (qsizetype i = 0; i < files.size(); ++i) {
       const bool wanted = i < checked->size() && checked->at(i);
-      if (stopped || !wanted || !DeleteFileWarn(files.at(i))) {
+      // A file listed twice (revisions sharing an identifier) is held once.
+      const auto already = std::find_if(held.begin(), held.end(), [&](const THeldFile& h) { return h.File == files.at(i); });
+      if (wanted && !stopped && already != held.end()) continue;
+      QString holding;
+      if (!stopped && wanted) holding = FFiles.HoldFile(files.at(i));
+      if (holding.isEmpty()) {
         stopped = stopped || wanted;
         left.append(files.at(i));
         continue;
       }
       LogLine(QStringLiteral("Deleted:") + key + u':' + files.at(i));
-      FDeletedFiles.append(files.at(i));
+      mine.append({files.at(i), holding});
     }
   }
   SetFoundFiles(left, FFoundSource);
-  if (!left.isEmpty()) {
-    // The revision stays with the files that are still there.
-    FDeletedFiles.clear();
+  held += mine;
+  return left.isEmpty();
+}
+
+void TRegisterRules::EndHeldFiles(const QList<THeldFile>& held, bool committed) {
+  QStringList notBack;
+  for (const THeldFile& h : held) {
+    if (committed) {
+      if (!FFiles.RemoveHeldFile(h.Held)) LogLine(QStringLiteral("Niet verwijderd:") + h.Held);
+    } else if (!FFiles.RestoreHeldFile(h.Held, h.File)) {
+      notBack.append(h.Held + QStringLiteral(" => ") + h.File);
+    }
+  }
+  if (!notBack.isEmpty()) ShowMessage(TMsgKind::Warning, FilesNotRestoredMessage(notBack));
+}
+
+bool TRegisterRules::AskDeleteOneCopy(TDataset& ds) {
+  const int copies = ds.StoredCopies();
+  if (copies <= 1) return false;
+  const auto text = [&ds](const char* field) {
+    const QString value = FieldText(ds, QString::fromLatin1(field));
+    return value.isEmpty() ? QStringLiteral("(leeg)") : value;
+  };
+  const bool drawing = &ds == &Tek();
+  const QString row = drawing ? QStringLiteral("Tekening %1 (project %2, auteur %3, fase %4)")
+                                    .arg(text("tnr"), text("prnr"), text("aut"), text("fase"))
+                              : QStringLiteral("Wijziging %1 van tekening %2 (project %3, auteur %4)")
+                                    .arg(text("wijz"), text("tnr"), text("prnr"), text("aut"));
+  if (AskYesNo(QStringLiteral("%1 staat %2 keer met precies dezelfde gegevens in het register.\r\n"
+                              "Eén ervan verwijderen? De andere blijven staan.")
+                   .arg(row)
+                   .arg(copies)) != TAnswer::Yes)
+    Abort();
+  ds.SetDeleteOneCopy(true);
+  return true;
+}
+
+QStringList TRegisterRules::StoredWijzLetters(bool lock) {
+  TDbConnection& c = FDm.MyConnection1;
+  const TSqlDialect& d = c.Dialect();
+  const TDataset& tek = Tek();
+  QVariantList binds;
+  QStringList where;
+  for (const char* field : {"prnr", "aut", "tnr"})
+    where.append(d.ExactEqual(d.QuoteIdent(QString::fromLatin1(field)), TFieldType::ftString,
+                              d.ToDb(TFieldType::ftString, FieldText(tek, QString::fromLatin1(field))), binds));
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                          .arg(d.QuoteIdent(QStringLiteral("wijz")), d.QuoteIdent(QStringLiteral("tekwijz")),
+                               where.join(QStringLiteral(" AND "))) +
+                      (lock ? d.LockingReadSuffix() : QString());
+  QSqlQuery& q = c.Prepared(sql);
+  for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
+  c.Exec(q);
+  QStringList letters;
+  while (q.next()) letters.append(d.FromDb(TFieldType::ftString, q.value(0)).toString());
+  q.finish();
+  letters.sort();
+  return letters;
+}
+
+QStringList TRegisterRules::WithoutOtherDrawingsFiles(const QStringList& files) {
+  const TDataset& tek = Tek();
+  const QString tnr = FieldText(tek, QStringLiteral("tnr"));
+  if (files.isEmpty() || tnr.isEmpty() || !FDm.MyConnection1.Connected()) return files;
+  QStringList others;
+  try {
+    TDataset numbers(&FDm.MyConnection1, QStringLiteral("DrawingNumbers"));
+    numbers.SetSQL(QStringLiteral("SELECT tnr FROM teknrs WHERE prnr = :prnr AND aut = :aut"));
+    numbers.SetParam(QStringLiteral("prnr"), FieldText(tek, QStringLiteral("prnr")));
+    numbers.SetParam(QStringLiteral("aut"), FieldText(tek, QStringLiteral("aut")));
+    numbers.Open();
+    const int field = 0;
+    for (int row = 0; row < numbers.RowCount(); ++row) {
+      const QString other = numbers.TextAt(row, field);
+      if (other != tnr && other.compare(tnr, Qt::CaseInsensitive) == 0) others.append(other);
+    }
+  } catch (const std::exception& e) {
+    LogLine(QStringLiteral("WithoutOtherDrawingsFiles:") + ErrorText(e));
+    return files;
+  }
+  if (others.isEmpty()) return files;
+  // With a sibling number the name must match exactly: "101a.pdf" is 101a's, not 101A's.
+  QStringList own;
+  for (const QString& f : files) {
+    const QString name = f.section(u'/', -1).section(u'\\', -1);
+    if (name.startsWith(tnr, Qt::CaseSensitive)) own.append(f);
+  }
+  return own;
+}
+
+void TRegisterRules::TableWijzBeforeDeleteCallback(TDataset&) {
+  // A drawing delete asked about these files already and holds them.
+  if (FDeletingDrawing) return;
+  TBusyScope busy(*this);
+  FHeldForDelete = false;
+  // One of identical copies: its files belong to the copies that stay.
+  if (AskDeleteOneCopy(Wijz())) return;
+  QList<THeldFile> held;
+  if (!HoldFilesOfCurrentWijz(held)) {
+    // The user kept a file (or one could not go): the revision stays, and the files the
+    // user checked before it are gone, as asked.
+    EndHeldFiles(held, true);
     Abort();
   }
+  if (held.isEmpty()) return;
+  // The revision's delete ends this transaction (the data set commits it with the delete,
+  // or rolls it back when the database refuses); the held files follow its outcome.
+  TDbConnection& connection = FDm.MyConnection1;
+  try {
+    connection.StartTransaction();
+  } catch (...) {
+    EndHeldFiles(held, false);
+    throw;
+  }
+  FHeldForDelete = true;
+  connection.AfterTransaction([this, held](bool committed) { EndHeldFiles(held, committed); });
 }
 
 void TRegisterRules::TableWijzAfterDeleteCallBack(TDataset&) {
-  FDeletedFiles.clear();
+  // The drawing goes as well.
+  if (FDeletingDrawing) return;
   TDataset& tek = Tek();
   if (!tek.Active() || tek.IsEmpty()) return;
   // The drawing no longer carries a revision it can trust until the next Tekupdatewijz.

@@ -82,7 +82,7 @@ public:
   void ActionCopyIDtoLast();
   // "Delete Wijziging" (Ctrl+Del), and the revisions navigator's and grid's delete: deletes
   // the current revision under the revision delete rules. False when a rule refused it.
-  // When the database refuses the delete after files were removed, the user is told which.
+  // Files go only when the database deleted the revision; a refused delete puts them back.
   bool DeleteWijziging();
 
   // --- Grids ----------------------------------------------------------------------------
@@ -130,8 +130,32 @@ private:
   QString PreviousLetter() const;
   void SetFoundFiles(const QStringList& files, TFoundFilesSource source);
   // Deletes the current revision under the revision delete rules; EAbort when refused. When
-  // the database refuses after files went, tells which files and throws EAbort.
+  // the database refuses after its files were held, the files are back: tells why and throws
+  // EAbort.
   void DeleteCurrentWijz();
+
+  // A file held for a delete: its own name and the holding name.
+  struct THeldFile {
+    QString File, Held;
+  };
+  // The file step of a revision delete for the current revision: collect its history files
+  // and the drawing's publication files, ask (check list) and hold the checked ones, adding
+  // them to `held`. False when a file stays (unchecked, not movable, or Cancel); what this
+  // step held is then back in place.
+  bool HoldFilesOfCurrentWijz(QList<THeldFile>& held);
+  // After the register decided: held files removed for good (`committed`) or put back; what
+  // cannot be put back is reported.
+  void EndHeldFiles(const QList<THeldFile>& held, bool committed);
+  // When the database holds the current row of `ds` (drawing or revision) more than once
+  // with exactly the same values: asks whether to delete one copy (EAbort on No) and makes
+  // the delete remove exactly one. False when the row is stored once.
+  bool AskDeleteOneCopy(TDataset& ds);
+  // The letters of the revisions the database holds for the current drawing (exact link);
+  // `lock` keeps others from adding or changing them until the transaction ends.
+  QStringList StoredWijzLetters(bool lock);
+  // `files` without those that belong to another drawing of the project and author whose
+  // number differs from the current one only in capitals ("101a.pdf" beside "101A").
+  QStringList WithoutOtherDrawingsFiles(const QStringList& files);
 
   TDataModKADRFD& FDm;
   TRulesView& FView;
@@ -142,8 +166,10 @@ private:
   QString FLastWijz;
   QStringList FFoundFiles;
   TFoundFilesSource FFoundSource = TFoundFilesSource::Publication;
-  // Files deleted by the revision delete rule whose revision is not yet known to be gone.
-  QStringList FDeletedFiles;
+  // Set while a revision delete holds files (its outcome then reports them back in place).
+  bool FHeldForDelete = false;
+  // Set while a drawing delete removes the revisions whose files it already holds.
+  bool FDeletingDrawing = false;
   // Set when the editor of a first revision posted the new row.
   bool FNewWijzPosted = false;
   // Depth of running rules (see Busy), kept by TBusyScope.
@@ -161,5 +187,8 @@ private:
 // projects, drawings and revisions and the four file slots.
 void InstallRegisterRules(TDataModKADRFD& dataModule, TRegisterRules& rules);
 
-// The message shown when the database refused a revision delete after its files went.
-QString FilesRemovedMessage(const QString& error, const QStringList& files);
+// The message shown when files held for a delete the database refused cannot be put back:
+// each line "<holding name> => <own name>".
+QString FilesNotRestoredMessage(const QStringList& lines);
+// The message shown when a drawing's revisions in the database differ from those shown.
+QString RevisionsChangedElsewhereMessage(const QString& tnr);

@@ -7,11 +7,17 @@
 #include "userinteraction.h"
 #include "wijzdialog.h"
 
-QString FilesRemovedMessage(const QString& error, const QStringList& files) {
-  QString text = QStringLiteral("De wijziging is niet verwijderd: de database weigerde het verwijderen.\r\n") + error +
-                 QStringLiteral("\r\nDeze bestanden van de wijziging zijn wel al verwijderd:");
-  for (const QString& f : files) text += QStringLiteral("\r\n") + f;
+QString FilesNotRestoredMessage(const QStringList& lines) {
+  QString text = QStringLiteral("Deze bestanden konden niet worden teruggezet; ze staan nog onder een tijdelijke naam:");
+  for (const QString& line : lines) text += QStringLiteral("\r\n") + line;
   return text;
+}
+
+QString RevisionsChangedElsewhereMessage(const QString& tnr) {
+  return QStringLiteral("Tekening %1 is niet verwijderd: op een andere werkplek zijn intussen wijzigingen van deze "
+                        "tekening toegevoegd, gewijzigd of verwijderd. De wijzigingen worden nu getoond zoals ze "
+                        "in het register staan; verwijder de tekening opnieuw als dat nog de bedoeling is.")
+      .arg(tnr);
 }
 
 QList<TBookmark> TRegisterRules::AllTekRows() const {
@@ -149,19 +155,21 @@ void TRegisterRules::ActionCopyIDtoLast() {
 
 void TRegisterRules::DeleteCurrentWijz() {
   TBusyScope busy(*this);
-  FDeletedFiles.clear();
+  FHeldForDelete = false;
   try {
     Wijz().Delete();
   } catch (const EAbort&) {
-    FDeletedFiles.clear();
+    FHeldForDelete = false;
     throw;
   } catch (const std::exception& e) {
-    if (FDeletedFiles.isEmpty()) throw;
-    const QStringList gone = FDeletedFiles;
-    FDeletedFiles.clear();
-    ShowMessage(TMsgKind::Warning, FilesRemovedMessage(ErrorText(e), gone));
+    // The database refused after the files were held: they are back in place (see
+    // TableWijzBeforeDeleteCallback); say why the revision stays.
+    if (!FHeldForDelete) throw;
+    FHeldForDelete = false;
+    ShowMessage(TMsgKind::Warning, ErrorText(e));
     Abort();
   }
+  FHeldForDelete = false;
 }
 
 bool TRegisterRules::DeleteWijziging() {

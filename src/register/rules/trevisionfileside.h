@@ -30,4 +30,14 @@ public:
   virtual int AskDeleteFiles(QStringList& files) = 0;
   // Copies the drawing's current publication into the history under the revision's identifier.
   virtual void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) = 0;
+
+  // A file that a delete still waiting for the register holds: moved to a holding name in its
+  // own folder, so a delete the database refuses can put it back.
+  // Moves `file` to its holding name; that name, or empty (after the warning a failed delete
+  // gives) when it cannot be moved.
+  virtual QString HoldFile(const QString& file) = 0;
+  // Removes a held file for good; false when it stays.
+  virtual bool RemoveHeldFile(const QString& held) = 0;
+  // Puts a held file back under its own name; false when that fails.
+  virtual bool RestoreHeldFile(const QString& held, const QString& file) = 0;
 };

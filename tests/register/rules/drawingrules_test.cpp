@@ -4,8 +4,11 @@
 #include "rulesfixture.h"
 #include "tablines.h"
 #include "talerrors.h"
+#include "tdberrors.h"
 
 #include <QDate>
+#include <utility>
+#include "safefilename.h"
 
 namespace {
 
@@ -244,6 +247,113 @@ TEST_P(DrawingRulesTest, GridMarksFollowTheDocumentOfTheCurrentRevision) {
   EXPECT_EQ(CellMarkRgb(TCellMark::Current), 0xA6CAF0u);
   EXPECT_EQ(CellMarkRgb(TCellMark::DocumentMatch), 0x99CC99u);
   EXPECT_EQ(CellMarkRgb(TCellMark::None), 0u);
+}
+
+// A drawing or revision whose key is not whole, or whose number the archive could not give a
+// file, never enters the register; a duplicate key is refused in words naming the drawing.
+TEST_P(DrawingRulesTest, KeysMustBeWholeAndNumbersNamesTheArchiveCanUse) {
+  AddDrawing(QStringLiteral("101"));
+  OpenRegister(QStringLiteral("101"));
+  const QString missing = QStringLiteral(" is leeg. Vul dit veld in, of druk <Esc> om af te breken.");
+  const struct {
+    const char* Field;
+    QString Value;
+    QString Message;
+  } cases[] = {
+      {"prnr", QString(), QStringLiteral("De tekening is niet opgeslagen: het projectnummer (prnr)") + missing},
+      {"aut", QString(), QStringLiteral("De tekening is niet opgeslagen: de auteur (aut)") + missing},
+      {"fase", QString(), QStringLiteral("De tekening is niet opgeslagen: de fase (fase)") + missing},
+      {"tnr", QString(), QStringLiteral("De tekening is niet opgeslagen: het tekeningnummer (tnr)") + missing},
+      {"tnr", QStringLiteral("   "), QStringLiteral("De tekening is niet opgeslagen: het tekeningnummer (tnr)") + missing},
+      {"tnr", QStringLiteral("10/1"), UnsafeFileNameMessage(QStringLiteral("10/1"))},
+      {"tnr", QStringLiteral("..\\x"), UnsafeFileNameMessage(QStringLiteral("..\\x"))},
+      {"tnr", QStringLiteral("A*"), UnsafeFileNameMessage(QStringLiteral("A*"))},
+      {"tnr", QStringLiteral("k:12"), UnsafeFileNameMessage(QStringLiteral("k:12"))},
+      {"tnr", QStringLiteral("1\t2"), UnsafeFileNameMessage(QStringLiteral("1\t2"))},
+  };
+  const int drawings = CountRows(QStringLiteral("teknrs"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("%1='%2'").arg(c.Field, c.Value).toStdString());
+    Tek().Append();
+    for (const auto& [field, value] : {std::pair{"prnr", "4001"}, {"aut", "BK"}, {"fase", "04"}, {"tnr", "102"}})
+      Tek().FieldByName(QString::fromLatin1(field)).SetAsString(QString::fromLatin1(value));
+    Tek().FieldByName(QString::fromLatin1(c.Field)).SetAsString(c.Value);
+    try {
+      Tek().Post();
+      ADD_FAILURE() << "posted";
+    } catch (const EVrixError& e) {
+      EXPECT_EQ(e.Message(), c.Message);
+    }
+    EXPECT_EQ(Tek().State(), TDataSetState::dsInsert);
+    Tek().Cancel();
+    EXPECT_EQ(CountRows(QStringLiteral("teknrs")), drawings);
+  }
+  // A revision needs its letter.
+  GotoDrawing(QStringLiteral("101"));
+  Wijz().Append();
+  Wijz().FieldByName(QStringLiteral("wijz")).Clear();
+  try {
+    Wijz().Post();
+    ADD_FAILURE() << "posted";
+  } catch (const EVrixError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("De wijziging is niet opgeslagen: de wijzigingsletter (wijz)") + missing);
+  }
+  Wijz().Cancel();
+  EXPECT_EQ(CountRows(QStringLiteral("tekwijz")), 0);
+  // The same key twice: refused, naming the drawing.
+  Tek().Append();
+  Tek().FieldByName(QStringLiteral("tnr")).SetAsString(QStringLiteral("101"));
+  try {
+    Tek().Post();
+    ADD_FAILURE() << "posted";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().startsWith(
+        QStringLiteral("Tekening 101 (project 4001, auteur BK, fase 04) is niet opgeslagen: deze staat al in het register.")))
+        << e.Message().toStdString();
+  }
+  Tek().Cancel();
+  EXPECT_EQ(CountRows(QStringLiteral("teknrs")), drawings);
+}
+
+// Identical rows that an office already has (stored before keys were checked) can be
+// deleted one at a time, after a question.
+TEST_P(DrawingRulesTest, IdenticalRowsGoOneAtATimeAfterAQuestion) {
+  for (int i = 0; i < 2; ++i) {
+    Insert(QStringLiteral("teknrs"), {{"prnr", QStringLiteral("4001")}, {"aut", QStringLiteral("BK")},
+                                      {"fase", QStringLiteral("04")}, {"onderw", QStringLiteral("dubbel")}});
+    AddRevision(QStringLiteral("101"), QString());
+  }
+  AddDrawing(QStringLiteral("101"));
+  OpenRegister();
+  ASSERT_TRUE(Tek().Locate(QStringLiteral("onderw"), QStringLiteral("dubbel")));
+  const QString question = QStringLiteral(
+      "Tekening (leeg) (project 4001, auteur BK, fase 04) staat 2 keer met precies dezelfde gegevens in het "
+      "register.\r\nEén ervan verwijderen? De andere blijven staan.");
+  Ui.Answer(TAnswer::No);
+  EXPECT_THROW(Tek().Delete(), EAbort);
+  EXPECT_EQ(Ui.Texts(QStringLiteral("YesNo")), QStringList{question});
+  EXPECT_EQ(CountRows(QStringLiteral("teknrs")), 3);
+  Ui.Answer(TAnswer::Yes);
+  Tek().Delete();
+  EXPECT_EQ(CountRows(QStringLiteral("teknrs")), 2);
+  EXPECT_EQ(Tek().RecordCount(), 2);
+  // The last copy is a drawing like any other: no question.
+  ASSERT_TRUE(Tek().Locate(QStringLiteral("onderw"), QStringLiteral("dubbel")));
+  Tek().Delete();
+  EXPECT_EQ(CountRows(QStringLiteral("teknrs")), 1);
+  EXPECT_EQ(Ui.Texts(QStringLiteral("YesNo")).size(), 2);
+
+  // Two revisions without a letter on drawing 101.
+  GotoDrawing(QStringLiteral("101"));
+  ASSERT_EQ(Wijz().RecordCount(), 2);
+  Ui.Answer(TAnswer::Yes);
+  EXPECT_TRUE(Rules->DeleteWijziging());
+  EXPECT_EQ(Ui.Texts(QStringLiteral("YesNo")).last(),
+            QStringLiteral("Wijziging (leeg) van tekening 101 (project 4001, auteur BK) staat 2 keer met precies "
+                           "dezelfde gegevens in het register.\r\nEén ervan verwijderen? De andere blijven staan."));
+  EXPECT_EQ(CountRows(QStringLiteral("tekwijz")), 1);
+  EXPECT_EQ(Wijz().RecordCount(), 1);
+  EXPECT_TRUE(Ui.AllAnswersUsed());
 }
 
 VRIX_RULES_BACKENDS(DrawingRulesTest);

@@ -252,6 +252,42 @@ TEST_P(RevisionRulesTest, ActualiserenUpdatesEveryDrawingAndReturns) {
   EXPECT_EQ(Tek().FieldByName(QStringLiteral("tnr")).AsString(), QStringLiteral("102"));
 }
 
+// The letters count on by character code past "Z" and past "9", in the session and after a
+// reopen, on every backend: the latest revision is the last in that order.
+TEST_P(RevisionRulesTest, LettersPastZAndPast9KeepCountingAfterAReopen) {
+  const struct {
+    const char* Tnr;
+    QString Stored;
+    QStringList Next;  // proposed one after the other, with a reopen before each
+  } cases[] = {{"301", QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), {"[", "\\"}},
+               {"302", QStringLiteral("123456789"), {":", ";"}}};
+  for (const auto& c : cases) {
+    AddDrawing(QString::fromLatin1(c.Tnr), {{"tekwak", QString(c.Stored.back())}});
+    for (const QChar letter : c.Stored) AddRevision(QString::fromLatin1(c.Tnr), QString(letter));
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Tnr);
+    const QString tnr = QString::fromLatin1(c.Tnr);
+    for (const QString& next : c.Next) {
+      Dm->DatabaseBeforeClose();
+      OpenRegister(tnr);
+      // "Actualiseren" keeps the drawing on its latest letter.
+      Rules->ActionActualiseren();
+      GotoDrawing(tnr);
+      Wijz().Append();
+      EXPECT_EQ(Wijz().FieldByName(QStringLiteral("wijz")).AsString(), next);
+      Wijz().FieldByName(QStringLiteral("wijzinit")).SetAsString(QStringLiteral("jb"));
+      Wijz().Post();
+      Rules->Tekupdatewijz();
+      EXPECT_EQ(StoredDrawing(tnr, QStringLiteral("tekwak")), next);
+    }
+    Dm->DatabaseBeforeClose();
+    OpenRegister(tnr);
+    Rules->ActionActualiseren();
+    EXPECT_EQ(StoredDrawing(tnr, QStringLiteral("tekwak")), c.Next.last());
+  }
+}
+
 TEST_P(RevisionRulesTest, WijzigingAddsOneLetterToEverySelectedDrawing) {
   const struct {
     const char* name;

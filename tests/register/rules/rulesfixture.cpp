@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -278,12 +279,14 @@ QString RulesTest::StoredRevision(const QString& tnr, const QString& wijz, const
 }
 
 QStringList RulesTest::StoredLetters(const QString& tnr) {
+  // The number compared here, exactly: a server's collation would also count "101A" as "101a".
   TDataset q(&Dm->MyConnection1, QStringLiteral("Letters"));
-  q.SetSQL(QStringLiteral("SELECT wijz FROM tekwijz WHERE prnr = '4001' AND aut = 'BK' AND tnr = :tnr ORDER BY wijz"));
-  q.SetParam(QStringLiteral("tnr"), tnr);
+  q.SetSQL(QStringLiteral("SELECT tnr, wijz FROM tekwijz WHERE prnr = '4001' AND aut = 'BK'"));
   q.Open();
   QStringList letters;
-  for (q.First(); !q.Eof(); q.Next()) letters.append(q.Fields(0).AsString());
+  for (q.First(); !q.Eof(); q.Next())
+    if (q.Fields(0).AsString() == tnr) letters.append(q.Fields(1).AsString());
+  std::sort(letters.begin(), letters.end());
   return letters;
 }
 

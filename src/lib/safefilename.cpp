@@ -1,0 +1,18 @@
+#include "safefilename.h"
+
+bool IsSafeFileNamePart(const QString& value) {
+  for (QChar c : value) {
+    if (c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' || c.unicode() < 32)
+      return false;
+  }
+  return !value.contains(QLatin1String(".."));
+}
+
+QString UnsafeFileNameMessage(const QString& value) {
+  return QStringLiteral(
+             "Ongeldige naam voor een bestand in het archief: \"%1\".\n"
+             "Een tekeningnummer of document-id mag geen mapscheidingsteken (\\ of /), "
+             "schijfletter (:), jokerteken (* of ?) of \"..\" bevatten.\n"
+             "Er is niets geschreven.")
+      .arg(value);
+}
