@@ -311,6 +311,18 @@ void TDataModKADRFD::CheckRegisterKey(TDataset& ds) {
   for (const auto& key : drawing ? drawingKey : revisionKey) {
     const TField* f = ds.FindField(QString::fromLatin1(key.Field));
     if (!f || !f->AsString().trimmed().isEmpty()) continue;
+    // A drawing's first issue is a revision without a letter; one such revision per drawing
+    // can still be told apart, a second one could not.
+    if (!drawing && f->FieldName() == QLatin1String("wijz")) {
+      bool otherWithoutLetter = false;
+      const int index = ds.FieldIndex(QStringLiteral("wijz"));
+      for (int row = 0; row < ds.RowCount() && !otherWithoutLetter; ++row)
+        otherWithoutLetter = row != ds.CurrentRow() && ds.TextAt(row, index).trimmed().isEmpty();
+      if (!otherWithoutLetter) continue;
+      throw EVrixError(QStringLiteral("De wijziging is niet opgeslagen: de wijzigingsletter (wijz) is leeg, en deze "
+                                      "tekening heeft al een wijziging zonder letter. Vul een letter in, of druk "
+                                      "<Esc> om af te breken."));
+    }
     throw EVrixError(QStringLiteral("%1 is niet opgeslagen: %2 (%3) is leeg. Vul dit veld in, of druk <Esc> om af "
                                     "te breken.")
                          .arg(what, QString::fromLatin1(key.Name), QString::fromLatin1(key.Field)));

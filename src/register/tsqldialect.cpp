@@ -173,7 +173,6 @@ public:
                .arg(col) +
            LikeEscapeClause();
   }
-  bool CaseInsensitiveText() const override { return true; }
   // Through ODBC the catalog functions list the tables of every database on the server:
   // ask for those of the connected one.
   QStringList Tables(const QSqlDatabase& db) const override {
@@ -221,7 +220,6 @@ public:
   QString DeleteOneSql(const QString& table, const QString& where) const override {
     return QStringLiteral("DELETE TOP (1) FROM %1 WHERE %2").arg(table, where);
   }
-  bool CaseInsensitiveText() const override { return true; }
   // "[" opens a set of characters in a LIKE pattern of SQL Server.
   QString LikeEscape(const QString& text) const override {
     QString result;

@@ -288,18 +288,25 @@ TEST_P(DrawingRulesTest, KeysMustBeWholeAndNumbersNamesTheArchiveCanUse) {
     Tek().Cancel();
     EXPECT_EQ(CountRows(QStringLiteral("teknrs")), drawings);
   }
-  // A revision needs its letter.
+  // A drawing's first issue may go without a letter; a second revision without one could not
+  // be told from it and is refused.
   GotoDrawing(QStringLiteral("101"));
-  Wijz().Append();
-  Wijz().FieldByName(QStringLiteral("wijz")).Clear();
-  try {
-    Wijz().Post();
-    ADD_FAILURE() << "posted";
-  } catch (const EVrixError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("De wijziging is niet opgeslagen: de wijzigingsletter (wijz)") + missing);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Wijz().Append();
+    Wijz().FieldByName(QStringLiteral("wijz")).Clear();
+    Wijz().FieldByName(QStringLiteral("wijzinit")).SetAsString(QStringLiteral("JB"));
+    try {
+      Wijz().Post();
+      EXPECT_EQ(attempt, 0) << "a second revision without a letter was posted";
+    } catch (const EVrixError& e) {
+      EXPECT_EQ(attempt, 1);
+      EXPECT_EQ(e.Message(), QStringLiteral("De wijziging is niet opgeslagen: de wijzigingsletter (wijz) is leeg, en "
+                                            "deze tekening heeft al een wijziging zonder letter. Vul een letter in, "
+                                            "of druk <Esc> om af te breken."));
+      Wijz().Cancel();
+    }
   }
-  Wijz().Cancel();
-  EXPECT_EQ(CountRows(QStringLiteral("tekwijz")), 0);
+  EXPECT_EQ(CountRows(QStringLiteral("tekwijz")), 1);
   // The same key twice: refused, naming the drawing.
   Tek().Append();
   Tek().FieldByName(QStringLiteral("tnr")).SetAsString(QStringLiteral("101"));
