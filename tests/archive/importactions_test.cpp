@@ -108,7 +108,7 @@ protected:
     return path;
   }
   QString MakePdf(const QString& name, const QString& folder = QStringLiteral("import")) {
-    return Drive.MakeFile(folder + u'/' + name, ImportTestPdf(name.toLatin1()));
+    return Drive.MakeFile(folder + u'/' + name, MinimalPdf(name.toLatin1()));
   }
   QStringList Captions() const {
     QStringList out;

@@ -24,7 +24,7 @@ class ImportListTest : public ArchiveDriveTest {
 protected:
   // A PDF under k:\import with the given modification time.
   QString Pdf(const QString& name, const QDateTime& modified = QDateTime(QDate(2024, 3, 1), QTime(12, 0))) {
-    const QString path = Drive.MakeFile(QStringLiteral("import/") + name, ImportTestPdf(name.toLatin1()));
+    const QString path = Drive.MakeFile(QStringLiteral("import/") + name, MinimalPdf(name.toLatin1()));
     EXPECT_TRUE(SetModified(path, modified));
     return path;
   }
@@ -43,7 +43,7 @@ TEST_F(ImportListTest, AddsExistingFilesAndFoldersAndSkipsMissingPaths) {
   const QString longName = QString(120, u'x') + QStringLiteral(".pdf");
   const QString deep = Drive.MakeFile(QStringLiteral("import/") + QString(100, u'd') + u'/' + QString(60, u'e') + u'/' +
                                           longName,
-                                      ImportTestPdf("long"));
+                                      MinimalPdf("long"));
   ASSERT_GT(deep.size(), 260);
 
   int inserted = 0;
@@ -206,7 +206,7 @@ TEST_F(ImportListTest, RefusesToOpenProgramsLaunchersAndScripts) {
       {make(QStringLiteral("program"), QByteArray("\x7f" "ELF\x02\x01", 6), true), false},
       // The executable bit alone does not make a document a program (shares mounted from
       // Windows show it on every file).
-      {make(QStringLiteral("Gevel.pdf"), ImportTestPdf("exec"), true), true},
+      {make(QStringLiteral("Gevel.pdf"), MinimalPdf("exec"), true), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.toStdString());

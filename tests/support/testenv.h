@@ -1,5 +1,5 @@
 #pragma once
-// Test helpers: a temporary project drive and scoped environment variables.
+// Test helpers: a temporary project drive, scoped environment variables and real PDFs.
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -34,3 +34,6 @@ private:
   QTemporaryDir FDir;
   TScopedEnv FEnv;
 };
+
+// A real one-page PDF carrying `note` in its document information, so files differ.
+QByteArray MinimalPdf(const QByteArray& note);
