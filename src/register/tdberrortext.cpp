@@ -60,45 +60,41 @@ QString RegisterRowText(const QString& table, const QStringList& names, const QV
 }
 
 QString DbErrorText(TDbErrorKind kind, const QString& row, bool deleting) {
-  const QString what = deleting ? QStringLiteral("niet verwijderd") : QStringLiteral("niet opgeslagen");
-  QString text;
+  QString ending;
   switch (kind) {
   case TDbErrorKind::DuplicateKey:
-    text = QStringLiteral("%1 is %2: deze staat al in het register. Kies een ander nummer of letter, of zoek de "
-                          "bestaande regel op. Let op: de database kan nummers die alleen in hoofd- en kleine "
-                          "letters, accenten of spaties aan het eind verschillen als hetzelfde nummer zien.")
-               .arg(row, what);
+    ending = QStringLiteral("deze staat al in het register. Kies een ander nummer of letter, of zoek de bestaande "
+                            "regel op. Let op: de database kan nummers die alleen in hoofd- en kleine letters, "
+                            "accenten of spaties aan het eind verschillen als hetzelfde nummer zien.");
     break;
   case TDbErrorKind::TooLong:
-    text = QStringLiteral("%1 is %2: een tekst is langer dan de database in dat veld toelaat. Maak de tekst "
-                          "korter en probeer het opnieuw.")
-               .arg(row, what);
+    ending = QStringLiteral("een tekst is langer dan de database in dat veld toelaat. Maak de tekst korter en "
+                            "probeer het opnieuw.");
     break;
   case TDbErrorKind::NotNull:
-    text = QStringLiteral("%1 is %2: een verplicht veld is leeg. Vul het in en probeer het opnieuw.").arg(row, what);
+    ending = QStringLiteral("een verplicht veld is leeg. Vul het in en probeer het opnieuw.");
     break;
   case TDbErrorKind::ForeignKey:
-    text = QStringLiteral("%1 is %2: andere gegevens in het register verwijzen ernaar of ontbreken. Werk eerst "
-                          "die gegevens bij (Actualiseren) en probeer het opnieuw.")
-               .arg(row, what);
+    ending = QStringLiteral("andere gegevens in het register verwijzen ernaar of ontbreken. Werk eerst die "
+                            "gegevens bij (Actualiseren) en probeer het opnieuw.");
     break;
   case TDbErrorKind::Locked:
-    text = QStringLiteral("%1 is %2: de gegevens worden op dit moment op een andere werkplek gewijzigd. Probeer "
-                          "het over enkele ogenblikken opnieuw.")
-               .arg(row, what);
+    ending = QStringLiteral("de gegevens worden op dit moment op een andere werkplek gewijzigd. Probeer het over "
+                            "enkele ogenblikken opnieuw.");
     break;
   case TDbErrorKind::ConnectionLost:
-    text = QStringLiteral("%1 is %2: de verbinding met de database is verbroken. Controleer het netwerk en "
-                          "start het programma opnieuw.")
-               .arg(row, what);
+    ending = QStringLiteral("de verbinding met de database is verbroken. Controleer het netwerk en start het "
+                            "programma opnieuw.");
     break;
   case TDbErrorKind::Other:
-    text = QStringLiteral("%1 is %2: de database weigerde de wijziging. De melding van de database staat in "
-                          "het logvenster (expertmodus).")
-               .arg(row, what);
+    ending = QStringLiteral("de database weigerde de wijziging. De melding van de database staat in het "
+                            "logvenster (expertmodus).");
     break;
   }
-  text[0] = text[0].toUpper();
+  // The row's name is register text: joined, never used as a format.
+  QString text = row + (deleting ? QStringLiteral(" is niet verwijderd: ") : QStringLiteral(" is niet opgeslagen: ")) +
+                 ending;
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
   return text;
 }
 
