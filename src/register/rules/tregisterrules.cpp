@@ -247,7 +247,8 @@ void TRegisterRules::TableTekAfterScrollCallback(TDataset& ds) {
       // The record panel is a view; the drawing is current all the same.
     }
   }
-  if (FView.TekGridFocused()) FView.UpdateCaption();
+  // The caption names the current drawing also while its revisions are being looked at.
+  if (FView.TekGridFocused() || FView.WijzGridFocused()) FView.UpdateCaption();
 }
 
 void TRegisterRules::TableTekBeforeInsertCallBack(TDataset& ds) {

@@ -10,8 +10,9 @@
 // Entering and leaving are reported for the grid together with its cell editors: opening an
 // editor in a cell is not leaving the grid.
 //
-// Selection works as in the classic multi-select grid: a plain click or arrow key only moves
-// the current row; Ctrl+click toggles a row, Shift+click selects a range.
+// The selection is what the grid shows selected, as in every list: a plain click, drag or
+// arrow key selects only the row it makes current; Ctrl+click toggles a row; Shift+click and
+// Shift+arrow select the rows from the anchor (the row last clicked without Shift) on.
 #include "tdatasetmodel.h"
 
 #include <QColor>
@@ -113,11 +114,15 @@ private:
   void ApplyColumns();
   void SelectionChanged();
   bool Within(const QWidget* widget) const;
+  int RowOfKey(const QVariantList& key) const;
+  void SelectOnly(int row);
+  void SelectRange(int from, int to);
   void FocusMoved(QWidget* old, QWidget* now);
 
   TDatasetModel* FModel;
   TPickListDelegate* FDelegate;
   QList<TBookmark> FSelected;
+  QVariantList FAnchorKey;  // the key of the row a Shift selection starts from
   bool FSyncing = false;
   bool FTitleArrows = false;
 };

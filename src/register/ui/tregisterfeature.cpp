@@ -60,6 +60,10 @@ void TRegisterFeature::SessionStarted(const QDateTime& start) {
   SetDBGridPicklist(FHost.Grid(TRulesGrid::Drawings), QStringLiteral("p"));
   SetDBGridPicklist(FHost.Grid(TRulesGrid::Drawings), QStringLiteral("s"));
   FEditor.SetSessionStartDate(start.date());
+  // The revisions were opened after the drawing became current: they stand on the latest
+  // revision, as after any move of the drawing.
+  TDataset& tek = FHost.Register().TableTek;
+  if (tek.Active() && !tek.IsEmpty()) GuardedCall([this, &tek] { FRules->TableTekAfterScrollCallback(tek); });
 }
 
 void TRegisterFeature::ExpertChanged(bool on) {
@@ -218,7 +222,11 @@ QWidget* TRegisterFeature::MakeNavigatorWijz() {
   button("NavWijzInsert", QStringLiteral("+"), "Wijziging toevoegen", [&wijz] {
     if (wijz.Active()) GuardedCall([&wijz] { wijz.Append(); });
   });
-  button("NavWijzDelete", QStringLiteral("\u2212"), "Wijziging verwijderen", [this] { DeleteWijzigingExecute(); });
+  button("NavWijzDelete", QStringLiteral("\u2212"), "Wijziging verwijderen", [this, &wijz] {
+    // Asked as the drawing delete asks; the files of the revision are asked about after.
+    if (!wijz.Active() || wijz.IsEmpty()) return;
+    if (AskOkCancel(QStringLiteral("Record verwijderen?")) == TAnswer::Ok) DeleteWijzigingExecute();
+  });
   button("NavWijzPost", QStringLiteral("\u2713"), "Wijziging opslaan", [this, &wijz] {
     if (wijz.Active()) GuardedCall([this] { FRules->Tekupdatewijz(); });
   });
