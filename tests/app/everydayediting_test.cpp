@@ -98,12 +98,17 @@ protected:
 // the same letter again.
 TEST_F(EverydayEditingTest, CancellingANewRevisionWritesNothingInEveryWay) {
   enum class Way { NavigatorCancel, EscapeInGrid, RecordEditorCancel };
+  // `twice`: the new row is asked for twice ("+" double-clicked, Insert pressed again) before
+  // the cancel; the second request must not store the first row half-filled.
   const struct {
     const char* name;
     Way way;
-  } cases[] = {{"navigator cancel", Way::NavigatorCancel},
-               {"Escape in the grid", Way::EscapeInGrid},
-               {"Cancel in the record editor", Way::RecordEditorCancel}};
+    bool twice;
+  } cases[] = {{"navigator cancel", Way::NavigatorCancel, false},
+               {"navigator cancel after a double click on +", Way::NavigatorCancel, true},
+               {"Escape in the grid", Way::EscapeInGrid, false},
+               {"Escape in the grid after Insert twice", Way::EscapeInGrid, true},
+               {"Cancel in the record editor", Way::RecordEditorCancel, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GotoDrawing(QStringLiteral("202"));
@@ -113,8 +118,12 @@ TEST_F(EverydayEditingTest, CancellingANewRevisionWritesNothingInEveryWay) {
       Focus(WijzGrid());
       if (attempt == 0) Ui.Answer(TAnswer::Ok);  // the previous publication goes (asked once)
       QTest::mouseClick(Child<QToolButton>(Main, "NavWijzInsert"), Qt::LeftButton);
+      if (c.twice && c.way == Way::NavigatorCancel)
+        QTest::mouseClick(Child<QToolButton>(Main, "NavWijzInsert"), Qt::LeftButton);
+      if (c.twice && c.way == Way::EscapeInGrid) QTest::keyClick(WijzGrid(), Qt::Key_Insert);
       ASSERT_EQ(Dm->TableWijz.State(), TDataSetState::dsInsert);
       EXPECT_EQ(Wijz("wijz"), QStringLiteral("C"));
+      EXPECT_EQ(Dm->TableWijz.RowCount(), 3);
       switch (c.way) {
         case Way::NavigatorCancel:
           QTest::mouseClick(Child<QToolButton>(Main, "NavWijzCancel"), Qt::LeftButton);
@@ -175,7 +184,9 @@ TEST_F(EverydayEditingTest, CancellingANewDrawingWritesNothing) {
     const int rows = Dm->TableTek.RowCount();
     Focus(TekGrid());
     QTest::keyClick(TekGrid(), Qt::Key_Insert);
+    if (!editor) QTest::keyClick(TekGrid(), Qt::Key_Insert);  // pressed again: still one new row
     ASSERT_EQ(Dm->TableTek.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(Dm->TableTek.RowCount(), rows + 1);
     if (editor) {
       bool shown = false;
       CancelWhenShown(Start->FormDBEdit(), shown);

@@ -266,7 +266,9 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
   if (ds && ds->Active() && state() != QAbstractItemView::EditingState) {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     if (event->key() == Qt::Key_Insert && !ctrl) {
-      GuardedCall([&] { ds->Insert(); });
+      // A new row that is still pending stays the one being entered: starting another would
+      // store it half-filled.
+      if (ds->State() != TDataSetState::dsInsert) GuardedCall([&] { ds->Insert(); });
       return;
     }
     if (event->key() == Qt::Key_Escape &&

@@ -219,8 +219,15 @@ QWidget* TRegisterFeature::MakeNavigatorWijz() {
     box->addWidget(b);
     QObject::connect(b, &QToolButton::clicked, Context(), [work] { work(); });
   };
-  button("NavWijzInsert", QStringLiteral("+"), "Wijziging toevoegen", [&wijz] {
-    if (wijz.Active()) GuardedCall([&wijz] { wijz.Append(); });
+  button("NavWijzInsert", QStringLiteral("+"), "Wijziging toevoegen", [this, &wijz] {
+    if (!wijz.Active()) return;
+    // A second "+" (a double click) keeps the pending new revision instead of storing it
+    // half-filled and starting the next.
+    if (wijz.State() == TDataSetState::dsInsert) {
+      FHost.Grid(TRulesGrid::Revisions)->setFocus();
+      return;
+    }
+    GuardedCall([&wijz] { wijz.Append(); });
   });
   button("NavWijzDelete", QStringLiteral("\u2212"), "Wijziging verwijderen", [this, &wijz] {
     // Asked as the drawing delete asks; the files of the revision are asked about after.
