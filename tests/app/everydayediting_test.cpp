@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -280,6 +281,29 @@ TEST_F(EverydayEditingTest, RevisionsGridStartsOnTheLatestFollowsTheCaptionAndAs
   EXPECT_EQ(Ui.Texts(QStringLiteral("OkCancel")), QStringList{QStringLiteral("Record verwijderen?")});
   EXPECT_TRUE(Ui.CheckListItems.isEmpty());
   EXPECT_EQ(Letters(), (QStringList{"A", "B"}));
+}
+
+// On a 1280 pixels wide window the drawing grid shows its revision columns without scrolling;
+// the subject gives up width first and every column keeps its title in sight.
+TEST_F(EverydayEditingTest, AtTwelveEightyTheRevisionColumnsOfTheDrawingGridAreInSight) {
+  Main->showNormal();
+  Main->resize(1280, 800);
+  QApplication::processEvents();
+  Child<QAction>(Main, "ActionTekFit")->trigger();
+  QApplication::processEvents();
+  TDBGrid* grid = TekGrid();
+  ASSERT_EQ(grid->horizontalScrollBar()->value(), 0);
+  QFont bold = grid->font();
+  bold.setBold(true);
+  for (const char* field : {"prnr", "onderw", "tekdat", "tekwak", "tekakt"}) {
+    SCOPED_TRACE(field);
+    const int c = grid->ColumnIndexByFieldName(QString::fromLatin1(field));
+    EXPECT_LE(grid->columnViewportPosition(c) + grid->columnWidth(c), grid->viewport()->width());
+    EXPECT_GE(grid->columnWidth(c), QFontMetrics(bold).horizontalAdvance(grid->ColumnTitle(c)) + 10);
+  }
+  // A date is shown whole.
+  const int date = grid->ColumnIndexByFieldName(QStringLiteral("tekdat"));
+  EXPECT_GT(grid->columnWidth(date), QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("04-09-2023")));
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ bool TRegisterFeature::FitGrids() {
     FitColumnsToContent(prnr);
     FitColumnsToContent(tek);
     WidenPickListColumns(tek);
+    FitColumnsToWidth(tek);
     StretchLastColumn(tek);
     CopyColumnWidth(tek, QStringLiteral("tnr"), wijz, QStringLiteral("tnr"));
     CopyColumnWidth(tek, QStringLiteral("tekakt"), wijz, QStringLiteral("wijzdat"));
