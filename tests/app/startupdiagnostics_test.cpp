@@ -4,6 +4,7 @@
 #include "programstart.h"
 #include "scriptedinteraction.h"
 #include "startupdiagnostics.h"
+#include "tformdbedit.h"
 #include "tformlog.h"
 #include "tformvrixversie.h"
 #include "tformwijz.h"
@@ -33,6 +34,9 @@ TEST(StartupDiagnostics, QtSpeaksDutchAndTheProgramsOwnTextsStayAsTheyAre) {
     EXPECT_EQ(Child<QAction>(main, "ActionWijziging")->text(), QStringLiteral("Wijziging"));
     EXPECT_EQ(start.FormWijz()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text(),
               QStringLiteral("Annuleren"));
+    EXPECT_EQ(Child<QPushButton>(start.FormDBEdit(), "BitBtnCancel")->text(), QStringLiteral("Annuleren"));
+    EXPECT_EQ(Child<QPushButton>(start.FormDBEdit(), "BitBtnOK")->text(), QStringLiteral("OK"));
+    EXPECT_EQ(start.FormDBEdit()->windowTitle(), QStringLiteral("Edit Record"));
   }
   QCoreApplication::removeTranslator(dutch);
   delete dutch;
