@@ -73,7 +73,8 @@ protected:
   int StoredRevisions() { return StoredCount(QStringLiteral("SELECT COUNT(*) FROM tekwijz")); }
   int StoredDrawings() { return StoredCount(QStringLiteral("SELECT COUNT(*) FROM teknrs")); }
   void ClickRow(TDBGrid* grid, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const QModelIndex index = grid->Model()->index(row, grid->ColumnIndexByFieldName(QStringLiteral("onderw")));
+    const int subject = grid->ColumnIndexByFieldName(QStringLiteral("onderw"));
+    const QModelIndex index = grid->Model()->index(row, subject >= 0 ? subject : 3);
     grid->scrollTo(index);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, grid->visualRect(index).center());
   }
@@ -258,6 +259,12 @@ TEST_F(EverydayEditingTest, APlainClickSelectsOnlyTheClickedRow) {
   EXPECT_TRUE(Ui.AllAnswersUsed());
   EXPECT_FALSE(Ui.Texts().contains(QStringLiteral("Wis regels 1 voor 1 aub...")));
   EXPECT_FALSE(Dm->TableTek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("ARCH"), QStringLiteral("220")}));
+
+  // The revisions grid keeps no selection of plain clicks: its rows keep the colours of the
+  // revision marks.
+  GotoDrawing(QStringLiteral("201"));
+  ClickRow(WijzGrid(), 0);
+  EXPECT_EQ(WijzGrid()->SelectedCount(), 0);
 }
 
 // At start the revisions stand on the latest; the caption follows the drawing while the

@@ -295,7 +295,7 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
   // the rows from the anchor to it.
   static const QList<int> moves = {Qt::Key_Up,     Qt::Key_Down, Qt::Key_PageUp,
                                    Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
-  if (!ds || !ds->Active() || !moves.contains(event->key()) || ds->CurrentRow() == before ||
+  if (!FMultiSelect || !ds || !ds->Active() || !moves.contains(event->key()) || ds->CurrentRow() == before ||
       ds->CurrentRow() < 0 || state() == QAbstractItemView::EditingState)
     return;
   if (event->modifiers() & Qt::ShiftModifier) {
@@ -369,7 +369,7 @@ void TDBGrid::mousePressEvent(QMouseEvent* event) {
   }
   QTableView::mousePressEvent(event);
   // After the view moved the data set: a row that refused to become current is not selected.
-  if (selecting && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) &&
+  if (FMultiSelect && selecting && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) &&
       ds->CurrentRow() == idx.row())
     SelectOnly(idx.row());
 }
@@ -381,7 +381,8 @@ void TDBGrid::mouseMoveEvent(QMouseEvent* event) {
     const int before = ds && ds->Active() ? ds->CurrentRow() : -1;
     DragToRow(event->position().toPoint());
     // Dragging carries the selection along with the current row, as a plain click does.
-    if (ds && ds->Active() && ds->CurrentRow() != before && ds->CurrentRow() >= 0) SelectOnly(ds->CurrentRow());
+    if (FMultiSelect && ds && ds->Active() && ds->CurrentRow() != before && ds->CurrentRow() >= 0)
+      SelectOnly(ds->CurrentRow());
     event->accept();
     return;
   }

@@ -10,9 +10,10 @@
 // Entering and leaving are reported for the grid together with its cell editors: opening an
 // editor in a cell is not leaving the grid.
 //
-// The selection is what the grid shows selected, as in every list: a plain click, drag or
-// arrow key selects only the row it makes current; Ctrl+click toggles a row; Shift+click and
-// Shift+arrow select the rows from the anchor (the row last clicked without Shift) on.
+// Ctrl+click toggles a row of the selection, Shift+click selects the rows from the anchor (the
+// row last clicked without Shift) to the clicked one. In a multi-select grid (SetMultiSelect)
+// the selection is what the grid shows selected, as in every list: a plain click, drag or
+// arrow key selects only the row it makes current, Shift+arrow extends from the anchor.
 #include "tdatasetmodel.h"
 
 #include <QColor>
@@ -67,6 +68,9 @@ public:
   QList<TBookmark> SelectedRows() const { return FSelected; }
   int SelectedCount() const { return static_cast<int>(FSelected.size()); }
   void ClearSelectedRows();
+  // The selection follows plain clicks, drags and arrow keys (see above).
+  void SetMultiSelect(bool on) { FMultiSelect = on; }
+  bool MultiSelect() const { return FMultiSelect; }
   void SetRowSelected(int row, bool selected);
   bool RowSelected(int row) const;
 
@@ -125,4 +129,5 @@ private:
   QVariantList FAnchorKey;  // the key of the row a Shift selection starts from
   bool FSyncing = false;
   bool FTitleArrows = false;
+  bool FMultiSelect = false;
 };

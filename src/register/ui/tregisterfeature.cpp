@@ -130,6 +130,8 @@ void TRegisterFeature::SetupGrids() {
   prnr->SetColumns(ProjectFields);
   tek->SetColumns(DrawingFields);
   wijz->SetColumns(RevisionFields);
+  // Bulk actions and deletes work on the drawings shown selected.
+  tek->SetMultiSelect(true);
   // The drawing grid's design-time pick lists; "p" and "s" are added at the session start.
   tek->SetPickList(2, PhaseList());
   tek->SetDropDownRows(2, PhaseList().size());
