@@ -282,6 +282,12 @@ TEST_F(EverydayEditingTest, RevisionsGridStartsOnTheLatestFollowsTheCaptionAndAs
         << Main->windowTitle().toStdString();
   }
 
+  // A drawing chosen while the focus was elsewhere is named as soon as its revisions are entered.
+  Focus(Child<QLineEdit>(Main, "EditTnr"));
+  GotoDrawing(QStringLiteral("211"));
+  Focus(WijzGrid());
+  EXPECT_TRUE(Main->windowTitle().contains(QStringLiteral(", BLAD :211 "))) << Main->windowTitle().toStdString();
+
   GotoDrawing(QStringLiteral("202"));
   Ui.Answer(TAnswer::Cancel);
   QTest::mouseClick(Child<QToolButton>(Main, "NavWijzDelete"), Qt::LeftButton);

@@ -177,6 +177,8 @@ QString TRegisterRules::PreviousLetter() const {
 
 void TRegisterRules::DBGridWijzEnter() {
   ShowStatus(QString::number(Wijz().RecordCount()) + QStringLiteral(" wijzigingen"));
+  // The drawing may have changed while the focus was elsewhere: the caption names it now.
+  FView.UpdateCaption();
 }
 
 void TRegisterRules::DBGridWijzExit() {
