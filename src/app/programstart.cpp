@@ -6,6 +6,7 @@
 #include "platformservices.h"
 #include "qtuserinteraction.h"
 #include "singleinstance.h"
+#include "startupdiagnostics.h"
 #include "stopwatch.h"
 #include "taboutbox.h"
 #include "talerrors.h"
@@ -47,6 +48,7 @@ TStartSequence::TStartSequence(const TCommandLine& commandLine, TUserInteraction
 }
 
 TStartSequence::~TStartSequence() {
+  if (StartupMessages::Installed()) StartupMessages::SetLogWindow(nullptr);
   delete FSplash.data();
   if (FQt) {
     FQt->SetLogWindow(nullptr);
@@ -94,6 +96,8 @@ void TStartSequence::Start() {
     FQt->SetLogWindow(FLog);
     FQt->SetCheckListDialog(FDlgListbox);
   }
+  // The start-up notes kept so far (no power events, no runtime folder) go to the log window.
+  if (StartupMessages::Installed()) StartupMessages::SetLogWindow(FLog);
   if (!FCommandLine.NoSplashHold) HoldSplash();
 }
 
@@ -111,8 +115,11 @@ int TStartSequence::Exec() {
 }
 
 int RunProgram(int argc, char** argv) {
-  // The application and its style.
+  // Diagnostics go to the log window, not to standard error.
+  StartupMessages::Install();
+  // The application and its style; Qt's own texts in Dutch.
   TVrixApplication app(argc, argv);
+  InstallDutchQtTranslations(app);
   QCoreApplication::setApplicationName(QStringLiteral("vrixversie"));
   QCoreApplication::setApplicationVersion(ProgramVersion());
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
@@ -132,6 +139,7 @@ int RunProgram(int argc, char** argv) {
                          ? QStringLiteral("VRIXversie draait al...")
                          : QStringLiteral("VRIXversie draait al, maar nog niet gevonden..."));
     SetUserInteraction(previous);
+    StartupMessages::Uninstall();
     return 0;
   }
 
@@ -155,5 +163,6 @@ int RunProgram(int argc, char** argv) {
   }
   instance.Release();
   SetUserInteraction(previous);
+  StartupMessages::Uninstall();
   return result;
 }

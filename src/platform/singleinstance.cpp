@@ -3,12 +3,17 @@
 #include "tallocations.h"
 
 #include <QDir>
-#include <QStandardPaths>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 
+#include <unistd.h>
+
 namespace {
+
+uint CurrentUserId() { return static_cast<uint>(::getuid()); }
 
 const QByteArray RequestShow = "SHOW\n";
 const QByteArray RequestPing = "PING\n";
@@ -45,8 +50,31 @@ QString TSingleInstance::DefaultName() {
 }
 
 QString TSingleInstance::Folder() {
-  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  return runtime.isEmpty() ? QDir::tempPath() : runtime;
+  return SessionFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), SessionDisplay(), QDir::tempPath());
+}
+
+QString TSingleInstance::SessionDisplay() {
+  const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+  return wayland.isEmpty() ? qEnvironmentVariable("DISPLAY") : wayland;
+}
+
+QString TSingleInstance::SessionFolder(const QString& runtimeDir, const QString& display, const QString& tempDir) {
+  // The session's own runtime folder, when the session has one.
+  if (!runtimeDir.isEmpty() && QFileInfo(runtimeDir).isDir()) return runtimeDir;
+  // Otherwise a private folder of this user and this display in the temporary folder: another
+  // session of the same user on another display runs its own program.
+  QString tag = display.isEmpty() ? QStringLiteral("console") : display;
+  for (QChar& c : tag)
+    if (!c.isLetterOrNumber() && c != u'-' && c != u'_' && c != u'.') c = u'_';
+  const QString folder = QDir(tempDir).filePath(
+      QStringLiteral("vrixversie-%1-%2").arg(QString::number(CurrentUserId()), tag));
+  QDir().mkpath(folder);
+  QFileInfo info(folder);
+  // A folder someone else made (or opened to others) is not used for the lock: a foreign
+  // lock or socket there could stand in for this user's program.
+  if (!info.isDir() || info.ownerId() != CurrentUserId()) return QString();
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return folder;
 }
 
 QString TSingleInstance::SocketPath(const QString& name) {
@@ -54,6 +82,8 @@ QString TSingleInstance::SocketPath(const QString& name) {
 }
 
 TSingleInstance::TState TSingleInstance::Acquire(int answerTimeoutMs) {
+  // Without a folder of its own the program runs unguarded rather than trust a foreign one.
+  if (Folder().isEmpty()) return TState::First;
   const QString socket = SocketPath(FName);
   FLock = std::make_unique<QLockFile>(socket + QStringLiteral(".lock"));
   FLock->setStaleLockTime(0);  // only a lock of a process that ended counts as stale

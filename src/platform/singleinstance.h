@@ -1,5 +1,5 @@
 #pragma once
-// One running program per user. The first start takes a lock file named after "VRIXVERSIE"
+// One running program per user session. The first start takes a lock file named after "VRIXVERSIE"
 // and the user, and listens on a local socket of the same name. A later start finds the lock
 // taken, asks the first program over the socket to show its main window maximised and in
 // front, and learns whether it did.
@@ -30,9 +30,14 @@ public:
 
   // "VRIXVERSIE-" + the user's account name.
   static QString DefaultName();
-  // The user's runtime folder ($XDG_RUNTIME_DIR, else a private folder in the temporary
-  // folder); the temporary folder itself when neither can be had.
+  // The session's runtime folder ($XDG_RUNTIME_DIR), else a private folder of this user and
+  // this display (WAYLAND_DISPLAY, else DISPLAY) in the temporary folder, so a second session
+  // of the same user on another display starts its own program.
   static QString Folder();
+  // The display that names the session; empty without one.
+  static QString SessionDisplay();
+  // Folder() from its parts: an empty text when the private folder belongs to someone else.
+  static QString SessionFolder(const QString& runtimeDir, const QString& display, const QString& tempDir);
   // The socket of `name` in that folder.
   static QString SocketPath(const QString& name);
 

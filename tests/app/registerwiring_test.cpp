@@ -321,8 +321,10 @@ TEST_F(RegisterWiringTest, CtrlDelInTheRevisionsGridDeletesTheRevisionWithItsChe
   GotoDrawing(QStringLiteral("202"));
   Dm->TableWijz.Last();
   const QString kept = HistoryFile(DocIdOf(QStringLiteral("B")));
+  Ui.Answer(TAnswer::Ok);  // "Record verwijderen?"
   Ui.AnswerCheckList(std::nullopt);
   Main->findChild<QToolButton*>(QStringLiteral("NavWijzDelete"))->click();
+  EXPECT_EQ(Ui.Texts(QStringLiteral("OkCancel")), QStringList{QStringLiteral("Record verwijderen?")});
   EXPECT_EQ(Ui.CheckListItems.size(), 2);
   EXPECT_TRUE(Exists(kept));
   EXPECT_EQ(Letters(), (QStringList{"A", "B"}));

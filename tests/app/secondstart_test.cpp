@@ -78,6 +78,10 @@ TEST_F(TwoProcesses, SecondStartBringsTheFirstForwardAndEnds) {
   // A program that ended without releasing its lock does not block the next start.
   First.kill();
   ASSERT_TRUE(First.waitForFinished(10000));
+  // Start-up diagnostics went to the log window, not to standard error.
+  const QString firstErr = QString::fromLocal8Bit(First.readAllStandardError());
+  EXPECT_FALSE(firstErr.contains(QStringLiteral("Power events"))) << firstErr.toStdString();
+  EXPECT_FALSE(firstErr.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << firstErr.toStdString();
   StartProgram(Second);
   EXPECT_TRUE(WaitReady(30000)) << Second.readAllStandardError().toStdString();
 }

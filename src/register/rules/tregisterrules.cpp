@@ -181,6 +181,8 @@ QString TRegisterRules::PreviousLetter() const {
 
 void TRegisterRules::DBGridWijzEnter() {
   ShowStatus(QString::number(Wijz().RecordCount()) + QStringLiteral(" wijzigingen"));
+  // The drawing may have changed while the focus was elsewhere: the caption names it now.
+  FView.UpdateCaption();
 }
 
 void TRegisterRules::DBGridWijzExit() {
@@ -251,7 +253,8 @@ void TRegisterRules::TableTekAfterScrollCallback(TDataset& ds) {
       // The record panel is a view; the drawing is current all the same.
     }
   }
-  if (FView.TekGridFocused()) FView.UpdateCaption();
+  // The caption names the current drawing also while its revisions are being looked at.
+  if (FView.TekGridFocused() || FView.WijzGridFocused()) FView.UpdateCaption();
 }
 
 void TRegisterRules::TableTekBeforeInsertCallBack(TDataset& ds) {

@@ -48,6 +48,59 @@ void FitColumnsToContent(TDBGrid& grid) {
     if (widths[c] > 0) grid.SetColumnWidth(c, widths[c]);
 }
 
+void FitColumnsToWidth(TDBGrid& grid) {
+  TDataset* ds = grid.DataSet();
+  if (!ds || !ds->Active()) return;
+  const int available = grid.viewport()->width();
+  QVector<int> columns;
+  int total = 0;
+  for (int c = 0; c < grid.ColumnCount(); ++c) {
+    if (!grid.ColumnVisible(c)) continue;
+    columns.append(c);
+    total += grid.ColumnWidth(c);
+  }
+  if (columns.isEmpty() || available <= 0 || total <= available) return;
+
+  QFont bold = grid.font();
+  bold.setBold(true);
+  const QFontMetrics titleFm(bold);
+  const QFontMetrics plainFm(grid.font());
+  const int readable = plainFm.horizontalAdvance(QStringLiteral("00-00-0000")) + 10;
+  const int current = qMax(0, ds->CurrentRow());
+  const int first = qMax(0, current - RowsBack);
+  const int last = qMin(ds->RowCount() - 1, first + RowsMeasured - 1);
+  QVector<int> floors(columns.size());
+  int floorTotal = 0;
+  for (int i = 0; i < columns.size(); ++i) {
+    const int c = columns.at(i);
+    const TGridColumn* col = grid.GridColumn(c);
+    const int button = col && !col->PickList.isEmpty() ? 17 : 0;
+    int value = 0;
+    if (const TField* f = grid.Model()->ColumnField(c))
+      for (int row = first; row <= last; ++row)
+        value = qMax(value, plainFm.horizontalAdvance(ds->TextAt(row, f->Index())) + 10 + button);
+    const int title = titleFm.horizontalAdvance(grid.ColumnTitle(c)) + 10 + button;
+    floors[i] = qMin(grid.ColumnWidth(c), qMax(title, qMin(value, readable + button)));
+    floorTotal += floors.at(i);
+  }
+  const int slack = total - floorTotal;
+  const int excess = total - available;
+  if (slack <= 0) return;
+  // What each column gives up, in proportion to what it has above its floor; the rounding
+  // rest goes to the widest giver.
+  int given = 0, widest = 0;
+  QVector<int> widths(columns.size());
+  for (int i = 0; i < columns.size(); ++i) {
+    const int above = grid.ColumnWidth(columns.at(i)) - floors.at(i);
+    const int give = excess >= slack ? above : static_cast<int>(qint64(above) * excess / slack);
+    widths[i] = grid.ColumnWidth(columns.at(i)) - give;
+    given += give;
+    if (above > grid.ColumnWidth(columns.at(widest)) - floors.at(widest)) widest = i;
+  }
+  if (excess < slack && given < excess) widths[widest] -= qMin(excess - given, widths.at(widest) - floors.at(widest));
+  for (int i = 0; i < columns.size(); ++i) grid.SetColumnWidth(columns.at(i), widths.at(i));
+}
+
 void WidenPickListColumns(TDBGrid& grid) {
   for (int c = 0; c < grid.ColumnCount(); ++c) {
     const TGridColumn* col = grid.GridColumn(c);

@@ -20,6 +20,13 @@ int FittedColumnCap(const TDBGrid& grid);
 // Every visible column with a pick list whose field name is one character long or whose
 // width is below 18 becomes 17 wider.
 void WidenPickListColumns(TDBGrid& grid);
+// When the visible columns are wider together than the grid, narrows them so that they fit:
+// each column gives up part of what it has above its least readable width, in proportion,
+// so a long subject gives up most. The least readable width is the column's title (bold,
+// + 10, with room for a pick-list button) or its widest value in the plain font + 10, the
+// latter at most the width of a date; a column never grows here. Where even those widths do
+// not fit, every column takes its least readable width.
+void FitColumnsToWidth(TDBGrid& grid);
 // Lets the last visible column (never the first) take the grid's free width.
 void StretchLastColumn(TDBGrid& grid);
 // The column of `otherField` in `other` takes the width of the column of `field` in `grid`

@@ -137,6 +137,7 @@ void TDBGrid::ApplyColumns() {
 
 void TDBGrid::ClearSelectedRows() {
   FSelected.clear();
+  FAnchorKey.clear();
   viewport()->update();
 }
 
@@ -265,7 +266,9 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
   if (ds && ds->Active() && state() != QAbstractItemView::EditingState) {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     if (event->key() == Qt::Key_Insert && !ctrl) {
-      GuardedCall([&] { ds->Insert(); });
+      // A new row that is still pending stays the one being entered: starting another would
+      // store it half-filled.
+      if (ds->State() != TDataSetState::dsInsert) GuardedCall([&] { ds->Insert(); });
       return;
     }
     if (event->key() == Qt::Key_Escape &&
@@ -286,28 +289,100 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
+  const int before = ds && ds->Active() ? ds->CurrentRow() : -1;
   QTableView::keyPressEvent(event);
+  // Moving with the keys selects as clicking does: only the new current row, or with Shift
+  // the rows from the anchor to it.
+  static const QList<int> moves = {Qt::Key_Up,     Qt::Key_Down, Qt::Key_PageUp,
+                                   Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+  if (!FMultiSelect || !ds || !ds->Active() || !moves.contains(event->key()) || ds->CurrentRow() == before ||
+      ds->CurrentRow() < 0 || state() == QAbstractItemView::EditingState)
+    return;
+  if (event->modifiers() & Qt::ShiftModifier) {
+    int anchor = RowOfKey(FAnchorKey);
+    if (anchor < 0) {
+      anchor = before >= 0 ? before : ds->CurrentRow();
+      const TBookmark bm = ds->BookmarkAt(anchor);
+      FAnchorKey = bm.IsNull() ? QVariantList() : bm.Key;
+    }
+    const QVariantList keep = FAnchorKey;
+    SelectRange(anchor, ds->CurrentRow());
+    FAnchorKey = keep;
+  } else if (!(event->modifiers() & Qt::ControlModifier)) {
+    SelectOnly(ds->CurrentRow());
+  }
 }
 
+int TDBGrid::RowOfKey(const QVariantList& key) const {
+  TDataset* ds = DataSet();
+  if (!ds || key.isEmpty()) return -1;
+  for (int row = 0; row < ds->RowCount(); ++row) {
+    const TBookmark bm = ds->BookmarkAt(row);
+    if (!bm.IsNull() && bm.Key == key) return row;
+  }
+  return -1;
+}
+
+void TDBGrid::SelectOnly(int row) {
+  TDataset* ds = DataSet();
+  FSelected.clear();
+  FAnchorKey.clear();
+  if (ds && row >= 0 && row < ds->RowCount()) {
+    const TBookmark bm = ds->BookmarkAt(row);
+    if (!bm.IsNull()) {
+      FSelected.append(bm);
+      FAnchorKey = bm.Key;
+    }
+  }
+  viewport()->update();
+}
+
+void TDBGrid::SelectRange(int from, int to) {
+  TDataset* ds = DataSet();
+  if (!ds) return;
+  FSelected.clear();
+  for (int r = qMax(0, qMin(from, to)); r <= qMax(from, to) && r < ds->RowCount(); ++r) {
+    const TBookmark bm = ds->BookmarkAt(r);
+    if (!bm.IsNull()) FSelected.append(bm);
+  }
+  viewport()->update();
+}
+
+// The selection is what the grid shows: a plain click selects only the clicked row,
+// Ctrl+click adds or removes one row, Shift+click selects the rows from the anchor (the row
+// last clicked without Shift) to the clicked one.
 void TDBGrid::mousePressEvent(QMouseEvent* event) {
   const QModelIndex idx = indexAt(event->position().toPoint());
   TDataset* ds = DataSet();
-  if (idx.isValid() && ds && event->button() == Qt::LeftButton) {
-    if (event->modifiers() & Qt::ControlModifier) {
-      SetRowSelected(idx.row(), !RowSelected(idx.row()));
-    } else if (event->modifiers() & Qt::ShiftModifier) {
-      const int from = qMin(ds->CurrentRow(), idx.row());
-      const int to = qMax(ds->CurrentRow(), idx.row());
-      for (int r = qMax(0, from); r <= to; ++r) SetRowSelected(r, true);
-    }
+  const bool selecting = idx.isValid() && ds && event->button() == Qt::LeftButton;
+  if (selecting && (event->modifiers() & Qt::ControlModifier)) {
+    SetRowSelected(idx.row(), !RowSelected(idx.row()));
+    const TBookmark bm = ds->BookmarkAt(idx.row());
+    FAnchorKey = bm.IsNull() ? QVariantList() : bm.Key;
+  } else if (selecting && (event->modifiers() & Qt::ShiftModifier)) {
+    int anchor = RowOfKey(FAnchorKey);
+    if (anchor < 0) anchor = ds->CurrentRow();
+    if (anchor < 0) anchor = idx.row();
+    const QVariantList keep = FAnchorKey;
+    SelectRange(anchor, idx.row());
+    FAnchorKey = keep;
   }
   QTableView::mousePressEvent(event);
+  // After the view moved the data set: a row that refused to become current is not selected.
+  if (FMultiSelect && selecting && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) &&
+      ds->CurrentRow() == idx.row())
+    SelectOnly(idx.row());
 }
 
 void TDBGrid::mouseMoveEvent(QMouseEvent* event) {
   if ((event->buttons() & Qt::LeftButton) &&
       !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+    TDataset* ds = DataSet();
+    const int before = ds && ds->Active() ? ds->CurrentRow() : -1;
     DragToRow(event->position().toPoint());
+    // Dragging carries the selection along with the current row, as a plain click does.
+    if (FMultiSelect && ds && ds->Active() && ds->CurrentRow() != before && ds->CurrentRow() >= 0)
+      SelectOnly(ds->CurrentRow());
     event->accept();
     return;
   }

@@ -10,8 +10,10 @@
 // Entering and leaving are reported for the grid together with its cell editors: opening an
 // editor in a cell is not leaving the grid.
 //
-// Selection works as in the classic multi-select grid: a plain click or arrow key only moves
-// the current row; Ctrl+click toggles a row, Shift+click selects a range.
+// Ctrl+click toggles a row of the selection, Shift+click selects the rows from the anchor (the
+// row last clicked without Shift) to the clicked one. In a multi-select grid (SetMultiSelect)
+// the selection is what the grid shows selected, as in every list: a plain click, drag or
+// arrow key selects only the row it makes current, Shift+arrow extends from the anchor.
 #include "tdatasetmodel.h"
 
 #include <QColor>
@@ -66,6 +68,9 @@ public:
   QList<TBookmark> SelectedRows() const { return FSelected; }
   int SelectedCount() const { return static_cast<int>(FSelected.size()); }
   void ClearSelectedRows();
+  // The selection follows plain clicks, drags and arrow keys (see above).
+  void SetMultiSelect(bool on) { FMultiSelect = on; }
+  bool MultiSelect() const { return FMultiSelect; }
   void SetRowSelected(int row, bool selected);
   bool RowSelected(int row) const;
 
@@ -113,11 +118,16 @@ private:
   void ApplyColumns();
   void SelectionChanged();
   bool Within(const QWidget* widget) const;
+  int RowOfKey(const QVariantList& key) const;
+  void SelectOnly(int row);
+  void SelectRange(int from, int to);
   void FocusMoved(QWidget* old, QWidget* now);
 
   TDatasetModel* FModel;
   TPickListDelegate* FDelegate;
   QList<TBookmark> FSelected;
+  QVariantList FAnchorKey;  // the key of the row a Shift selection starts from
   bool FSyncing = false;
   bool FTitleArrows = false;
+  bool FMultiSelect = false;
 };

@@ -115,10 +115,11 @@ TFormDBEdit::TFormDBEdit(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QHBoxLayout(FButtons);
   buttons->setContentsMargins(6, 4, 6, 4);
   buttons->addStretch();
-  FOk = new QPushButton(QStringLiteral("OK"), FButtons);
+  // The standard buttons' own texts, in the language of Qt's loaded translations.
+  FOk = new QPushButton(QCoreApplication::translate("QPlatformTheme", "OK"), FButtons);
   FOk->setObjectName(QStringLiteral("BitBtnOK"));
   FOk->setDefault(true);
-  FCancel = new QPushButton(QStringLiteral("Cancel"), FButtons);
+  FCancel = new QPushButton(QCoreApplication::translate("QPlatformTheme", "Cancel"), FButtons);
   FCancel->setObjectName(QStringLiteral("BitBtnCancel"));
   buttons->addWidget(FOk);
   buttons->addWidget(FCancel);

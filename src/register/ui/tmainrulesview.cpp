@@ -66,6 +66,7 @@ void TMainRulesView::FitTekGrid() {
   TDBGrid& tek = *FHost.Grid(TRulesGrid::Drawings);
   FitColumnsToContent(tek);
   WidenPickListColumns(tek);
+  FitColumnsToWidth(tek);
   if (TRecordPanel* panel = FHost.RecordPanel()) FitGrid(*panel);
   StretchLastColumn(tek);
 }

@@ -60,6 +60,10 @@ void TRegisterFeature::SessionStarted(const QDateTime& start) {
   SetDBGridPicklist(FHost.Grid(TRulesGrid::Drawings), QStringLiteral("p"));
   SetDBGridPicklist(FHost.Grid(TRulesGrid::Drawings), QStringLiteral("s"));
   FEditor.SetSessionStartDate(start.date());
+  // The revisions were opened after the drawing became current: they stand on the latest
+  // revision, as after any move of the drawing.
+  TDataset& tek = FHost.Register().TableTek;
+  if (tek.Active() && !tek.IsEmpty()) GuardedCall([this, &tek] { FRules->TableTekAfterScrollCallback(tek); });
 }
 
 void TRegisterFeature::ExpertChanged(bool on) {
@@ -92,6 +96,7 @@ bool TRegisterFeature::FitGrids() {
     FitColumnsToContent(prnr);
     FitColumnsToContent(tek);
     WidenPickListColumns(tek);
+    FitColumnsToWidth(tek);
     StretchLastColumn(tek);
     CopyColumnWidth(tek, QStringLiteral("tnr"), wijz, QStringLiteral("tnr"));
     CopyColumnWidth(tek, QStringLiteral("tekakt"), wijz, QStringLiteral("wijzdat"));
@@ -125,6 +130,8 @@ void TRegisterFeature::SetupGrids() {
   prnr->SetColumns(ProjectFields);
   tek->SetColumns(DrawingFields);
   wijz->SetColumns(RevisionFields);
+  // Bulk actions and deletes work on the drawings shown selected.
+  tek->SetMultiSelect(true);
   // The drawing grid's design-time pick lists; "p" and "s" are added at the session start.
   tek->SetPickList(2, PhaseList());
   tek->SetDropDownRows(2, PhaseList().size());
@@ -215,10 +222,21 @@ QWidget* TRegisterFeature::MakeNavigatorWijz() {
     box->addWidget(b);
     QObject::connect(b, &QToolButton::clicked, Context(), [work] { work(); });
   };
-  button("NavWijzInsert", QStringLiteral("+"), "Wijziging toevoegen", [&wijz] {
-    if (wijz.Active()) GuardedCall([&wijz] { wijz.Append(); });
+  button("NavWijzInsert", QStringLiteral("+"), "Wijziging toevoegen", [this, &wijz] {
+    if (!wijz.Active()) return;
+    // A second "+" (a double click) keeps the pending new revision instead of storing it
+    // half-filled and starting the next.
+    if (wijz.State() == TDataSetState::dsInsert) {
+      FHost.Grid(TRulesGrid::Revisions)->setFocus();
+      return;
+    }
+    GuardedCall([&wijz] { wijz.Append(); });
   });
-  button("NavWijzDelete", QStringLiteral("\u2212"), "Wijziging verwijderen", [this] { DeleteWijzigingExecute(); });
+  button("NavWijzDelete", QStringLiteral("\u2212"), "Wijziging verwijderen", [this, &wijz] {
+    // Asked as the drawing delete asks; the files of the revision are asked about after.
+    if (!wijz.Active() || wijz.IsEmpty()) return;
+    if (AskOkCancel(QStringLiteral("Record verwijderen?")) == TAnswer::Ok) DeleteWijzigingExecute();
+  });
   button("NavWijzPost", QStringLiteral("\u2713"), "Wijziging opslaan", [this, &wijz] {
     if (wijz.Active()) GuardedCall([this] { FRules->Tekupdatewijz(); });
   });
