@@ -66,6 +66,8 @@ public:
   QList<TBookmark> SelectedRows() const { return FSelected; }
   int SelectedCount() const { return static_cast<int>(FSelected.size()); }
   void ClearSelectedRows();
+  // Replaces the multi-selection with `rows` (bookmarks of this grid's data set).
+  void SetSelectedRows(const QList<TBookmark>& rows);
   void SetRowSelected(int row, bool selected);
   bool RowSelected(int row) const;
 
