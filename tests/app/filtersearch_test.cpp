@@ -285,7 +285,7 @@ TEST_F(FilterSearchTest, ZoekenLandsOnTheDrawingDoubleClickedEvenWhenTheFilterHi
   Action("ActionSearch")->trigger();
   EXPECT_EQ(Main->findChild<TFormZoek*>(), zoek);
   EXPECT_TRUE(zoek->isVisible());
-  zoek->reject();
+  // Left open: the program ends with the search window on screen.
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ TFilterSearchFeature::TFilterSearchFeature(TMainWindowHost& host, TProjectsFeatu
   FFormZoek->OnZoekSleutel = [this](const TZoekKey& key) { Jump(key); };
 }
 
+TFormZoek* TFilterSearchFeature::FormZoek() const { return FFormZoek; }
+
 void TFilterSearchFeature::BuildBand() {
   auto* panel = new QWidget();
   panel->setObjectName(QStringLiteral("PanelSelectie"));
@@ -187,7 +189,7 @@ void TFilterSearchFeature::AssignCallbacks() {
   // stays empty, since the data module would call it in place of that handler.
   AddFilterGridBuild(dm.FTableTekAfterOpenCallBack, FFilters);
   dm.FZoekSleutelCallback = [this] {
-    const auto key = FFormZoek->CurrentDrawing();
+    const auto key = FFormZoek ? FFormZoek->CurrentDrawing() : std::nullopt;
     bool found = false;
     if (key) GuardedCall([&] { found = FFilters.ZoekSleutel(*key); });
     return found;
@@ -206,6 +208,10 @@ void TFilterSearchFeature::SessionStarted(const QDateTime&) {
   FCmbBoxFase->addItems(phases);
   FCmbBoxFase->setCurrentIndex(-1);
   FCmbBoxFase->setEditText(text);
+}
+
+void TFilterSearchFeature::WindowDestroying() {
+  if (FFormZoek) FFormZoek->OnZoekSleutel = nullptr;
 }
 
 void TFilterSearchFeature::BoxChanged() {

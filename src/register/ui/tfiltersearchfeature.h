@@ -11,6 +11,8 @@
 #include "tmainwindowhost.h"
 #include "tregisterfilters.h"
 
+#include <QPointer>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -26,13 +28,15 @@ public:
 
   TRegisterFilters& Filters() { return FFilters; }
   // The search window: made with the feature, kept for the whole run.
-  TFormZoek* FormZoek() const { return FFormZoek; }
+  TFormZoek* FormZoek() const;
 
   void ApplyCommandLine(const QStringList& positional) override;
   // Installed after the drawing rules: building the filter grid joins the after-open handler
   // of the drawing table, and the data module's ZoekSleutel jumps to the search window's row.
   void AssignCallbacks() override;
   void SessionStarted(const QDateTime& start) override;
+  // The search window outlives the feature by a moment: it must not jump through it then.
+  void WindowDestroying() override;
 
   // TFilterView.
   QString AuthorText() const override;
@@ -68,5 +72,5 @@ private:
   QAction* FActionFilterShow = nullptr;
   QAction* FActionFilterSwitch = nullptr;
   QAction* FActionFilterAuthorFase = nullptr;
-  TFormZoek* FFormZoek = nullptr;
+  QPointer<TFormZoek> FFormZoek;
 };
