@@ -281,6 +281,7 @@ TEST_F(FilterSearchTest, ZoekenLandsOnTheDrawingDoubleClickedEvenWhenTheFilterHi
   EXPECT_EQ(Author()->currentText(), QString());
   EXPECT_EQ(Dm->TableTek.Filter(), QString());
   EXPECT_TRUE(Child<QComboBox>(Main, "ComboBoxListPrnr")->currentText().startsWith(QStringLiteral("4002 ")));
+  EXPECT_TRUE(Main->windowTitle().contains(QStringLiteral("BLAD :011 Gevelrenovatie"))) << Main->windowTitle().toStdString();
   // The window is kept for the next search.
   Action("ActionSearch")->trigger();
   EXPECT_EQ(Main->findChild<TFormZoek*>(), zoek);

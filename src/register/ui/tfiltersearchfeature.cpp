@@ -6,6 +6,7 @@
 #include "tformzoek.h"
 #include "tprojectsfeature.h"
 #include "userinteraction.h"
+#include "windowcaption.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -235,10 +236,13 @@ void TFilterSearchFeature::Jump(const TZoekKey& key) {
   if (prnr.Active() && prnr.CurrentRow() >= 0)
     FProjects.SetChooserText(prnr.FieldByName(QStringLiteral("prnr")).AsString() + u' ' +
                              prnr.FieldByName(QStringLiteral("promschr")).AsString());
+  // The drawings grid takes the focus, and the caption names the drawing as it does for a
+  // drawing made current in the focused grid.
   QWidget* window = FHost.HostWindow();
   window->raise();
   window->activateWindow();
   FHost.Grid(TRulesGrid::Drawings)->setFocus(Qt::OtherFocusReason);
+  window->setWindowTitle(RegisterCaption(dm.TablePrnr, dm.TableTek, dm.TableWijz));
 }
 
 // ---------------------------------------------------------------------------------------
