@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
@@ -58,6 +59,14 @@ private:
 constexpr int RowName = 0;
 constexpr int RowValue = 1;
 constexpr int RowUpper = 2;
+
+// The filter grid shows its three rows whole, with the horizontal scroll bar under them.
+void FitFilterGridHeight(QTableWidget* grid) {
+  grid->resizeRowsToContents();
+  int height = 2 * grid->frameWidth() + grid->horizontalScrollBar()->sizeHint().height();
+  for (int row = 0; row < grid->rowCount(); ++row) height += grid->rowHeight(row);
+  grid->setFixedHeight(height);
+}
 
 QString CellText(const QTableWidget* grid, int row, int column) {
   const QTableWidgetItem* item = grid->item(row, column);
@@ -115,7 +124,9 @@ void TFilterSearchFeature::BuildBand() {
   SetHint(FStringGridFilter1, QStringLiteral("Vul hier de waarden of grenzen in waar de selectie aan moet voldoen"));
   FStringGridFilter1->horizontalHeader()->hide();
   FStringGridFilter1->verticalHeader()->hide();
-  FStringGridFilter1->setMaximumHeight(90);
+  FStringGridFilter1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FStringGridFilter1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FitFilterGridHeight(FStringGridFilter1);
   fbox->addWidget(FStringGridFilter1, 1);
   FCheckBoxFilter1 = new QCheckBox(QStringLiteral("Filter"), FPanelFilter);
   FCheckBoxFilter1->setObjectName(QStringLiteral("CheckBoxFilter1"));
@@ -291,6 +302,7 @@ void TFilterSearchFeature::SetFilterGrid(const TFilterGrid& grid) {
 
 void TFilterSearchFeature::ShowFilterPanel(bool on) {
   FStringGridFilter1->setFont(FHost.Grid(TRulesGrid::Drawings)->font());
+  FitFilterGridHeight(FStringGridFilter1);
   FPanelFilter->setVisible(on);
   FActionFilterSwitch->setVisible(on);
 }
