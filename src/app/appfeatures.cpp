@@ -16,7 +16,8 @@ void InstallFeatures(TFormVrixVersie& window) {
   window.AddFeature(std::make_unique<TExpertFeature>(window));
   window.AddFeature(std::make_unique<TViewFeature>(window));
   window.AddFeature(std::make_unique<TProjectsFeature>(window));
-  window.AddFeature(std::make_unique<TFilterSearchFeature>(window));
   window.AddFeature(std::make_unique<TRegisterFeature>(window, window.RevisionFiles()));
+  // After the register: its filter grid joins the drawing rules' after-open handler.
+  window.AddFeature(std::make_unique<TFilterSearchFeature>(window, *window.Feature<TProjectsFeature>()));
   window.AddFeature(std::make_unique<TArchiveFolderFeature>(window));
 }

@@ -141,6 +141,11 @@ void TDBGrid::ClearSelectedRows() {
   viewport()->update();
 }
 
+void TDBGrid::SetSelectedRows(const QList<TBookmark>& rows) {
+  FSelected = rows;
+  viewport()->update();
+}
+
 bool TDBGrid::RowSelected(int row) const {
   TDataset* ds = DataSet();
   if (!ds || row < 0 || row >= ds->RowCount()) return false;

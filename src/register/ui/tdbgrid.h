@@ -71,6 +71,8 @@ public:
   // The selection follows plain clicks, drags and arrow keys (see above).
   void SetMultiSelect(bool on) { FMultiSelect = on; }
   bool MultiSelect() const { return FMultiSelect; }
+  // Replaces the multi-selection with `rows` (bookmarks of this grid's data set).
+  void SetSelectedRows(const QList<TBookmark>& rows);
   void SetRowSelected(int row, bool selected);
   bool RowSelected(int row) const;
 

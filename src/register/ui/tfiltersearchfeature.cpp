@@ -1,13 +1,28 @@
 #include "tfiltersearchfeature.h"
 
 #include "datamodkadrfd.h"
+#include "guardedcall.h"
 #include "tdbgrid.h"
+#include "tformzoek.h"
+#include "tprojectsfeature.h"
+#include "userinteraction.h"
+#include "windowcaption.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -22,9 +37,55 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, const QString& hint, con
   return c;
 }
 
+// Runs `work` on a double click of the watched widget (a line edit has no signal for it).
+class TDoubleClickFilter : public QObject {
+public:
+  TDoubleClickFilter(QObject* parent, std::function<void()> work) : QObject(parent), FWork(std::move(work)) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      FWork();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  std::function<void()> FWork;
+};
+
+// Rows of the filter grid.
+constexpr int RowName = 0;
+constexpr int RowValue = 1;
+constexpr int RowUpper = 2;
+
+// The filter grid shows its three rows whole, with the horizontal scroll bar under them.
+void FitFilterGridHeight(QTableWidget* grid) {
+  grid->resizeRowsToContents();
+  int height = 2 * grid->frameWidth() + grid->horizontalScrollBar()->sizeHint().height();
+  for (int row = 0; row < grid->rowCount(); ++row) height += grid->rowHeight(row);
+  grid->setFixedHeight(height);
+}
+
+QString CellText(const QTableWidget* grid, int row, int column) {
+  const QTableWidgetItem* item = grid->item(row, column);
+  return item ? item->text() : QString();
+}
+
 }  // namespace
 
-TFilterSearchFeature::TFilterSearchFeature(TMainWindowHost& host) : FHost(host) {
+TFilterSearchFeature::TFilterSearchFeature(TMainWindowHost& host, TProjectsFeature& projects)
+    : FHost(host), FProjects(projects), FFilters(host.Register().TablePrnr, host.Register().TableTek, *this) {
+  BuildBand();
+  MakeActions();
+  FFormZoek = new TFormZoek(FHost.Register().MyConnection1, FHost.HostWindow());
+  FFormZoek->OnZoekSleutel = [this](const TZoekKey& key) { Jump(key); };
+}
+
+TFormZoek* TFilterSearchFeature::FormZoek() const { return FFormZoek; }
+
+void TFilterSearchFeature::BuildBand() {
   auto* panel = new QWidget();
   panel->setObjectName(QStringLiteral("PanelSelectie"));
   auto* column = new QVBoxLayout(panel);
@@ -43,45 +104,216 @@ TFilterSearchFeature::TFilterSearchFeature(TMainWindowHost& host) : FHost(host) 
   SetHint(FEditTnr, QStringLiteral("zoek TNR"));
   FEditTnr->setPlaceholderText(QStringLiteral("<TNR>"));
   FEditTnr->setMaximumWidth(110);
-  auto* editOnderw = new QLineEdit(panel);
-  editOnderw->setObjectName(QStringLiteral("EditSearchOnderw"));
-  SetHint(editOnderw, QStringLiteral("Zoek onderwerp"));
-  editOnderw->setPlaceholderText(QStringLiteral("<Onderwerp>"));
+  FEditSearchOnderw = new QLineEdit(panel);
+  FEditSearchOnderw->setObjectName(QStringLiteral("EditSearchOnderw"));
+  SetHint(FEditSearchOnderw, QStringLiteral("Zoek onderwerp"));
+  FEditSearchOnderw->setPlaceholderText(QStringLiteral("<Onderwerp>"));
   band->addWidget(FCmbBoxAut);
   band->addWidget(FCmbBoxFase);
   band->addWidget(FEditTnr);
-  band->addWidget(editOnderw, 1);
+  band->addWidget(FEditSearchOnderw, 1);
   column->addLayout(band);
 
-  auto* filter = new QWidget(panel);
-  filter->setObjectName(QStringLiteral("PanelFilter"));
-  auto* fbox = new QVBoxLayout(filter);
+  // The filter panel: the grid of values and bounds, with the switch beside it.
+  FPanelFilter = new QWidget(panel);
+  FPanelFilter->setObjectName(QStringLiteral("PanelFilter"));
+  auto* fbox = new QHBoxLayout(FPanelFilter);
   fbox->setContentsMargins(0, 0, 0, 0);
-  FStringGridFilter1 = new QTableWidget(3, 1, filter);
+  FStringGridFilter1 = new QTableWidget(3, 1, FPanelFilter);
   FStringGridFilter1->setObjectName(QStringLiteral("StringGridFilter1"));
   SetHint(FStringGridFilter1, QStringLiteral("Vul hier de waarden of grenzen in waar de selectie aan moet voldoen"));
-  FStringGridFilter1->setMaximumHeight(90);
-  fbox->addWidget(FStringGridFilter1);
-  filter->hide();
-  column->addWidget(filter);
+  FStringGridFilter1->horizontalHeader()->hide();
+  FStringGridFilter1->verticalHeader()->hide();
+  FStringGridFilter1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FStringGridFilter1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FitFilterGridHeight(FStringGridFilter1);
+  fbox->addWidget(FStringGridFilter1, 1);
+  FCheckBoxFilter1 = new QCheckBox(QStringLiteral("Filter"), FPanelFilter);
+  FCheckBoxFilter1->setObjectName(QStringLiteral("CheckBoxFilter1"));
+  FCheckBoxFilter1->hide();
+  fbox->addWidget(FCheckBoxFilter1);
+  FPanelFilter->hide();
+  column->addWidget(FPanelFilter);
   FHost.PlaceWidget(QStringLiteral("DrawingsBand"), panel);
+
+  // Every change of the author, phase and number boxes applies their filter, also when the
+  // program puts a text there (the command line, the phase list).
+  QObject::connect(FCmbBoxAut, &QComboBox::editTextChanged, Context(), [this] { BoxChanged(); });
+  QObject::connect(FCmbBoxFase, &QComboBox::editTextChanged, Context(), [this] { BoxChanged(); });
+  QObject::connect(FEditTnr, &QLineEdit::textChanged, Context(), [this] { BoxChanged(); });
+  QObject::connect(FEditSearchOnderw, &QLineEdit::textChanged, Context(), [this](const QString& text) {
+    GuardedCall([&] { FFilters.EditSearchOnderwChange(text); });
+  });
+  FEditSearchOnderw->installEventFilter(new TDoubleClickFilter(FEditSearchOnderw, [this] {
+    GuardedCall([this] { FFilters.EditSearchOnderwDblClick(FEditSearchOnderw->text()); });
+  }));
+  QObject::connect(FCheckBoxFilter1, &QCheckBox::toggled, Context(), [this](bool checked) {
+    GuardedCall([&] { FFilters.CheckBoxFilter1Click(checked); });
+  });
+}
+
+void TFilterSearchFeature::MakeActions() {
+  const QList<QAction*> made = FHost.AddActions({
+      {"ActionFilterShow", "Filter dialoog", "Filter op waarden of grenzen per veld", {}, {"-MenuBeeld"},
+       [this] { FFilters.ActionFilterShow(FActionFilterShow->isChecked()); }, true, false},
+      {"ActionFilterSwitch", TRegisterFilters::FilterSwitchCaption(false), "Filter van het filterraster aan of uit",
+       {}, {"MenuBeeld"},
+       [this] { GuardedCall([this] { FFilters.ActionFilterSwitch(FActionFilterSwitch->isChecked()); }); }, true,
+       false, false},
+      {"ActionFilterAuthorFase", "Filter Auteur en Fase", "Toon alleen de tekeningen van deze auteur en fase", {},
+       {"-PopupMenuTek"}, [this] {
+         GuardedCall([this] { FFilters.ActionFilterAuthorFase(FActionFilterAuthorFase->isChecked()); });
+         ShowStatus(FHost.Register().TableTek.Filter());
+       },
+       true, false},
+      {"ActionFilterTeklijst", "Filter Tekeningenlijst", "Toon de tekeningen van alle auteurs en fasen", {},
+       {"PopupMenuTek"}, [this] {
+         FActionFilterAuthorFase->setChecked(false);
+         GuardedCall([this] { FFilters.ActionFilterTeklijst(); });
+         ShowStatus(FHost.Register().TableTek.Filter());
+       }},
+      {"ActionSelectAllTek", "Selecteer Alle getoonde tekeningen", "", {}, {"PopupMenuTek"},
+       [this] { GuardedCall([this] { FFilters.SelectAllRows(true); }); }},
+      {"ActionSearch", "Zoeken", "Zoek een tekening in alle projecten", {}, {"-MenuOpties"},
+       [this] { ActionSearchExecute(); }},
+  }, Context());
+  FActionFilterShow = made.at(0);
+  FActionFilterSwitch = made.at(1);
+  FActionFilterAuthorFase = made.at(2);
+  // The switch also sits on the filter panel.
+  auto* button = new QToolButton(FPanelFilter);
+  button->setObjectName(QStringLiteral("BtnFilterSwitch"));
+  button->setDefaultAction(FActionFilterSwitch);
+  FPanelFilter->layout()->addWidget(button);
 }
 
 void TFilterSearchFeature::ApplyCommandLine(const QStringList& positional) {
   if (positional.size() > 1) FCmbBoxAut->setEditText(positional.at(1));
   if (positional.size() > 2) FEditTnr->setText(positional.at(2));
   // One filter column per field of the drawing table; the table is not open yet, so it has a
-  // single empty column until the filter functions build it.
-  FStringGridFilter1->setColumnCount(qMax(1, FHost.Register().TableTek.FieldCount()));
+  // single empty column until the drawing table opens and the grid is built.
+  SetFilterGrid(::BuildFilterGrid(FHost.Register().TableTek));
+}
+
+void TFilterSearchFeature::AssignCallbacks() {
+  TDataModKADRFD& dm = FHost.Register();
+  // Joins the handler the drawing rules installed (column fitting); the separate slot for it
+  // stays empty, since the data module would call it in place of that handler.
+  AddFilterGridBuild(dm.FTableTekAfterOpenCallBack, FFilters);
+  dm.FZoekSleutelCallback = [this] {
+    const auto key = FFormZoek ? FFormZoek->CurrentDrawing() : std::nullopt;
+    bool found = false;
+    if (key) GuardedCall([&] { found = FFilters.ZoekSleutel(*key); });
+    return found;
+  };
 }
 
 void TFilterSearchFeature::SessionStarted(const QDateTime&) {
   // The phase box lists the phase column's pick list (its first entry is the empty one).
+  // Filling it leaves its text as it was, so no filter changes.
+  const QSignalBlocker block(FCmbBoxFase);
+  const QString text = FCmbBoxFase->currentText();
   FCmbBoxFase->clear();
   const TGridColumn* fase = FHost.Grid(TRulesGrid::Drawings)->GridColumn(2);
   QStringList phases = fase ? fase->PickList : QStringList();
   if (phases.isEmpty() || !phases.constFirst().isEmpty()) phases.prepend(QString());
   FCmbBoxFase->addItems(phases);
   FCmbBoxFase->setCurrentIndex(-1);
-  FCmbBoxFase->setEditText(QString());
+  FCmbBoxFase->setEditText(text);
+}
+
+void TFilterSearchFeature::WindowDestroying() {
+  if (FFormZoek) FFormZoek->OnZoekSleutel = nullptr;
+}
+
+void TFilterSearchFeature::BoxChanged() {
+  GuardedCall([this] { FFilters.setfilter(); });
+  ShowStatus(FHost.Register().TableTek.Filter());
+}
+
+void TFilterSearchFeature::ActionSearchExecute() {
+  FFormZoek->show();
+  FFormZoek->raise();
+  FFormZoek->activateWindow();
+}
+
+void TFilterSearchFeature::Jump(const TZoekKey& key) {
+  TDataModKADRFD& dm = FHost.Register();
+  const QString before = dm.TableTek.Filter();
+  GuardedCall([&] { FFilters.ZoekSleutel(key); });
+  // The boxes were emptied when the filter hid the drawing.
+  if (dm.TableTek.Filter() != before) ShowStatus(dm.TableTek.Filter());
+  TDataset& prnr = dm.TablePrnr;
+  if (prnr.Active() && prnr.CurrentRow() >= 0)
+    FProjects.SetChooserText(prnr.FieldByName(QStringLiteral("prnr")).AsString() + u' ' +
+                             prnr.FieldByName(QStringLiteral("promschr")).AsString());
+  // The drawings grid takes the focus, and the caption names the drawing as it does for a
+  // drawing made current in the focused grid.
+  QWidget* window = FHost.HostWindow();
+  window->raise();
+  window->activateWindow();
+  FHost.Grid(TRulesGrid::Drawings)->setFocus(Qt::OtherFocusReason);
+  window->setWindowTitle(RegisterCaption(dm.TablePrnr, dm.TableTek, dm.TableWijz));
+}
+
+// ---------------------------------------------------------------------------------------
+// The window side of the filters
+
+QString TFilterSearchFeature::AuthorText() const { return FCmbBoxAut->currentText(); }
+
+QString TFilterSearchFeature::PhaseText() const { return FCmbBoxFase->currentText(); }
+
+QString TFilterSearchFeature::TnrText() const { return FEditTnr->text(); }
+
+void TFilterSearchFeature::SetFilterBoxes(const QString& author, const QString& phase, const QString& tnr) {
+  const QSignalBlocker a(FCmbBoxAut), f(FCmbBoxFase), t(FEditTnr);
+  FCmbBoxAut->setEditText(author);
+  FCmbBoxFase->setEditText(phase);
+  FEditTnr->setText(tnr);
+}
+
+TFilterGrid TFilterSearchFeature::FilterGrid() const {
+  TFilterGrid grid;
+  for (int c = 0; c < FStringGridFilter1->columnCount(); ++c) {
+    grid.Names.append(CellText(FStringGridFilter1, RowName, c));
+    grid.Values.append(CellText(FStringGridFilter1, RowValue, c));
+    grid.Upper.append(CellText(FStringGridFilter1, RowUpper, c));
+  }
+  return grid;
+}
+
+void TFilterSearchFeature::SetFilterGrid(const TFilterGrid& grid) {
+  QTableWidget* g = FStringGridFilter1;
+  const TDBGrid* tek = FHost.Grid(TRulesGrid::Drawings);
+  g->clearContents();
+  g->setRowCount(3);
+  g->setColumnCount(qMax(1, grid.ColumnCount()));
+  for (int c = 0; c < grid.ColumnCount(); ++c) {
+    // The field names are what the expression is built from: they cannot be edited.
+    auto* name = new QTableWidgetItem(grid.Names.at(c));
+    name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    name->setBackground(g->palette().button());
+    g->setItem(RowName, c, name);
+    g->setItem(RowValue, c, new QTableWidgetItem(c < grid.Values.size() ? grid.Values.at(c) : QString()));
+    g->setItem(RowUpper, c, new QTableWidgetItem(c < grid.Upper.size() ? grid.Upper.at(c) : QString()));
+    if (tek && c < tek->ColumnCount() && tek->ColumnWidth(c) > 0) g->setColumnWidth(c, tek->ColumnWidth(c));
+  }
+}
+
+void TFilterSearchFeature::ShowFilterPanel(bool on) {
+  FStringGridFilter1->setFont(FHost.Grid(TRulesGrid::Drawings)->font());
+  FitFilterGridHeight(FStringGridFilter1);
+  FPanelFilter->setVisible(on);
+  FActionFilterSwitch->setVisible(on);
+}
+
+void TFilterSearchFeature::SetFilterSwitch(bool checked, const QString& caption) {
+  FActionFilterSwitch->setChecked(checked);
+  FActionFilterSwitch->setText(caption);
+  const QSignalBlocker block(FCheckBoxFilter1);
+  FCheckBoxFilter1->setChecked(checked);
+}
+
+void TFilterSearchFeature::SetTekSelection(const QList<TBookmark>& rows) {
+  FHost.Grid(TRulesGrid::Drawings)->SetSelectedRows(rows);
 }
