@@ -5,6 +5,7 @@
 #include "tarchivefolderfeature.h"
 #include "texpertfeature.h"
 #include "tfiltersearchfeature.h"
+#include "timportfeature.h"
 #include "tformvrixversie.h"
 #include "tprojectsfeature.h"
 #include "tregisterfeature.h"
@@ -19,4 +20,5 @@ void InstallFeatures(TFormVrixVersie& window) {
   window.AddFeature(std::make_unique<TFilterSearchFeature>(window));
   window.AddFeature(std::make_unique<TRegisterFeature>(window, window.RevisionFiles()));
   window.AddFeature(std::make_unique<TArchiveFolderFeature>(window));
+  window.AddFeature(std::make_unique<TImportFeature>(window, window.Feature<TRegisterFeature>()->Editor()));
 }
