@@ -12,6 +12,7 @@
 #include "tformvrixversie.h"
 #include "timportfeature.h"
 #include "timportpane.h"
+#include "trecordpanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -266,6 +268,51 @@ TEST_F(ImportPanelTest, TwoFilesBecomeNewDrawingsThroughTheEditor) {
   EXPECT_TRUE(stored.contains(QStringLiteral("104|ARCH|04|104 Doorsnede C-C"))) << stored.join(u' ').toStdString();
   EXPECT_TRUE(stored.contains(QStringLiteral("105|ARCH|04|Detail hoofdentree"))) << stored.join(u' ').toStdString();
   EXPECT_TRUE(Ui.Shown.isEmpty()) << Ui.Texts().join(u'|').toStdString();
+  // The record panel shows the last new drawing.
+  EXPECT_EQ(Child<TRecordPanel>(Main, "StringGridDB")->item(3, 1)->text(), QStringLiteral("105"));
+}
+
+TEST_F(ImportPanelTest, AHeaderClickSortsAndTheNumberPartOfANameIsRemembered) {
+  Main->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
+  // 105 is the oldest file, 101 the newest.
+  const QDateTime base(QDate(2024, 3, 1), QTime(9, 0));
+  ASSERT_TRUE(SetModified(Files.at(0), base.addDays(2)));
+  ASSERT_TRUE(SetModified(Files.at(1), base.addDays(1)));
+  ASSERT_TRUE(SetModified(Files.at(2), base));
+  DropFiles();
+  QHeaderView* header = View->horizontalHeader();
+  const auto clickHeader = [header](int section) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                             header->height() / 2));
+  };
+  const auto captions = [this] {
+    QStringList c;
+    for (int i = 0; i < List->Count(); ++i) c.append(List->Item(i).Caption.left(3));
+    return c;
+  };
+  List->SelectOnly(0);  // 101 stays selected while the rows move
+  clickHeader(1);       // "Datum": oldest first
+  EXPECT_EQ(captions(), (QStringList{"105", "104", "101"}));
+  EXPECT_EQ(List->ItemIndex(), 2);
+  clickHeader(1);  // again: newest first
+  EXPECT_EQ(captions(), (QStringList{"101", "104", "105"}));
+  clickHeader(0);  // "Import Files": by path
+  EXPECT_EQ(captions(), (QStringList{"101", "104", "105"}));
+
+  // The number part: select it in the edit field, then the button (which keeps the selection).
+  ClickRow(Row(QStringLiteral("104")));
+  auto* edit = Child<QLineEdit>(Main, "EditSelTnr");
+  auto* button = Child<QPushButton>(Main, "BtnSelTnr");
+  EXPECT_EQ(edit->text(), QStringLiteral("104 Doorsnede C-C.pdf"));
+  EXPECT_EQ(button->text(), QString());
+  edit->setFocus();
+  edit->setSelection(4, 9);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(button->text(), QStringLiteral("Doorsnede"));
+  ClickRow(Row(QStringLiteral("105")));
+  EXPECT_EQ(button->text(), QStringLiteral("Detail en"));
 }
 
 TEST_F(ImportPanelTest, ImportItemsDroppedOnTheDrawingGridBecomeDrawings) {

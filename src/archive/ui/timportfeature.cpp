@@ -94,12 +94,22 @@ QAction* TImportFeature::Action(const QString& name) const {
 
 void TImportFeature::MakeActions() {
   TImportActions& logic = *FActions;
+  // New drawing rows are posted after the editor closed: the record panel shows the last.
+  TRecordEditorRunner& editor = FEditor;
+  const auto addDrawings = [&logic, &editor] {
+    logic.AddImportToKadr();
+    editor.Showrecord();
+  };
   const QMap<QString, std::function<void()>> handlers{
       {QStringLiteral("ActionVRIXimport"), [&logic] { logic.ActionVRIXimportExecute(); }},
       {QStringLiteral("ActionMatchDrawing"), [&logic] { logic.ActionMatchDrawingExecute(); }},
-      {QStringLiteral("ActionAddImportToKadr"), [&logic] { logic.AddImportToKadr(); }},
-      {QStringLiteral("ActionDropImportTek"), [&logic] { logic.AddImportToKadr(); }},
-      {QStringLiteral("ActionImportTnr"), [&logic] { logic.ActionImportTnrExecute(); }},
+      {QStringLiteral("ActionAddImportToKadr"), addDrawings},
+      {QStringLiteral("ActionDropImportTek"), addDrawings},
+      {QStringLiteral("ActionImportTnr"),
+       [&logic, &editor] {
+         logic.ActionImportTnrExecute();
+         editor.Showrecord();
+       }},
       {QStringLiteral("ActionImportClearlist"), [&logic] { logic.ActionImportClearlistExecute(); }},
       {QStringLiteral("ImportLijstSelectieLegen"), [&logic] { logic.ImportLijstSelectieLegenClick(); }},
       {QStringLiteral("SearchReplace1"), [&logic] { logic.SearchReplace1Execute(); }},
@@ -176,7 +186,12 @@ void TImportFeature::Connect() {
   QObject::connect(pane.BtnListboxFilesNext, &QToolButton::clicked, ctx, [&logic] { logic.BtnListboxFilesNextClick(); });
   QObject::connect(pane.BtnListboxFilesPrevious, &QToolButton::clicked, ctx,
                    [&logic] { logic.BtnListboxFilesPreviousClick(); });
-  QObject::connect(pane.Button9, &QPushButton::clicked, ctx, [&logic] { GuardedCall([&logic] { logic.AddImportToKadr(); }); });
+  QObject::connect(pane.Button9, &QPushButton::clicked, ctx, [this, &logic] {
+    GuardedCall([this, &logic] {
+      logic.AddImportToKadr();
+      FEditor.Showrecord();
+    });
+  });
 
   // Buttons that run an action follow its enabled state.
   const auto runs = [this](QPushButton* button, const QString& name) {
@@ -229,7 +244,12 @@ bool TImportFeature::TekGridDragEvent(QEvent* event) {
   drag->setDropAction(Qt::CopyAction);
   drag->accept();
   if (event->type() == QEvent::Drop)
-    QTimer::singleShot(0, Context(), [this] { GuardedCall([this] { FActions->DropOnTekGrid(); }); });
+    QTimer::singleShot(0, Context(), [this] {
+      GuardedCall([this] {
+        FActions->DropOnTekGrid();
+        FEditor.Showrecord();
+      });
+    });
   return true;
 }
 
