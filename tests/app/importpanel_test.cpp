@@ -4,6 +4,7 @@
 #include "../archive/importtestfiles.h"
 #include "apptestenv.h"
 #include "datamodkadrfd.h"
+#include "importopen.h"
 #include "programstart.h"
 #include "scriptedinteraction.h"
 #include "taldate.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -337,6 +339,21 @@ TEST_F(ImportPanelTest, ImportItemsDroppedOnTheDrawingGridBecomeDrawings) {
   QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, items.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(wijz->viewport(), &enter);
   EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(ImportPanelTest, DoubleClickingAScriptRefusesToRunIt) {
+  Main->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
+  const QString script = Env.Drive.MakeFile(QStringLiteral("import/start.sh"), "#!/bin/sh\ntouch ran\n");
+  QFile(script).setPermissions(QFile::permissions(script) | QFileDevice::ExeOwner);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(script)});
+  ASSERT_TRUE(Drop(Main, data));
+  ASSERT_EQ(List->Count(), 1);
+  const QRect r = View->visualRect(View->model()->index(0, 1));
+  QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, r.center());  // the press a double click follows
+  QTest::mouseDClick(View->viewport(), Qt::LeftButton, {}, r.center());
+  EXPECT_EQ(Ui.Texts(QStringLiteral("Warning")), QStringList{RefusedOpenMessage(script)});
 }
 
 TEST_F(ImportPanelTest, VervangChangesTheSelectedCaptionsOnly) {
