@@ -128,10 +128,11 @@ protected:
       EXPECT_TRUE(db.open());
       QSqlQuery q(db);
       q.prepare(QStringLiteral("SELECT tnr, aut, fase, onderw FROM teknrs WHERE prnr = ? ORDER BY tnr"));
-    q.addBindValue(QStringLiteral("4001"));
-    EXPECT_TRUE(q.exec());
-    while (q.next())
-      rows.append(QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}
+      q.addBindValue(QStringLiteral("4001"));
+      EXPECT_TRUE(q.exec());
+      while (q.next())
+        rows.append(QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                q.value(3).toString()}
                         .join(u'|'));
     }
     QSqlDatabase::removeDatabase(name);

@@ -70,6 +70,18 @@ void TImportListView::ReleaseList() {
   setModel(nullptr);
 }
 
+void TImportListView::mousePressEvent(QMouseEvent* event) {
+  FPressPos = event->position().toPoint();
+  QTableView::mousePressEvent(event);
+}
+
+void TImportListView::mouseMoveEvent(QMouseEvent* event) {
+  if ((event->buttons() & Qt::LeftButton) &&
+      (event->position().toPoint() - FPressPos).manhattanLength() < DragStartDistance)
+    return;
+  QTableView::mouseMoveEvent(event);
+}
+
 void TImportListView::mouseReleaseEvent(QMouseEvent* event) {
   QTableView::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton) Q_EMIT ListClicked();

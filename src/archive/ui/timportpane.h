@@ -31,11 +31,16 @@ Q_SIGNALS:
   void ListClicked();
 
 protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  // A drag of items starts only after the mouse moved 16 pixels with the button held.
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
   void HeaderClicked(int section);
+  static constexpr int DragStartDistance = 16;
   TImportList* FList = nullptr;
+  QPoint FPressPos;
   int FSortColumn = -1;
   Qt::SortOrder FSortOrder = Qt::AscendingOrder;
 };
