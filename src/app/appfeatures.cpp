@@ -5,6 +5,7 @@
 #include "tarchivefolderfeature.h"
 #include "texpertfeature.h"
 #include "tfiltersearchfeature.h"
+#include "timportfeature.h"
 #include "tformvrixversie.h"
 #include "tprojectsfeature.h"
 #include "tregisterfeature.h"
@@ -20,4 +21,5 @@ void InstallFeatures(TFormVrixVersie& window) {
   // After the register: its filter grid joins the drawing rules' after-open handler.
   window.AddFeature(std::make_unique<TFilterSearchFeature>(window, *window.Feature<TProjectsFeature>()));
   window.AddFeature(std::make_unique<TArchiveFolderFeature>(window));
+  window.AddFeature(std::make_unique<TImportFeature>(window, window.Feature<TRegisterFeature>()->Editor()));
 }

@@ -1,6 +1,7 @@
 #include "qtuserinteraction.h"
 
 #include "tformdlglistbox.h"
+#include "tfindreplacedialog.h"
 #include "tformlog.h"
 
 #include <QAbstractButton>
@@ -164,6 +165,17 @@ std::optional<QString> TQtUserInteraction::PickFolder(const QString& caption,
   EndTimer(timer);
   if (result != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   return dlg.selectedFiles().constFirst();
+}
+
+std::optional<TFindReplaceTexts> TQtUserInteraction::FindReplace(const QString& caption,
+                                                                 const TFindReplaceTexts& start) {
+  Echo(QStringLiteral("findreplace"), caption);
+  TFindReplaceDialog dlg(DialogParent());
+  QPointer<QTimer> timer;
+  if (FCloseAfter >= 0) timer = CloseLater(&dlg, FCloseAfter, [&dlg] { dlg.reject(); });
+  auto result = dlg.Execute(caption, start);
+  EndTimer(timer);
+  return result;
 }
 
 std::optional<QVector<bool>> TQtUserInteraction::CheckList(const QString& caption,

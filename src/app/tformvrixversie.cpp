@@ -106,8 +106,7 @@ void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
 
   FGridLoc->SetDataSet(&FDm.TableLoc);
   AssignCallbacks();
-  // Files dropped on the window are refused until they have a place to go.
-  setAcceptDrops(false);
+  // Files dropped on the window go to the import list; its feature takes the drops.
   // Losing the focus to another program.
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
     if (s == Qt::ApplicationInactive && !FClosed) AppDeactivate();

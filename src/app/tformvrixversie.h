@@ -139,6 +139,7 @@ private:
 
   // The layout and the shared places.
   QSplitter* FSplitterMain = nullptr;
+  QSplitter* FSplitterLeft = nullptr;
   QSplitter* FSplitterRight = nullptr;
   QSplitter* FSplitterGrids = nullptr;
   QToolButton* FBtnLeftPanel = nullptr;

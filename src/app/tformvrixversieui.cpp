@@ -71,7 +71,7 @@ void TFormVrixVersie::BuildUi() {
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   BuildMenus();
 
-  FPanels = new TSidePanels({FSplitterMain, FBtnLeftPanel, {FNav, FStatusBar2}, FSplitterRight, FBtnRightPanel,
+  FPanels = new TSidePanels({FSplitterMain, FBtnLeftPanel, {FSplitterLeft, FStatusBar2}, FSplitterRight, FBtnRightPanel,
                              FRecordPanel, [this] { return FViewerPreviewOn; }},
                             this);
 }
@@ -89,7 +89,10 @@ void TFormVrixVersie::BuildLeftPane(QSplitter* splitter) {
   top->addStretch();
   box->addLayout(top);
 
-  FNav = Named(new QTabWidget(panel), "PageControlNav");
+  // The navigation pages above, the import panel (placed by its feature) below.
+  FSplitterLeft = Named(new QSplitter(Qt::Vertical, panel), "SplitterLeft");
+  FSplitterLeft->setChildrenCollapsible(false);
+  FNav = Named(new QTabWidget(FSplitterLeft), "PageControlNav");
   FNav->setDocumentMode(true);
 
   auto* pageProjects = Named(new QWidget(FNav), "TabSheetProjecten");
@@ -114,7 +117,9 @@ void TFormVrixVersie::BuildLeftPane(QSplitter* splitter) {
   FPreview = new TPreviewPane(FNav);
   FPreview->CreateViewer();
   FNav->addTab(FPreview, QStringLiteral("Preview"));
-  box->addWidget(FNav, 1);
+  FSplitterLeft->addWidget(FNav);
+  FSplitterLeft->setStretchFactor(0, 3);
+  box->addWidget(FSplitterLeft, 1);
 
   // The left pane's own status line shows the hint of the control under the mouse.
   FStatusBar2 = Named(new QStatusBar(panel), "StatusBar2");
@@ -205,6 +210,12 @@ QList<QAction*> TFormVrixVersie::AddActions(const QList<TActionSpec>& table, con
 }
 
 void TFormVrixVersie::PlaceWidget(const QString& place, QWidget* widget) {
+  // The import panel goes under the navigation pages of the left pane.
+  if (place == QStringLiteral("ImportPanel")) {
+    FSplitterLeft->addWidget(widget);
+    FSplitterLeft->setStretchFactor(FSplitterLeft->indexOf(widget), 2);
+    return;
+  }
   // The project chooser goes above the grids, the selection band above the drawings and the
   // revisions navigator above the revisions.
   QWidget* host = place == QStringLiteral("ProjectChooser") ? FSplitterGrids->parentWidget()

@@ -4,15 +4,11 @@
 // the preview's file-name field, the hidden memo), the drawing grid, the author and phase
 // boxes, the record editor and the find-and-replace dialog. Tests implement it with a
 // recording fake. Messages, questions and the status line go through TUserInteraction.
+#include "userinteraction.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-// What the find-and-replace dialog returns on OK.
-struct TFindReplaceTexts {
-  QString Find;
-  QString Replace;
-};
 
 class TImportView {
 public:

@@ -47,3 +47,7 @@ TAnswer AskYesNoCancel(const QString& text) {
 }
 
 bool IsExpert() { return GInteraction && GInteraction->Expert(); }
+
+std::optional<TFindReplaceTexts> AskFindReplace(const QString& caption, const TFindReplaceTexts& start) {
+  return GInteraction ? GInteraction->FindReplace(caption, start) : std::nullopt;
+}

@@ -11,6 +11,12 @@
 enum class TMsgKind { Plain, Information, Warning, Error };
 enum class TAnswer { Ok, Cancel, Yes, No };
 
+// What the find-and-replace dialog returns on OK.
+struct TFindReplaceTexts {
+  QString Find;
+  QString Replace;
+};
+
 // Durations of the self-closing boxes, in milliseconds.
 constexpr int TimedMessageMs = 5500;
 constexpr int TimedNoticeMs = 1500;
@@ -43,6 +49,14 @@ public:
                                                  const QStringList& items,
                                                  const QVector<bool>& checked) = 0;
 
+  // The find-and-replace dialog: a text to find and its replacement, both starting as given;
+  // empty optional when cancelled. An interaction without one answers as if cancelled.
+  virtual std::optional<TFindReplaceTexts> FindReplace(const QString& caption, const TFindReplaceTexts& start) {
+    (void)caption;
+    (void)start;
+    return std::nullopt;
+  }
+
   // The main window's status line.
   virtual void Status(const QString& text) = 0;
   // One line of the log window (only called while expert mode is on).
@@ -73,3 +87,5 @@ TAnswer AskOkCancel(const QString& text);
 TAnswer AskYesNo(const QString& text);
 TAnswer AskYesNoCancel(const QString& text);
 bool IsExpert();
+// The find-and-replace dialog; empty when cancelled (or without an interaction).
+std::optional<TFindReplaceTexts> AskFindReplace(const QString& caption, const TFindReplaceTexts& start = {});

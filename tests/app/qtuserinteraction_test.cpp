@@ -2,6 +2,7 @@
 // mode, the log keeps only lines written in expert mode, and the check list answers.
 #include "apptestenv.h"
 #include "qtuserinteraction.h"
+#include "tfindreplacedialog.h"
 #include "tformdlglistbox.h"
 #include "tformlog.h"
 
@@ -9,6 +10,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -181,6 +185,40 @@ TEST_F(QtUserInteractionTest, CheckListCheckAllAndCancel) {
     dlg.reject();
   });
   EXPECT_FALSE(Ui.CheckList(QStringLiteral("Kies"), QString(), {"x"}, {false}).has_value());
+}
+
+TEST_F(QtUserInteractionTest, FindReplaceReturnsTheTypedTextsOnOkOnly) {
+  QString title, startFind;
+  QTimer::singleShot(20, Timers(), [&] {
+    auto* dlg = qobject_cast<TFindReplaceDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    title = dlg->windowTitle();
+    startFind = dlg->FindEdit()->text();
+    dlg->FindEdit()->setText(QStringLiteral("rev"));
+    dlg->ReplaceEdit()->setText(QStringLiteral("versie"));
+    dlg->Buttons()->button(QDialogButtonBox::Ok)->click();
+  });
+  const auto texts = AskFindReplace(QStringLiteral("Vervang"), {QStringLiteral("oud"), QString()});
+  ASSERT_TRUE(texts.has_value());
+  EXPECT_EQ(title, QStringLiteral("Vervang"));
+  EXPECT_EQ(startFind, QStringLiteral("oud"));
+  EXPECT_EQ(texts->Find, QStringLiteral("rev"));
+  EXPECT_EQ(texts->Replace, QStringLiteral("versie"));
+
+  QTimer::singleShot(20, Timers(), [] {
+    auto* dlg = qobject_cast<TFindReplaceDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    dlg->FindEdit()->setText(QStringLiteral("rev"));
+    dlg->Buttons()->button(QDialogButtonBox::Cancel)->click();
+  });
+  EXPECT_FALSE(AskFindReplace(QStringLiteral("Vervang")).has_value());
+
+  // Unattended runs close it as cancelled.
+  Ui.SetCloseMessagesAfter(30);
+  bool leftOpen = false;
+  Watchdog(3000, &leftOpen);
+  EXPECT_FALSE(AskFindReplace(QStringLiteral("Vervang")).has_value());
+  EXPECT_FALSE(leftOpen);
 }
 
 TEST_F(QtUserInteractionTest, ABoxOpensOverTheDialogThatIsOpen) {

@@ -377,15 +377,6 @@ TEST_F(MainWindowTest, EveryShortcutOfTheWindowIsUnique) {
     EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << ": " << it.value().join(u',').toStdString();
 }
 
-TEST_F(MainWindowTest, DroppedFilesAreRefused) {
-  EXPECT_FALSE(Main->acceptDrops());
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(Env.Drive.MakeFile(QStringLiteral("import/101.pdf")))});
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(Main, &enter);
-  EXPECT_FALSE(enter.isAccepted());
-}
-
 TEST_F(MainWindowTest, ALayoutThatCannotBeWrittenIsReported) {
   // The folder of the user's program INI cannot be made: a file stands in its place.
   const QString ini = LocalPath(GetTalUserAppIni());

@@ -32,7 +32,8 @@ QStringList TScriptedInteraction::Texts(const QString& kind) const {
 }
 
 bool TScriptedInteraction::AllAnswersUsed() const {
-  return FAnswers.empty() && FInputs.empty() && FFolders.empty() && FCheckLists.empty();
+  return FAnswers.empty() && FInputs.empty() && FFolders.empty() && FCheckLists.empty() &&
+         FFindReplaces.empty();
 }
 
 void TScriptedInteraction::Message(TMsgKind kind, const QString& text) {
@@ -100,4 +101,13 @@ std::optional<QVector<bool>> TScriptedInteraction::CheckList(const QString& capt
   std::optional<QVector<bool>> a = TakeFront(FCheckLists);
   if (a && a->isEmpty()) return checked;
   return a;
+}
+
+std::optional<TFindReplaceTexts> TScriptedInteraction::FindReplace(const QString& caption, const TFindReplaceTexts&) {
+  Shown.append({QStringLiteral("FindReplace"), caption});
+  if (FFindReplaces.empty()) {
+    ADD_FAILURE() << "Unexpected find-and-replace dialog: " << caption.toStdString();
+    return std::nullopt;
+  }
+  return TakeFront(FFindReplaces);
 }

@@ -9,7 +9,7 @@
 
 struct TShown {
   QString Kind;  // "Plain", "Information", "Warning", "Error", "Timed:<ms>", "OkCancel",
-                 // "YesNo", "YesNoCancel", "Input", "Folder", "CheckList"
+                 // "YesNo", "YesNoCancel", "Input", "Folder", "CheckList", "FindReplace"
   QString Text;
 };
 
@@ -26,6 +26,8 @@ public:
   // Answers the next check list: std::nullopt = Cancel; otherwise the checked states to return
   // (an empty vector keeps the states proposed by the caller and presses OK).
   void AnswerCheckList(std::optional<QVector<bool>> checked) { FCheckLists.push_back(std::move(checked)); }
+  // Answers the next find-and-replace dialog: std::nullopt = Cancel.
+  void AnswerFindReplace(std::optional<TFindReplaceTexts> texts) { FFindReplaces.push_back(std::move(texts)); }
 
   // Everything shown, in order: boxes, questions (with their text) and dialogs.
   QList<TShown> Shown;
@@ -49,6 +51,7 @@ public:
   std::optional<QVector<bool>> CheckList(const QString& caption, const QString& checkAllCaption,
                                          const QStringList& items,
                                          const QVector<bool>& checked) override;
+  std::optional<TFindReplaceTexts> FindReplace(const QString& caption, const TFindReplaceTexts& start) override;
   void Status(const QString& text) override { Statuses.append(text); }
   void Log(const QString& text) override { Logs.append(text); }
 
@@ -59,4 +62,5 @@ private:
   std::deque<std::optional<QString>> FInputs;
   std::deque<std::optional<QString>> FFolders;
   std::deque<std::optional<QVector<bool>>> FCheckLists;
+  std::deque<std::optional<TFindReplaceTexts>> FFindReplaces;
 };
