@@ -44,6 +44,12 @@ TRevisionFileSide::TFound TVersionFileSide::PublicationFiles(const TDataset& tek
   return CachedSearch(ThisSession().PublicationPreLocation, tek, FieldText(tek, QStringLiteral("tnr")));
 }
 
+TRevisionFileSide::TFound TVersionFileSide::CurrentPublicationFiles(const TDataset& tek) {
+  const QString tnr = FieldText(tek, QStringLiteral("tnr"));
+  if (tnr.isEmpty() || !IsSafeFileNamePart(tnr)) return {};
+  return {::CurrentPublicationFiles(DrawingPublicationDir(tek), tnr), QString()};
+}
+
 void TVersionFileSide::DeferRemoval(bool on) {
   FDeferred = on;
   if (on) {
@@ -74,7 +80,7 @@ int TVersionFileSide::RemoveCurrentPublication(const QString& historyDocId, cons
   const QString publDir = DrawingPublicationDir(tek);
   if (publDir.isEmpty()) return DlgResultOk;
   QStringList current;
-  for (const QString& file : CurrentPublicationFiles(publDir, tnr))
+  for (const QString& file : ::CurrentPublicationFiles(publDir, tnr))
     if (keep.isEmpty() || !SameFile(file, keep)) current.append(file);
   if (current.isEmpty()) return DlgResultOk;
 
@@ -130,7 +136,7 @@ void TVersionFileSide::CopyPublicationToHistory(const TDataset& tek, const TData
                                      session.PublicationPreLocation + u'|' + prnr);
     return;
   }
-  const QStringList files = CurrentPublicationFiles(publDir, tnr);
+  const QStringList files = ::CurrentPublicationFiles(publDir, tnr);
   const QString histDir = FindAuthorDir(session.HistoryRoot, prnr, session.PublicationPostLocation, fase, aut);
   if (histDir.isEmpty()) {
     ShowMessage(TMsgKind::Error, QStringLiteral("Doeldirectory van Historie Prnr-Fase-Auteur") + LineBreak +

@@ -22,6 +22,7 @@ public:
 
   TFound HistoryFiles(const TDataset& wijz) override;
   TFound PublicationFiles(const TDataset& tek) override;
+  TFound CurrentPublicationFiles(const TDataset& tek) override;
   // Removal of the previous publication before a new revision of the current drawing; the
   // current revision of the revision table is the previous one. `files` (the found-files list)
   // is left holding the files that stayed.

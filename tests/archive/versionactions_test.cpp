@@ -356,6 +356,26 @@ TEST_P(VersionsTest, APublicationWithoutAUsableHistoryIdentifierStays) {
   EXPECT_TRUE(QDir(Drive.Path(HistDir)).isEmpty()) << "FOUT never names a file";
 }
 
+TEST_P(VersionsTest, DeletingARevisionOffersThePublicationOnlyWithTheRevisionItShows) {
+  DrawingWithTwoRevisions();
+  const QString histA = MakeHist(DocA, "A");
+  const QString histB = MakeHist(DocB, "B");
+  const QString publ = MakePubl(QStringLiteral("101.pdf"), "B published");
+  MakePubl(QStringLiteral("101.v2.pdf"), "look-alike");
+  Drive.MakeFile(PublDir + QStringLiteral("/Vervallen/101.pdf"), Pdf("old"));
+  // An old revision: its own history files only.
+  ASSERT_TRUE(Wijz().Locate(QStringLiteral("wijz"), QStringLiteral("A")));
+  Ui.AnswerCheckList(QVector<bool>{});
+  EXPECT_TRUE(Rules->DeleteWijziging());
+  // The latest revision: its history files and the drawing's current publication.
+  Wijz().Last();
+  Ui.AnswerCheckList(std::nullopt);
+  EXPECT_FALSE(Rules->DeleteWijziging());
+  EXPECT_EQ(Ui.CheckListItems, (QList<QStringList>{{histA}, {histB, publ}}));
+  EXPECT_FALSE(QFileInfo::exists(histA));
+  EXPECT_EQ(Content(publ), Pdf("B published"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Restore, save, find
 

@@ -373,8 +373,14 @@ void TRegisterRules::TableWijzBeforeDeleteCallback(TDataset& ds) {
   FDeletedFiles.clear();
   searchWijzInArch();
   QStringList files = FFoundFiles;
-  searchTekInPubl();
-  files += FFoundFiles;
+  // The publication shows one revision; an older revision takes only its history files.
+  const QString docid = FieldText(ds, QStringLiteral("docid"));
+  const bool shown = ds.RecNo() == ds.RecordCount() ||
+                     (!docid.isEmpty() && docid == FieldText(Tek(), QStringLiteral("docid")));
+  if (shown) {
+    searchTekInPubl();
+    files += FFiles.CurrentPublicationFiles(Tek()).Files;
+  }
   if (files.isEmpty()) return;
 
   const QVector<bool> all(files.size(), true);
