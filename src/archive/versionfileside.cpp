@@ -87,8 +87,8 @@ int TVersionFileSide::RemoveCurrentPublication(const QString& historyDocId, cons
   // A publication file goes only when the history keeps it.
   const QString bare = StripBraces(historyDocId);
   if (!IsValidDocId(historyDocId) || !CheckFileNamePart(bare)) {
-    ShowMessage(TMsgKind::Warning, QStringLiteral("De vorige wijziging heeft geen geldige documentidentificatie (") +
-                                       historyDocId + QStringLiteral("):") + LineBreak +
+    ShowMessage(TMsgKind::Warning, QStringLiteral("Geen geldige documentidentificatie (") + historyDocId +
+                                       QStringLiteral(") om de publicatie in de historie te bewaren:") + LineBreak +
                                        QStringLiteral("de publicatie blijft staan."));
     FRemaining = current;
     return DlgResultCancel;

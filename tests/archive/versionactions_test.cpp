@@ -352,7 +352,7 @@ TEST_P(VersionsTest, APublicationWithoutAUsableHistoryIdentifierStays) {
   EXPECT_EQ(Content(Publ(QStringLiteral("101.pdf"))), Pdf("A published"));
   ASSERT_EQ(Ui.Texts(QStringLiteral("Warning")).size(), 1);
   EXPECT_TRUE(Ui.Texts(QStringLiteral("Warning")).at(0).startsWith(
-      QStringLiteral("De vorige wijziging heeft geen geldige documentidentificatie ({FOUT}):")));
+      QStringLiteral("Geen geldige documentidentificatie ({FOUT}) om de publicatie in de historie te bewaren:")));
   EXPECT_TRUE(QDir(Drive.Path(HistDir)).isEmpty()) << "FOUT never names a file";
 }
 
