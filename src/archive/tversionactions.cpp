@@ -20,6 +20,9 @@
 #include "talerrors.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QVector>
+#include <algorithm>
 
 namespace {
 
@@ -410,11 +413,73 @@ int TVersionActions::ActionVersionFind() {
   return added;
 }
 
+namespace {
+
+QString CheckKey(const QString& aut, const QString& tnr) { return aut + u'\n' + tnr; }
+
+TCheckIndex ReadCheckIndex(TDataModKADRFD& dm, const QString& prnr) {
+  TCheckIndex index;
+  TDataset q(&dm.MyConnection1, QStringLiteral("CheckRevisions"));
+  q.SetSQL(QStringLiteral("SELECT aut, tnr, wijz, docid FROM tekwijz WHERE prnr = :prnr"));
+  q.SetParam(QStringLiteral("prnr"), prnr);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next())
+    index[CheckKey(q.Fields(0).AsString(), q.Fields(1).AsString())].append({q.Fields(2).AsString(), q.Fields(3).AsString()});
+  return index;
+}
+
+}  // namespace
+
+int TVersionActions::FirstDrawingToCheck(int from, const TCheckIndex& index) {
+  const TDataset& tek = Tek();
+  const int fPrnr = tek.FieldIndex(QStringLiteral("prnr"));
+  const int fAut = tek.FieldIndex(QStringLiteral("aut"));
+  const int fTnr = tek.FieldIndex(QStringLiteral("tnr"));
+  const int fWak = tek.FieldIndex(QStringLiteral("tekwak"));
+  const int fDoc = tek.FieldIndex(QStringLiteral("docid"));
+  QHash<QString, QString> publDirs;  // per author
+  for (int row = std::max(from, 0); row < tek.RowCount(); ++row) {
+    const QString aut = tek.TextAt(row, fAut);
+    const QString tnr = tek.TextAt(row, fTnr);
+    const QString tekwak = tek.TextAt(row, fWak);
+    const QVector<TCheckRevision> revisions = index.value(CheckKey(aut, tnr));
+    const TCheckRevision* found = nullptr;
+    const TCheckRevision* latest = nullptr;
+    for (const TCheckRevision& r : revisions) {
+      if (r.Wijz == tekwak) found = &r;
+      // Letters sort by character code, as the revision grid shows them.
+      if (!latest || latest->Wijz < r.Wijz) latest = &r;
+    }
+    if (found) {
+      if (found->DocId.isEmpty() || latest->DocId != tek.TextAt(row, fDoc)) return row;
+      continue;
+    }
+    // No revision of the drawing's letter: in order only while nothing is published.
+    if (tnr.isEmpty() || !IsSafeFileNamePart(tnr)) continue;
+    auto dir = publDirs.find(aut);
+    if (dir == publDirs.end())
+      dir = publDirs.insert(aut, FindAuthorDir(ThisSession().PublicationPreLocation, tek.TextAt(row, fPrnr),
+                                               ThisSession().PublicationPostLocation, QString(), aut));
+    if (!dir->isEmpty() && !SessionFolderCache().FilesOfStem(*dir, tnr, true).isEmpty()) return row;
+  }
+  return -1;
+}
+
 bool TVersionActions::ActionCheck() {
   TDataset& tek = Tek();
   TDataset& wijz = Wijz();
   if (!tek.Active() || tek.IsEmpty() || !wijz.Active()) return true;
+  tek.CheckBrowseMode();
+  const TCheckIndex index = ReadCheckIndex(FDm, FieldText(tek, QStringLiteral("prnr")));
   for (;;) {
+    // Drawings in order are passed over in memory: the cursor moves only to a drawing that
+    // needs a look, or to the last one when none does.
+    const int row = FirstDrawingToCheck(tek.CurrentRow(), index);
+    if (row < 0) {
+      if (tek.CurrentRow() != tek.RowCount() - 1) tek.SetCurrentRow(tek.RowCount() - 1);
+      return true;
+    }
+    if (row != tek.CurrentRow()) tek.SetCurrentRow(row);
     const QString prnr = FieldText(tek, QStringLiteral("prnr"));
     const QString aut = FieldText(tek, QStringLiteral("aut"));
     const QString tnr = FieldText(tek, QStringLiteral("tnr"));

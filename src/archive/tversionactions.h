@@ -13,7 +13,9 @@
 #include "archivecopy.h"
 #include "tversionview.h"
 
+#include <QHash>
 #include <QString>
+#include <QVector>
 #include <QStringList>
 
 class TDataModKADRFD;
@@ -42,6 +44,13 @@ struct TImportOutcome {
     return Started && (Publication == TCopyResult::Copied || Publication == TCopyResult::AlreadyInPlace);
   }
 };
+
+// The revisions of one project as "Check version" reads them: "aut\ntnr" -> (wijz, docid).
+struct TCheckRevision {
+  QString Wijz;
+  QString DocId;
+};
+using TCheckIndex = QHash<QString, QVector<TCheckRevision>>;
 
 // Where "+ Versie" was started.
 enum class TAddVersionFrom { Button, ImportMenu, Drop };
@@ -98,6 +107,10 @@ private:
   bool IsLatestRevision() const;
   // The four key values of the drawing "prnr,aut,tnr,tekwak".
   QString DrawingKeyText() const;
+  // The first visible drawing row from `from` on that "Check version" must look at, read from
+  // the drawing table's buffer, the project's revisions (`index`, read by one query) and the
+  // folder cache; -1 when every drawing is in order.
+  int FirstDrawingToCheck(int from, const TCheckIndex& index);
 
   TDataModKADRFD& FDm;
   TRegisterRules& FRules;

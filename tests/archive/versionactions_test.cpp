@@ -451,8 +451,14 @@ TEST_P(VersionsTest, CheckStopsAtTheFirstDrawingThatNeedsAttention) {
   AddDrawing(QStringLiteral("103"));
   OpenRegister(QStringLiteral("101"));
   MakePubl(QStringLiteral("102.pdf"), "102");
+  int scrolls = 0;
+  Tek().AfterScroll = [&scrolls, previous = Tek().AfterScroll](TDataset& ds) {
+    ++scrolls;
+    if (previous) previous(ds);
+  };
   Ui.Answer(TAnswer::Ok);
   EXPECT_FALSE(Actions->ActionCheck());
+  EXPECT_EQ(scrolls, 1) << "drawings in order are passed over without moving the cursor";
   EXPECT_EQ(Ui.Texts(QStringLiteral("OkCancel")), QStringList{QStringLiteral("Wijziging niet verwerkt:4001,BK,102,A")});
   EXPECT_EQ(FieldText(Tek(), QStringLiteral("tnr")), QStringLiteral("102"));
   ASSERT_EQ(Import.Count(), 1);
@@ -461,7 +467,21 @@ TEST_P(VersionsTest, CheckStopsAtTheFirstDrawingThatNeedsAttention) {
   // From 103 on: no revision and nothing published, so the walk goes on to the end.
   GotoDrawing(QStringLiteral("103"));
   EXPECT_TRUE(Actions->ActionCheck());
+  EXPECT_EQ(FieldText(Tek(), QStringLiteral("tnr")), QStringLiteral("103"));
+
+  // A revision of the drawing's letter without identifier takes the drawing's, is asked about,
+  // and the walk goes on when nothing is published.
+  Exec(QStringLiteral("UPDATE tekwijz SET docid = NULL WHERE tnr = '101'"));
+  Wijz().Refresh();
+  GotoDrawing(QStringLiteral("101"));
+  Ui.Shown.clear();
+  Ui.Answer(TAnswer::Ok);
+  Ui.Answer(TAnswer::Ok);
+  EXPECT_FALSE(Actions->ActionCheck());
+  EXPECT_EQ(Ui.Texts(QStringLiteral("OkCancel")), (QStringList{QStringLiteral("Versie niet in historie:4001,BK,101,A"),
+                                                               QStringLiteral("Wijziging niet verwerkt:4001,BK,102,A")}));
   EXPECT_TRUE(Ui.Statuses.contains(QStringLiteral("Niet gevonden maar doorgaan")));
+  EXPECT_EQ(StoredRevision(QStringLiteral("101"), QStringLiteral("A"), QStringLiteral("docid")), DocA);
 }
 
 // ---------------------------------------------------------------------------------------------
