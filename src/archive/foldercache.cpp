@@ -1,11 +1,13 @@
 #include "foldercache.h"
 
 #include "localpath.h"
-#include "talfiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -25,7 +27,7 @@ constexpr int MaxDepth = 64;
 
 }  // namespace
 
-const TFolderCache::TListing* TFolderCache::Listing(const QString& localFolder) {
+TFolderCache::TListing* TFolderCache::Listing(const QString& localFolder) {
   if (localFolder.isEmpty()) return nullptr;
   const QFileInfo info(localFolder);
   if (!info.isDir()) {
@@ -41,33 +43,65 @@ const TFolderCache::TListing* TFolderCache::Listing(const QString& localFolder) 
   TListing listing;
   listing.Modified = modified;
   listing.ListedAt = QDateTime::currentDateTime();
-  const QFileInfoList files = SortedEntries(localFolder, QDir::Files);
-  listing.Files.reserve(files.size());
-  for (const QFileInfo& f : files) listing.Files.append({f.fileName().toLower(), f.fileName()});
-  std::sort(listing.Files.begin(), listing.Files.end(),
-            [](const TEntry& a, const TEntry& b) { return a.Lower < b.Lower; });
-  for (int i = static_cast<int>(listing.Files.size()) - 1; i >= 0; --i)
-    listing.FirstOfBase.insert(BaseOf(listing.Files.at(i).Lower), i);
-  for (const QFileInfo& d : SortedEntries(localFolder, QDir::Dirs)) listing.Dirs.append(d.fileName());
+  // One pass over the entries with the types the directory itself reports (no stat per file
+  // where the file system gives them); links are followed, as by ListFilesRecursive.
+  std::error_code error;
+  std::filesystem::directory_iterator entry(QFile::encodeName(localFolder).toStdString(), error);
+  for (const std::filesystem::directory_iterator end; !error && entry != end; entry.increment(error)) {
+    const QString name = QFile::decodeName(QByteArray::fromStdString(entry->path().filename().string()));
+    if (name.isEmpty() || name.startsWith(u'.')) continue;
+    std::error_code typeError;
+    if (entry->is_directory(typeError)) {
+      listing.Dirs.append(name);
+    } else if (entry->is_regular_file(typeError)) {
+#ifdef Q_OS_WIN
+      if (QFileInfo(localFolder + u'/' + name).isHidden()) continue;
+#endif
+      listing.Names.append(name);
+    }
+  }
+  std::sort(listing.Dirs.begin(), listing.Dirs.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   ++FListings;
   it = FFolders.insert(localFolder, std::move(listing));
   return &*it;
 }
 
+bool TFolderCache::UseIndex(TListing& listing) {
+  if (listing.Indexed) return true;
+  if (listing.LookUps++ == 0) return false;
+  listing.Files.reserve(listing.Names.size());
+  for (const QString& name : std::as_const(listing.Names)) listing.Files.append({name.toLower(), name});
+  std::sort(listing.Files.begin(), listing.Files.end(),
+            [](const TEntry& a, const TEntry& b) { return a.Lower < b.Lower; });
+  for (int i = static_cast<int>(listing.Files.size()) - 1; i >= 0; --i)
+    listing.FirstOfBase.insert(BaseOf(listing.Files.at(i).Lower), i);
+  listing.Indexed = true;
+  return true;
+}
+
 QStringList TFolderCache::FilesWithBaseName(const QString& folder, const QString& baseName) {
   QStringList out;
   const QString local = LocalFolder(folder);
-  const TListing* listing = Listing(local);
+  TListing* listing = Listing(local);
   if (!listing || baseName.isEmpty()) return out;
   const QString base = baseName.toLower();
-  const auto first = listing->FirstOfBase.constFind(base);
-  if (first == listing->FirstOfBase.cend()) return out;
-  // Files of one base name need not be neighbours in name order ("101.pdf", "101.v2.pdf",
-  // "101.dwg"): check every file from the first one that starts with the base.
-  for (qsizetype i = *first; i < listing->Files.size(); ++i) {
-    const TEntry& e = listing->Files.at(i);
-    if (!e.Lower.startsWith(base)) break;
-    if (BaseOf(e.Lower) == base) out.append(local + u'/' + e.Name);
+  if (!UseIndex(*listing)) {
+    for (const QString& name : std::as_const(listing->Names))
+      if (name.size() >= base.size() && name.startsWith(baseName, Qt::CaseInsensitive) &&
+          BaseOf(name.toLower()) == base)
+        out.append(local + u'/' + name);
+  } else {
+    const auto first = listing->FirstOfBase.constFind(base);
+    // Files of one base name need not be neighbours in name order ("101.pdf", "101.v2.pdf",
+    // "101.dwg"): check every file from the first one that starts with the base.
+    if (first != listing->FirstOfBase.cend()) {
+      for (qsizetype i = *first; i < listing->Files.size(); ++i) {
+        const TEntry& e = listing->Files.at(i);
+        if (!e.Lower.startsWith(base)) break;
+        if (BaseOf(e.Lower) == base) out.append(local + u'/' + e.Name);
+      }
+    }
   }
   std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -77,15 +111,20 @@ QStringList TFolderCache::FilesWithBaseName(const QString& folder, const QString
 
 void TFolderCache::CollectStem(const QString& localFolder, const QString& lowerPrefix, bool recurse,
                                QStringList& out, int depth) {
-  const TListing* listing = Listing(localFolder);
+  TListing* listing = Listing(localFolder);
   if (!listing) return;
   // Copied: listing the sub-folders may rehash the map.
   const QStringList dirs = listing->Dirs;
   QStringList own;
-  const auto begin = std::lower_bound(listing->Files.cbegin(), listing->Files.cend(), lowerPrefix,
-                                      [](const TEntry& e, const QString& p) { return e.Lower < p; });
-  for (auto it = begin; it != listing->Files.cend() && it->Lower.startsWith(lowerPrefix); ++it)
-    own.append(localFolder + u'/' + it->Name);
+  if (!UseIndex(*listing)) {
+    for (const QString& name : std::as_const(listing->Names))
+      if (name.startsWith(lowerPrefix, Qt::CaseInsensitive)) own.append(localFolder + u'/' + name);
+  } else {
+    const auto begin = std::lower_bound(listing->Files.cbegin(), listing->Files.cend(), lowerPrefix,
+                                        [](const TEntry& e, const QString& p) { return e.Lower < p; });
+    for (auto it = begin; it != listing->Files.cend() && it->Lower.startsWith(lowerPrefix); ++it)
+      own.append(localFolder + u'/' + it->Name);
+  }
   if (recurse && depth < MaxDepth)
     for (const QString& dir : dirs) CollectStem(localFolder + u'/' + dir, lowerPrefix, true, out, depth + 1);
   std::sort(own.begin(), own.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });

@@ -44,12 +44,19 @@ private:
   struct TListing {
     QDateTime Modified;
     QDateTime ListedAt;
-    QVector<TEntry> Files;         // sorted by Lower
+    QStringList Names;  // the files' names as on disk, in the order the folder gives them
+    QStringList Dirs;   // sub-folder names, sorted by name ignoring case
+    // The index, built at the second look-up: a single look-up is answered by one pass over
+    // the names, which costs less than building the index for it.
+    int LookUps = 0;
+    bool Indexed = false;
+    QVector<TEntry> Files;            // sorted by Lower
     QHash<QString, int> FirstOfBase;  // lower-case base name -> index of its first file
-    QStringList Dirs;              // sub-folder names, sorted by name ignoring case
   };
   // The up-to-date listing of a local folder; null when it is not a folder.
-  const TListing* Listing(const QString& localFolder);
+  TListing* Listing(const QString& localFolder);
+  // True when the look-up should use the index (building it when needed).
+  static bool UseIndex(TListing& listing);
   void CollectStem(const QString& localFolder, const QString& lowerPrefix, bool recurse, QStringList& out,
                    int depth);
 

@@ -550,16 +550,19 @@ TEST_F(ArchiveCopyTest, TheCacheSeesAFileAddedBehindItsBack) {
   Drive.MakeFile(QStringLiteral("publ/Oud/101.pdf"));
   EXPECT_EQ(cache.FilesWithBaseName(dir, QStringLiteral("101")), QStringList{dir + QStringLiteral("/101.pdf")});
   const int listings = cache.Listings();
-  cache.FilesWithBaseName(dir, QStringLiteral("101"));
+  // The second look-up goes through the index built for it: the same answer.
+  EXPECT_EQ(cache.FilesWithBaseName(dir, QStringLiteral("101")), QStringList{dir + QStringLiteral("/101.pdf")});
   EXPECT_EQ(cache.Listings(), listings) << "an unchanged folder is not listed again";
   QThread::msleep(20);
   Drive.MakeFile(QStringLiteral("publ/101.DWG"));
   EXPECT_EQ(cache.FilesWithBaseName(dir, QStringLiteral("101")),
             (QStringList{dir + QStringLiteral("/101.DWG"), dir + QStringLiteral("/101.pdf")}));
   // The displaying search looks into sub-folders, sub-folders first.
-  EXPECT_EQ(cache.FilesOfStem(dir, QStringLiteral("101"), true),
-            (QStringList{dir + QStringLiteral("/Oud/101.pdf"), dir + QStringLiteral("/101.DWG"),
-                         dir + QStringLiteral("/101.pdf"), dir + QStringLiteral("/101.v2.pdf")}));
+  const QStringList stem{dir + QStringLiteral("/Oud/101.pdf"), dir + QStringLiteral("/101.DWG"),
+                         dir + QStringLiteral("/101.pdf"), dir + QStringLiteral("/101.v2.pdf")};
+  EXPECT_EQ(cache.FilesOfStem(dir, QStringLiteral("101"), true), stem);
+  EXPECT_EQ(cache.FilesOfStem(dir, QStringLiteral("101"), true), stem);
+  EXPECT_EQ(cache.FilesOfStem(dir, QStringLiteral("101"), false), stem.mid(1));
   EXPECT_EQ(cache.FilesOfStem(dir, QStringLiteral("10"), true), QStringList{});
 }
 
