@@ -184,6 +184,24 @@ TEST_P(VersionsTest, ImportForARevisionWithoutIdentifierGivesItOneAndTicksTheIte
   EXPECT_EQ(StoredRevision(QStringLiteral("101"), QStringLiteral("A"), QStringLiteral("docid")), docid);
 }
 
+TEST_P(VersionsTest, WithoutANewIdentifierNothingIsStoredOrCopied) {
+  AddDrawing(QStringLiteral("101"));
+  AddRevision(QStringLiteral("101"), QStringLiteral("A"));
+  OpenRegister(QStringLiteral("101"));
+  Wijz().Last();
+  Drop(QStringLiteral("a.pdf"), "a");
+  SetGuidSource([] { return QUuid(); });  // the platform cannot make one: "FOUT"
+  const TImportOutcome out = Actions->ActionImportFile();
+  SetGuidSource({});
+  EXPECT_FALSE(out.Started);
+  EXPECT_EQ(Ui.Texts(QStringLiteral("Plain")),
+            QStringList{QStringLiteral("Er kon geen documentidentificatie gemaakt worden; er is niets gekopieerd.")});
+  EXPECT_EQ(StoredRevision(QStringLiteral("101"), QStringLiteral("A"), QStringLiteral("docid")), QString());
+  EXPECT_TRUE(QDir(Drive.Path(HistDir)).isEmpty());
+  EXPECT_TRUE(QDir(Drive.Path(PublDir)).isEmpty());
+  EXPECT_FALSE(Import.Item(0).Checked);
+}
+
 TEST_P(VersionsTest, AddFileNeedsARevisionAndASelectedFile) {
   AddDrawing(QStringLiteral("101"));
   OpenRegister(QStringLiteral("101"));
