@@ -5,9 +5,16 @@
 #include "archivedirs.h"
 #include "benchsuite.h"
 #include "foldercache.h"
+#include "registerfixture.h"
+#include "timportlist.h"
+#include "tregisterrules.h"
+#include "tversionactions.h"
+#include "tvrixsession.h"
+#include "versionfileside.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
@@ -108,7 +115,121 @@ void RegisterClick(const TBenchOptions& options, bool warm) {
 
 }  // namespace
 
+void RegisterVersionCheckBenchmarks(const TBenchOptions& options);
+
 void RegisterVersionBenchmarks(const TBenchOptions& options) {
   RegisterClick(options, true);
   RegisterClick(options, false);
+  RegisterVersionCheckBenchmarks(options);
+}
+
+// "Check version" over the largest project: every drawing from the first one to the last, run
+// again from the next drawing after every stop (the console answers the questions), with the
+// folder cache emptied before every run. Against one walk of the project's history and publication
+// trees plus one query of the project's revisions, read whole.
+
+namespace {
+
+// The main window as the rules and the version operations see it, doing nothing.
+class TQuietRulesView : public TRulesView {
+public:
+  void ClearTekSelectionAndFocus() override {}
+  void SetTekGridColumn(const QString&) override {}
+  void FocusWijzGrid(const QString&) override {}
+  bool TekGridFocused() const override { return false; }
+  bool WijzGridFocused() const override { return false; }
+  QList<TBookmark> SelectedTekRows() const override { return {}; }
+  void ShowInRecordEditor(TRulesGrid, const QString&, const QString&, int) override {}
+  bool RunRecordEditor(TRulesGrid, const QString&, const QString&) override { return false; }
+  void Showrecord() override {}
+  void UpdateCaption() override {}
+  void FitTekGrid() override {}
+  void ShowFoundFiles(const QStringList&, TFoundFilesSource) override {}
+  void ShowFoundPdf() override {}
+  std::optional<TWijzInput> ExecuteFormWijz(const QString&) override { return std::nullopt; }
+};
+
+class TQuietVersionView : public TVersionView {
+public:
+  void ClosePreviews() override {}
+  void SetWaitCursor(bool) override {}
+  bool RunNewRevisionEditor(const QString&) override { return false; }
+  void FocusRevisionGrid() override {}
+  int SelectedRevisionCount() const override { return 0; }
+  QStringList SelectedFoundFiles() const override { return {}; }
+  void ShowFoundPdf(const QString&) override {}
+  void SetPreviewFileName(const QString&) override {}
+  void ShowInPreview(const QString&) override {}
+};
+
+void CheckVersion(const TBenchOptions& options, const TBenchBackend& backend) {
+  RegisterPair(
+      QStringLiteral("Check version, largest project"), backend.Name,
+      [&options, &backend](benchmark::State& state) {
+        Guarded(state, [&] {
+          TRegisterFixture& fx = TRegisterFixture::Of(options, backend);
+          fx.OpenLargestProject();
+          TDataModKADRFD& dm = fx.Dm();
+          const TVrixSession saved = ThisSession();
+          ThisSession().HistoryRoot = options.Office.DriveRoot + QStringLiteral("/historie/");
+          ThisSession().PublicationPreLocation = options.Office.DriveRoot + QStringLiteral("/publ/");
+          ThisSession().PublicationPostLocation = QStringLiteral("\\tekeningen\\");
+          TQuietRulesView rulesView;
+          TQuietVersionView versionView;
+          TVersionFileSide files(dm);
+          TRegisterRules rules(dm, rulesView, files);
+          InstallRegisterRules(dm, rules);
+          TImportList importList;
+          TVersionActions actions(dm, rules, files, importList, versionView);
+          int stops = 0;
+          int passed = 0;
+          for (auto _ : state) {
+            SessionFolderCache().Clear();
+            importList.Clear();
+            stops = 0;
+            dm.TableTek.First();
+            // The user runs it again from the next drawing after every stop, to the end.
+            while (!actions.ActionCheck()) {
+              ++stops;
+              if (dm.TableTek.CurrentRow() >= dm.TableTek.RowCount() - 1) break;
+              dm.TableTek.Next();
+            }
+            passed = dm.TableTek.CurrentRow() + 1;
+          }
+          dm.ClearCallbacks();
+          ThisSession() = saved;
+          if (passed != dm.TableTek.RowCount()) throw std::runtime_error("the check did not reach the last drawing");
+          state.counters["drawings"] = passed;
+          state.counters["stops"] = stops;
+        });
+      },
+      [&options, &backend](benchmark::State& state) {
+        Guarded(state, [&] {
+          TRegisterFixture& fx = TRegisterFixture::Of(options, backend);
+          const fs::path publ(options.Office.PublProjectDir.toStdString());
+          const fs::path hist(QString(options.Office.PublProjectDir).replace(QStringLiteral("/publ/"), QStringLiteral("/historie/")).toStdString());
+          QSqlQuery q(fx.Raw());
+          PrepareRaw(q, QStringLiteral("SELECT aut, tnr, wijz, docid FROM tekwijz WHERE prnr = ?"));
+          if (!fs::is_directory(hist)) throw std::runtime_error("no history tree for the largest project");
+          std::vector<QVariant> rows;
+          for (auto _ : state) {
+            std::vector<std::string> files;
+            PlainStemSearch(publ, std::string(), files);
+            PlainStemSearch(hist, std::string(), files);
+            rows.clear();
+            q.bindValue(0, fx.Prnr());
+            ExecRaw(q);
+            ReadAll(q, rows);
+            benchmark::DoNotOptimize(files.data());
+            benchmark::DoNotOptimize(rows.data());
+          }
+        });
+      },
+      benchmark::kMillisecond);
+}
+
+}  // namespace
+
+void RegisterVersionCheckBenchmarks(const TBenchOptions& options) {
+  for (const TBenchBackend& b : options.Backends) CheckVersion(options, b);
 }

@@ -20,6 +20,8 @@
 #include "talerrors.h"
 
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QHash>
 #include <QVector>
 #include <algorithm>
@@ -418,13 +420,21 @@ namespace {
 QString CheckKey(const QString& aut, const QString& tnr) { return aut + u'\n' + tnr; }
 
 TCheckIndex ReadCheckIndex(TDataModKADRFD& dm, const QString& prnr) {
+  // Read forward once, straight from the driver: these rows are looked up, never shown or
+  // edited, so they need no data set's buffer.
   TCheckIndex index;
-  TDataset q(&dm.MyConnection1, QStringLiteral("CheckRevisions"));
-  q.SetSQL(QStringLiteral("SELECT aut, tnr, wijz, docid FROM tekwijz WHERE prnr = :prnr"));
-  q.SetParam(QStringLiteral("prnr"), prnr);
-  q.Open();
-  for (q.First(); !q.Eof(); q.Next())
-    index[CheckKey(q.Fields(0).AsString(), q.Fields(1).AsString())].append({q.Fields(2).AsString(), q.Fields(3).AsString()});
+  QSqlQuery q(dm.MyConnection1.Database());
+  q.setForwardOnly(true);
+  if (!q.prepare(QStringLiteral("SELECT aut, tnr, wijz, docid, prnr FROM tekwijz WHERE prnr = ?"))) return index;
+  q.addBindValue(prnr);
+  if (!q.exec()) {
+    LogLine(QStringLiteral("Check version:") + q.lastError().text());
+    return index;
+  }
+  // The server's collation may match other cases of the project number: keep exact matches.
+  while (q.next())
+    if (q.value(4).toString() == prnr)
+      index[CheckKey(q.value(0).toString(), q.value(1).toString())].append({q.value(2).toString(), q.value(3).toString()});
   return index;
 }
 
