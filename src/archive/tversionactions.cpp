@@ -23,6 +23,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 #include <algorithm>
 
@@ -419,28 +420,59 @@ namespace {
 
 QString CheckKey(const QString& aut, const QString& tnr) { return aut + u'\n' + tnr; }
 
-TCheckIndex ReadCheckIndex(TDataModKADRFD& dm, const QString& prnr) {
-  // Read forward once, straight from the driver: these rows are looked up, never shown or
-  // edited, so they need no data set's buffer.
-  TCheckIndex index;
-  QSqlQuery q(dm.MyConnection1.Database());
-  q.setForwardOnly(true);
-  if (!q.prepare(QStringLiteral("SELECT aut, tnr, wijz, docid, prnr FROM tekwijz WHERE prnr = ?"))) return index;
-  q.addBindValue(prnr);
-  if (!q.exec()) {
-    LogLine(QStringLiteral("Check version:") + q.lastError().text());
-    return index;
-  }
-  // The server's collation may match other cases of the project number: keep exact matches.
-  while (q.next())
-    if (q.value(4).toString() == prnr)
-      index[CheckKey(q.value(0).toString(), q.value(1).toString())].append({q.value(2).toString(), q.value(3).toString()});
-  return index;
-}
+// Drawings whose revisions one query reads: the first query of a run reads a few, every next
+// one twice as many up to the largest, so a stop early in the list reads little and a walk
+// over the whole list needs few queries.
+constexpr int FirstCheckBatch = 256;
+constexpr int LargestCheckBatch = 1024;
 
 }  // namespace
 
-int TVersionActions::FirstDrawingToCheck(int from, const TCheckIndex& index) {
+void TVersionActions::LoadCheckRevisions(TCheckIndex& index, int from) {
+  const TDataset& tek = Tek();
+  const int fPrnr = tek.FieldIndex(QStringLiteral("prnr"));
+  const int fAut = tek.FieldIndex(QStringLiteral("aut"));
+  const int fTnr = tek.FieldIndex(QStringLiteral("tnr"));
+  const int batch = std::min(FirstCheckBatch << std::min(index.Loads, 5), LargestCheckBatch);
+  ++index.Loads;
+  const int to = std::min(from + batch, tek.RowCount());
+  index.Revisions.clear();
+  index.LoadedTo = to;
+  if (from >= to) return;
+  const QString prnr = tek.TextAt(from, fPrnr);
+  QSet<QString> keys;
+  QStringList tnrs;
+  for (int row = from; row < to; ++row) {
+    const QString tnr = tek.TextAt(row, fTnr);
+    keys.insert(CheckKey(tek.TextAt(row, fAut), tnr));
+    if (!tnrs.contains(tnr)) tnrs.append(tnr);
+  }
+  // Read forward once, straight from the driver: these rows are looked up, never shown or
+  // edited. Every value is bound.
+  QSqlQuery q(FDm.MyConnection1.Database());
+  q.setForwardOnly(true);
+  QStringList marks;
+  for (qsizetype i = 0; i < tnrs.size(); ++i) marks.append(QStringLiteral("?"));
+  if (!q.prepare(QStringLiteral("SELECT aut, tnr, wijz, docid, prnr FROM tekwijz WHERE prnr = ? AND tnr IN (%1)")
+                     .arg(marks.join(u',')))) {
+    LogLine(QStringLiteral("Check version:") + q.lastError().text());
+    return;
+  }
+  q.addBindValue(prnr);
+  for (const QString& tnr : std::as_const(tnrs)) q.addBindValue(tnr);
+  if (!q.exec()) {
+    LogLine(QStringLiteral("Check version:") + q.lastError().text());
+    return;
+  }
+  // The server's collation may match other cases: keep the exact matches of these drawings.
+  while (q.next()) {
+    if (q.value(4).toString() != prnr) continue;
+    const QString key = CheckKey(q.value(0).toString(), q.value(1).toString());
+    if (keys.contains(key)) index.Revisions[key].append({q.value(2).toString(), q.value(3).toString()});
+  }
+}
+
+int TVersionActions::FirstDrawingToCheck(int from, TCheckIndex& index) {
   const TDataset& tek = Tek();
   const int fPrnr = tek.FieldIndex(QStringLiteral("prnr"));
   const int fAut = tek.FieldIndex(QStringLiteral("aut"));
@@ -449,10 +481,11 @@ int TVersionActions::FirstDrawingToCheck(int from, const TCheckIndex& index) {
   const int fDoc = tek.FieldIndex(QStringLiteral("docid"));
   QHash<QString, QString> publDirs;  // per author
   for (int row = std::max(from, 0); row < tek.RowCount(); ++row) {
+    if (row >= index.LoadedTo) LoadCheckRevisions(index, row);
     const QString aut = tek.TextAt(row, fAut);
     const QString tnr = tek.TextAt(row, fTnr);
     const QString tekwak = tek.TextAt(row, fWak);
-    const QVector<TCheckRevision> revisions = index.value(CheckKey(aut, tnr));
+    const QVector<TCheckRevision> revisions = index.Revisions.value(CheckKey(aut, tnr));
     const TCheckRevision* found = nullptr;
     const TCheckRevision* latest = nullptr;
     for (const TCheckRevision& r : revisions) {
@@ -480,7 +513,7 @@ bool TVersionActions::ActionCheck() {
   TDataset& wijz = Wijz();
   if (!tek.Active() || tek.IsEmpty() || !wijz.Active()) return true;
   tek.CheckBrowseMode();
-  const TCheckIndex index = ReadCheckIndex(FDm, FieldText(tek, QStringLiteral("prnr")));
+  TCheckIndex index;
   for (;;) {
     // Drawings in order are passed over in memory: the cursor moves only to a drawing that
     // needs a look, or to the last one when none does.

@@ -45,12 +45,17 @@ struct TImportOutcome {
   }
 };
 
-// The revisions of one project as "Check version" reads them: "aut\ntnr" -> (wijz, docid).
+// The revisions "Check version" has read so far, for the drawing rows [LoadedFrom, LoadedTo):
+// "aut\ntnr" -> (wijz, docid).
 struct TCheckRevision {
   QString Wijz;
   QString DocId;
 };
-using TCheckIndex = QHash<QString, QVector<TCheckRevision>>;
+struct TCheckIndex {
+  QHash<QString, QVector<TCheckRevision>> Revisions;
+  int LoadedTo = -1;
+  int Loads = 0;  // queries so far
+};
 
 // Where "+ Versie" was started.
 enum class TAddVersionFrom { Button, ImportMenu, Drop };
@@ -108,9 +113,11 @@ private:
   // The four key values of the drawing "prnr,aut,tnr,tekwak".
   QString DrawingKeyText() const;
   // The first visible drawing row from `from` on that "Check version" must look at, read from
-  // the drawing table's buffer, the project's revisions (`index`, read by one query) and the
-  // folder cache; -1 when every drawing is in order.
-  int FirstDrawingToCheck(int from, const TCheckIndex& index);
+  // the drawing table's buffer, the revisions of the drawings ahead (read into `index` by one
+  // query per batch of drawings) and the folder cache; -1 when every drawing is in order.
+  int FirstDrawingToCheck(int from, TCheckIndex& index);
+  // Reads the revisions of the drawing rows [from, from + batch) into `index`.
+  void LoadCheckRevisions(TCheckIndex& index, int from);
 
   TDataModKADRFD& FDm;
   TRegisterRules& FRules;

@@ -502,6 +502,28 @@ TEST_P(VersionsTest, CheckStopsAtTheFirstDrawingThatNeedsAttention) {
   EXPECT_EQ(StoredRevision(QStringLiteral("101"), QStringLiteral("A"), QStringLiteral("docid")), DocA);
 }
 
+TEST_P(VersionsTest, CheckFindsTheDrawingThatNeedsAttentionPastTheFirstQueries) {
+  // More drawings than the first queries read: the one out of order lies beyond them.
+  constexpr int Count = 700;
+  Exec(QStringLiteral("BEGIN"));
+  for (int i = 1; i <= Count; ++i) {
+    const QString tnr = QStringLiteral("%1").arg(i, 4, 10, QChar(u'0'));
+    const QString doc = QStringLiteral("{%1-0000-4000-8000-000000000001}").arg(i, 8, 10, QChar(u'0'));
+    AddDrawing(tnr, {{"tekwak", QStringLiteral("A")}, {"docid", doc}});
+    AddRevision(tnr, QStringLiteral("A"), {{"docid", i == 650 ? DocX : doc}});
+  }
+  Exec(QStringLiteral("COMMIT"));
+  OpenRegister(QStringLiteral("0001"));
+  Ui.Answer(TAnswer::Cancel);
+  EXPECT_FALSE(Actions->ActionCheck());
+  EXPECT_EQ(Ui.Texts(QStringLiteral("OkCancel")), QStringList{QStringLiteral("Wijziging niet verwerkt:4001,BK,0650,A")});
+  EXPECT_EQ(FieldText(Tek(), QStringLiteral("tnr")), QStringLiteral("0650"));
+  // From the next drawing on everything is in order: the walk ends on the last drawing.
+  Tek().Next();
+  EXPECT_TRUE(Actions->ActionCheck());
+  EXPECT_EQ(FieldText(Tek(), QStringLiteral("tnr")), QStringLiteral("0700"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The found-files list
 
