@@ -452,8 +452,15 @@ bool TRegisterRules::HoldFilesOfCurrentWijz(QList<THeldFile>& held) {
   const TDataset& ds = Wijz();
   searchWijzInArch();
   QStringList files = FFoundFiles;
-  searchTekInPubl();
-  files += FFoundFiles;
+  // The publication shows one revision; an older revision takes only its history files, and
+  // the shown one the drawing's current publication (not a look-alike or a sibling number's).
+  const QString docid = FieldText(ds, QStringLiteral("docid"));
+  const bool shown = ds.RecNo() == ds.RecordCount() ||
+                     (!docid.isEmpty() && docid == FieldText(Tek(), QStringLiteral("docid")));
+  if (shown) {
+    searchTekInPubl();
+    files += WithoutOtherDrawingsFiles(FFiles.CurrentPublicationFiles(Tek()).Files);
+  }
   if (files.isEmpty()) return true;
 
   const QVector<bool> all(files.size(), true);

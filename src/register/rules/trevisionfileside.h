@@ -25,6 +25,9 @@ public:
   virtual TFound HistoryFiles(const TDataset& wijz) = 0;
   // The publication files of the current drawing of `tek`.
   virtual TFound PublicationFiles(const TDataset& tek) = 0;
+  // The current publication of the drawing: the files directly in the author's publication
+  // folder whose base name is the drawing number. By default every publication file.
+  virtual TFound CurrentPublicationFiles(const TDataset& tek) { return PublicationFiles(tek); }
   // Asks to remove `files` and deletes them, taking each deleted one out of the list;
   // DlgResultOk when nothing is left, else DlgResultCancel.
   virtual int AskDeleteFiles(QStringList& files) = 0;

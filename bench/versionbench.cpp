@@ -1,0 +1,235 @@
+// A click on a revision: the revision's history files ("<bare docid>.*" below the author's
+// history folder) found through the session's folder cache, against one plain listing of the
+// author's history folder that picks the same files. Measured with the cache warm (repeated
+// clicks on revisions of one author, the usual case) and cold (the first click).
+#include "archivedirs.h"
+#include "benchsuite.h"
+#include "foldercache.h"
+#include "registerfixture.h"
+#include "timportlist.h"
+#include "tregisterrules.h"
+#include "tversionactions.h"
+#include "tvrixsession.h"
+#include "versionfileside.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <strings.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TClickTarget {
+  QString HistoryRoot;  // the tree's root (drive + "/historie")
+  QString Author;       // the author whose history folder holds the most files
+  QString AuthorDir;    // that folder
+  QString Stem;         // the bare identifier of a revision in it
+};
+
+TClickTarget FindTarget(const TBenchOptions& options) {
+  TClickTarget t;
+  t.HistoryRoot = options.Office.DriveRoot + QStringLiteral("/historie");
+  const QString drawings =
+      FindAuthorDir(t.HistoryRoot, options.Office.LargestPrnr, QStringLiteral("tekeningen"), QString(), QString());
+  if (drawings.isEmpty()) throw std::runtime_error("no history folder for the largest project");
+  qsizetype most = -1;
+  for (const QFileInfo& author : QDir(drawings).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QStringList files = QDir(author.filePath()).entryList(QDir::Files, QDir::Name);
+    if (files.size() > most) {
+      most = files.size();
+      t.Author = author.fileName().section(u' ', 0, 0);
+      t.AuthorDir = author.filePath();
+      t.Stem = files.isEmpty() ? QString() : files.at(files.size() / 2).section(u'.', 0, 0);
+    }
+  }
+  if (t.Stem.isEmpty()) throw std::runtime_error("no history files for the largest project");
+  return t;
+}
+
+// The baseline: one listing of the author's folder and its sub-folders, keeping the names that
+// begin with the stem and a dot (ignoring case), sub-folders first, names sorted ignoring case.
+void PlainStemSearch(const fs::path& folder, const std::string& prefix, std::vector<std::string>& out) {
+  std::vector<std::string> dirs, files;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+    std::string name = e.path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    if (e.is_directory()) dirs.push_back(std::move(name));
+    else if (name.size() >= prefix.size() && strncasecmp(name.c_str(), prefix.c_str(), prefix.size()) == 0 &&
+             e.is_regular_file())
+      files.push_back(std::move(name));
+  }
+  const auto less = [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; };
+  std::sort(dirs.begin(), dirs.end(), less);
+  std::sort(files.begin(), files.end(), less);
+  for (const std::string& d : dirs) PlainStemSearch(folder / d, prefix, out);
+  for (const std::string& f : files) out.push_back((folder / f).string());
+}
+
+void RegisterClick(const TBenchOptions& options, bool warm) {
+  RegisterPair(
+      warm ? QStringLiteral("Revision click, history files (cache warm)")
+           : QStringLiteral("Revision click, history files (cache cold)"),
+      QStringLiteral("disk"),
+      [&options, warm](benchmark::State& state) {
+        Guarded(state, [&] {
+          const TClickTarget t = FindTarget(options);
+          TFolderCache& cache = SessionFolderCache();
+          cache.Clear();
+          QStringList files;
+          for (auto _ : state) {
+            if (!warm) cache.Clear();
+            // What a click does: find the author's folder, then the revision's files in it.
+            const QString dir = FindAuthorDir(t.HistoryRoot, options.Office.LargestPrnr, QStringLiteral("tekeningen"),
+                                              QString(), t.Author);
+            files = cache.FilesOfStem(dir, t.Stem, true);
+            benchmark::DoNotOptimize(files.size());
+          }
+          std::vector<std::string> plain;
+          PlainStemSearch(fs::path(t.AuthorDir.toStdString()), t.Stem.toStdString() + '.', plain);
+          if (static_cast<size_t>(files.size()) != plain.size()) throw std::runtime_error("the two searches differ");
+          for (size_t i = 0; i < plain.size(); ++i)
+            if (QFileInfo(files[static_cast<qsizetype>(i)]).canonicalFilePath().toStdString() !=
+                fs::canonical(plain[i]).string())
+              throw std::runtime_error("the two searches differ at " + plain[i]);
+          state.counters["files"] = static_cast<double>(files.size());
+        });
+      },
+      [&options](benchmark::State& state) {
+        Guarded(state, [&] {
+          const TClickTarget t = FindTarget(options);
+          const fs::path dir(t.AuthorDir.toStdString());
+          const std::string prefix = t.Stem.toStdString() + '.';
+          for (auto _ : state) {
+            std::vector<std::string> files;
+            PlainStemSearch(dir, prefix, files);
+            benchmark::DoNotOptimize(files.data());
+          }
+        });
+      });
+}
+
+}  // namespace
+
+void RegisterVersionCheckBenchmarks(const TBenchOptions& options);
+
+void RegisterVersionBenchmarks(const TBenchOptions& options) {
+  RegisterClick(options, true);
+  RegisterClick(options, false);
+  RegisterVersionCheckBenchmarks(options);
+}
+
+// "Check version" over the largest project: every drawing from the first one to the last, run
+// again from the next drawing after every stop (the console answers the questions), with the
+// folder cache emptied before every run. Against one walk of the project's history and publication
+// trees plus one query of the project's revisions, read whole.
+
+namespace {
+
+// The main window as the rules and the version operations see it, doing nothing.
+class TQuietRulesView : public TRulesView {
+public:
+  void ClearTekSelectionAndFocus() override {}
+  void SetTekGridColumn(const QString&) override {}
+  void FocusWijzGrid(const QString&) override {}
+  bool TekGridFocused() const override { return false; }
+  bool WijzGridFocused() const override { return false; }
+  QList<TBookmark> SelectedTekRows() const override { return {}; }
+  void ShowInRecordEditor(TRulesGrid, const QString&, const QString&, int) override {}
+  bool RunRecordEditor(TRulesGrid, const QString&, const QString&) override { return false; }
+  void Showrecord() override {}
+  void UpdateCaption() override {}
+  void FitTekGrid() override {}
+  void ShowFoundFiles(const QStringList&, TFoundFilesSource) override {}
+  void ShowFoundPdf() override {}
+  std::optional<TWijzInput> ExecuteFormWijz(const QString&) override { return std::nullopt; }
+};
+
+class TQuietVersionView : public TVersionView {
+public:
+  void ClosePreviews() override {}
+  void SetWaitCursor(bool) override {}
+  bool RunNewRevisionEditor(const QString&) override { return false; }
+  void FocusRevisionGrid() override {}
+  int SelectedRevisionCount() const override { return 0; }
+  QStringList SelectedFoundFiles() const override { return {}; }
+  void ShowFoundPdf(const QString&) override {}
+  void SetPreviewFileName(const QString&) override {}
+  void ShowInPreview(const QString&) override {}
+};
+
+void CheckVersion(const TBenchOptions& options, const TBenchBackend& backend) {
+  RegisterPair(
+      QStringLiteral("Check version, largest project"), backend.Name,
+      [&options, &backend](benchmark::State& state) {
+        Guarded(state, [&] {
+          TRegisterFixture& fx = TRegisterFixture::Of(options, backend);
+          fx.OpenLargestProject();
+          TDataModKADRFD& dm = fx.Dm();
+          const TVrixSession saved = ThisSession();
+          ThisSession().HistoryRoot = options.Office.DriveRoot + QStringLiteral("/historie/");
+          ThisSession().PublicationPreLocation = options.Office.DriveRoot + QStringLiteral("/publ/");
+          ThisSession().PublicationPostLocation = QStringLiteral("\\tekeningen\\");
+          TQuietRulesView rulesView;
+          TQuietVersionView versionView;
+          TVersionFileSide files(dm);
+          TRegisterRules rules(dm, rulesView, files);
+          InstallRegisterRules(dm, rules);
+          TImportList importList;
+          TVersionActions actions(dm, rules, files, importList, versionView);
+          int stops = 0;
+          int passed = 0;
+          for (auto _ : state) {
+            SessionFolderCache().Clear();
+            importList.Clear();
+            stops = 0;
+            dm.TableTek.First();
+            // The user runs it again from the next drawing after every stop, to the end.
+            while (!actions.ActionCheck()) {
+              ++stops;
+              if (dm.TableTek.CurrentRow() >= dm.TableTek.RowCount() - 1) break;
+              dm.TableTek.Next();
+            }
+            passed = dm.TableTek.CurrentRow() + 1;
+          }
+          dm.ClearCallbacks();
+          ThisSession() = saved;
+          if (passed != dm.TableTek.RowCount()) throw std::runtime_error("the check did not reach the last drawing");
+          state.counters["drawings"] = passed;
+          state.counters["stops"] = stops;
+        });
+      },
+      [&options, &backend](benchmark::State& state) {
+        Guarded(state, [&] {
+          TRegisterFixture& fx = TRegisterFixture::Of(options, backend);
+          const fs::path publ(options.Office.PublProjectDir.toStdString());
+          const fs::path hist(QString(options.Office.PublProjectDir).replace(QStringLiteral("/publ/"), QStringLiteral("/historie/")).toStdString());
+          QSqlQuery q(fx.Raw());
+          PrepareRaw(q, QStringLiteral("SELECT aut, tnr, wijz, docid FROM tekwijz WHERE prnr = ?"));
+          if (!fs::is_directory(hist)) throw std::runtime_error("no history tree for the largest project");
+          std::vector<QVariant> rows;
+          for (auto _ : state) {
+            std::vector<std::string> files;
+            PlainStemSearch(publ, std::string(), files);
+            PlainStemSearch(hist, std::string(), files);
+            rows.clear();
+            q.bindValue(0, fx.Prnr());
+            ExecRaw(q);
+            ReadAll(q, rows);
+            benchmark::DoNotOptimize(files.data());
+            benchmark::DoNotOptimize(rows.data());
+          }
+        });
+      },
+      benchmark::kMillisecond);
+}
+
+}  // namespace
+
+void RegisterVersionCheckBenchmarks(const TBenchOptions& options) {
+  for (const TBenchBackend& b : options.Backends) CheckVersion(options, b);
+}
