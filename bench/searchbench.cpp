@@ -4,7 +4,9 @@
 #include "registerfixture.h"
 #include "zoekfilter.h"
 
+#include <QSqlRecord>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -28,6 +30,56 @@ TSearchTable& SearchTable(TRegisterFixture& f) {
   return t;
 }
 
+// All drawings in memory as a competent engineer would keep them for typing into a subject
+// box: the rows as read, and the subject column folded once; a keystroke is a plain loop.
+struct TFoldedDrawings {
+  std::vector<QVariant> Rows;
+  std::vector<QString> Subjects;  // folded; empty for NULL
+  std::vector<char> HasSubject;
+  std::vector<int> Hits;
+  int Columns = 0;
+
+  explicit TFoldedDrawings(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    PrepareRaw(q, AllDrawingsSql);
+    ExecRaw(q);
+    Columns = q.record().count();
+    const int onderw = q.record().indexOf(QStringLiteral("onderw"));
+    const int n = ReadAll(q, Rows);
+    Subjects.reserve(n);
+    HasSubject.reserve(n);
+    for (int r = 0; r < n; ++r) {
+      const QVariant& v = Rows[static_cast<size_t>(r) * Columns + onderw];
+      HasSubject.push_back(!v.isNull());
+      Subjects.push_back(v.toString().toCaseFolded());
+    }
+    Hits.reserve(n);
+  }
+  void Match(const QString& typed) {
+    const QString needle = typed.toCaseFolded();
+    Hits.clear();
+    const int n = static_cast<int>(Subjects.size());
+    for (int r = 0; r < n; ++r)
+      if (HasSubject[r] && Subjects[r].contains(needle)) Hits.push_back(r);
+  }
+  std::vector<QVariant> HitRows() const {
+    std::vector<QVariant> out;
+    out.reserve(Hits.size() * Columns);
+    for (int h : Hits) {
+      const auto row = Rows.begin() + static_cast<std::ptrdiff_t>(h) * Columns;
+      out.insert(out.end(), row, row + Columns);
+    }
+    return out;
+  }
+};
+
+TFoldedDrawings& Folded(TRegisterFixture& f) {
+  static std::map<const TRegisterFixture*, std::unique_ptr<TFoldedDrawings>> all;
+  auto& slot = all[&f];
+  if (!slot) slot = std::make_unique<TFoldedDrawings>(f.Raw());
+  return *slot;
+}
+
 void OpenSearch(const TBenchOptions& options, const TBenchBackend& b) {
   RegisterPair(
       "open search table (all drawings)", b.Name,
@@ -43,6 +95,17 @@ void OpenSearch(const TBenchOptions& options, const TBenchBackend& b) {
             table1.Close();
           }
           if (rows != options.Office.Drawings) throw std::runtime_error("Table1 does not hold every drawing");
+          // Every row as the baseline's query reads it.
+          table1.Open();
+          {
+            QSqlQuery q(f.Raw());
+            PrepareRaw(q, AllDrawingsSql);
+            ExecRaw(q);
+            std::vector<QVariant> all;
+            ReadAll(q, all);
+            ExpectSameRows(table1, 0, all, q.record().count(), "all drawings");
+          }
+          table1.Close();
           state.counters["rows"] = rows;
         });
       },
@@ -53,11 +116,13 @@ void OpenSearch(const TBenchOptions& options, const TBenchBackend& b) {
           PrepareRaw(q, AllDrawingsSql);
           int rows = 0;
           for (auto _ : state) {
+            // A fresh buffer each time, as the table starts empty after closing.
             std::vector<QVariant> all;
             ExecRaw(q);
             rows = ReadAll(q, all);
             benchmark::DoNotOptimize(all.data());
           }
+          if (rows != options.Office.Drawings) throw std::runtime_error("the baseline missed drawings");
           state.counters["rows"] = rows;
         });
       },
@@ -82,12 +147,10 @@ void Keystroke(const TBenchOptions& options, const TBenchBackend& b, int letters
             table1.SetFiltered(true);
             shown = table1.RecordCount();
           }
-          // The same rows as the query of the baseline.
-          QSqlQuery q(f.Raw());
-          PrepareRaw(q, QStringLiteral("SELECT COUNT(*) FROM teknrs WHERE onderw LIKE ?"));
-          q.bindValue(0, u'%' + typed + u'%');
-          ExecRaw(q);
-          if (!q.next() || q.value(0).toInt() != shown) throw std::runtime_error("the filter and the LIKE query differ");
+          // The same rows as the loop of the baseline.
+          TFoldedDrawings& loop = Folded(f);
+          loop.Match(typed);
+          ExpectSameRows(table1, 0, loop.HitRows(), loop.Columns, "the drawings the search filter shows");
           state.counters["rows"] = shown;
           search.Filter = {};
           table1.SetFiltered(false);
@@ -98,17 +161,12 @@ void Keystroke(const TBenchOptions& options, const TBenchBackend& b, int letters
       [&options, &b, typed](benchmark::State& state) {
         Guarded(state, [&] {
           TRegisterFixture& f = TRegisterFixture::Of(options, b);
-          QSqlQuery q(f.Raw());
-          PrepareRaw(q, QStringLiteral("SELECT * FROM teknrs WHERE onderw LIKE ? ORDER BY prnr, aut, fase, tnr"));
-          int shown = 0;
+          TFoldedDrawings& loop = Folded(f);
           for (auto _ : state) {
-            std::vector<QVariant> rows;
-            q.bindValue(0, u'%' + typed + u'%');
-            ExecRaw(q);
-            shown = ReadAll(q, rows);
-            benchmark::DoNotOptimize(rows.data());
+            loop.Match(typed);
+            benchmark::DoNotOptimize(loop.Hits.data());
           }
-          state.counters["rows"] = shown;
+          state.counters["rows"] = static_cast<double>(loop.Hits.size());
         });
       },
       benchmark::kMillisecond);

@@ -405,6 +405,7 @@ void TDataset::DoClose() {
   TImpl& m = *FImpl;
   FPendingEditDropped = (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) && FModified;
   m.ClearRows();
+  m.Rows.Release();
   m.EditBuf.clear();
   m.EditRow = -1;
   m.LinkValid = false;

@@ -5,6 +5,9 @@
 #include "variantaccess.h"
 
 #include <QSqlQuery>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <algorithm>
 #include <numeric>
 
@@ -144,6 +147,27 @@ void TRowStore::Clear() {
   View.clear();
   FOrderByRow = true;
   FSerialPosDirty = true;
+}
+
+void TRowStore::Release() {
+  // Values and their texts, rows counted as the memory they hold.
+  const size_t held = FStore.capacity() * sizeof(QVariant) * 2;
+  Clear();
+  std::vector<QVariant>().swap(FStore);
+  std::vector<quint64>().swap(FSerials);
+  std::vector<int>().swap(Order);
+  std::vector<int>().swap(View);
+  FSerialPos = QHash<quint64, int>();
+  FTextHashes = {};
+  FKeyIndexes = {};
+#if defined(__GLIBC__)
+  // Freed blocks below the top of the heap stay with the process until trimmed; trimming
+  // costs a walk over the heap, worth it only after a large buffer.
+  constexpr size_t TrimAbove = 8u << 20;
+  if (held >= TrimAbove) malloc_trim(0);
+#else
+  (void)held;
+#endif
 }
 
 void TRowStore::Fill(QSqlQuery& q, const TSqlDialect& d, const std::vector<TFieldType>& types) {

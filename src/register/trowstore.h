@@ -35,6 +35,10 @@ public:
   int NewRow();
   // No rows.
   void Clear();
+  // No rows, and the memory of the rows given back: the buffers are freed and, when they
+  // held much, the allocator is told to return its free memory to the system (a closed table
+  // of all drawings otherwise leaves the process at its peak).
+  void Release();
   // Replaces the rows by those of an executed query, fields in `types` order; Order takes
   // them as they came (the SELECT's ORDER BY). View is left empty.
   void Fill(QSqlQuery& query, const TSqlDialect& dialect, const std::vector<TFieldType>& types);
