@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <map>
@@ -291,7 +292,8 @@ struct TRevisionGroups {
 
 void Walk(const TBenchOptions& options, const TBenchBackend& b) {
   RegisterPair(
-      "walk 3,000 drawings with revisions", b.Name,
+      QStringLiteral("walk %1 drawings with revisions").arg(QLocale(QLocale::English).toString(options.Office.LargestDrawings)),
+      b.Name,
       [&options, &b](benchmark::State& state) {
         Guarded(state, [&] {
           TRegisterFixture& f = TRegisterFixture::Of(options, b);

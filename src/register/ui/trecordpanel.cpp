@@ -61,14 +61,26 @@ void TRecordPanel::Showrecord(TDataset& table) {
     put(i, 1, f.IsNull() && emptyWhenNull ? QString() : f.AsString(), bg);
   }
   if (current >= 0 && current < rows) setCurrentCell(current, 1);
-  // The columns are fitted again only when what decides their widths changed: the widest
-  // text of each column.
+  // The columns are fitted again only when what decides their widths changed (the widest
+  // text of each column) and the fit would give them other widths: a value column stretched
+  // to the panel stays as it is for any text that fits.
   std::array<int, 2> widest{0, 0};
   for (size_t k = 0; k < FTextWidths.size(); ++k) widest[k % 2] = qMax(widest[k % 2], FTextWidths[k]);
   if (widest != FFittedWidest) {
-    FitGrid(*this);
     FFittedWidest = widest;
+    if (FittedWidths(widest) != std::array<int, 2>{columnWidth(0), columnWidth(1)}) FitGrid(*this);
   }
+}
+
+// The widths FitGrid gives the two columns for these widest texts: each its widest text plus
+// the grid line and a margin (at least 10 for the text), the last widened to fill the panel.
+std::array<int, 2> TRecordPanel::FittedWidths(const std::array<int, 2>& widest) const {
+  const int line = showGrid() ? 1 : 0;
+  const int least = horizontalHeader()->minimumSectionSize();
+  std::array<int, 2> w{qMax(least, qMax(10, widest[0]) + line + 10), qMax(least, qMax(10, widest[1]) + line + 10)};
+  const int available = viewport()->width();
+  if (w[0] + w[1] < available) w[1] = available - w[0];
+  return w;
 }
 
 int TRecordPanel::FittingHeight() const {

@@ -33,6 +33,7 @@ protected:
   void changeEvent(QEvent* event) override;
 
 private:
+  std::array<int, 2> FittedWidths(const std::array<int, 2>& widest) const;
   QString FOptions;
   // The width of each cell's text (label, value per row) as last shown, and the widest of
   // each column when the columns were last fitted.
