@@ -5,7 +5,8 @@
 //
 // Stages: connected (data module made, nothing open); the four register tables open on the
 // largest project and every drawing visited with its revisions; with --with-search also the
-// search window's table of all drawings. Prints table rows in the format of vrix_bench.
+// search window's table of all drawings, and what is left resident after it closed. Prints
+// table rows in the format of vrix_bench.
 #include "benchenv.h"
 #include "taldate.h"
 
@@ -14,7 +15,10 @@
 #include <cstdio>
 
 namespace {
-constexpr double LimitMiB = 150.0;
+constexpr double LimitMiB = 60.0;
+// After the search table closed the process must be back near where it was with the project
+// open: its rows given back to the system, not kept by the allocator.
+constexpr double GivenBackSlackMiB = 8.0;
 QString MiB(long kib) { return QString::number(kib / 1024.0, 'f', 1) + QStringLiteral(" MB"); }
 }  // namespace
 
@@ -59,7 +63,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vrix_peakmem: %s: %d drawings, %ld revisions visited; peak %ld KiB (connected: %ld KiB)\n",
                  qPrintable(backend->Name), dm.TableTek.RecordCount(), revisions, project, connected);
     const bool ok = project / 1024.0 < LimitMiB;
-    std::printf("| peak memory, largest project open | %s | %s | %s (connected) | - | < 150 MB%s |\n",
+    std::printf("| peak memory, largest project open | %s | %s | %s (connected) | - | < 60 MB%s |\n",
                 qPrintable(backend->Name), qPrintable(MiB(project)), qPrintable(MiB(connected)),
                 ok ? " ok" : " **missed**");
     if (withSearch) {
@@ -69,6 +73,16 @@ int main(int argc, char** argv) {
                    dm.Table1.RecordCount(), search);
       std::printf("| peak memory, + search table (all drawings) | %s | %s | %s (project open) | - | (no target) |\n",
                   qPrintable(backend->Name), qPrintable(MiB(search)), qPrintable(MiB(project)));
+      const long before = CurrentRssKiB();
+      dm.Table1.Close();
+      const long after = CurrentRssKiB();
+      std::fprintf(stderr, "vrix_peakmem: %s: search table closed; resident %ld KiB (open: %ld KiB)\n",
+                   qPrintable(backend->Name), after, before);
+      const bool back = after / 1024.0 <= project / 1024.0 + GivenBackSlackMiB;
+      std::printf("| memory after closing the search table | %s | %s (resident) | %s (project open, peak) | - | "
+                  "≤ +%.0f MB%s |\n",
+                  qPrintable(backend->Name), qPrintable(MiB(after)), qPrintable(MiB(project)), GivenBackSlackMiB,
+                  back ? " ok" : " **missed**");
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vrix_peakmem: %s\n", e.what());
