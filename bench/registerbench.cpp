@@ -3,6 +3,7 @@
 #include "benchsuite.h"
 #include "registerfixture.h"
 
+#include "tdetailprefetch.h"
 #include "variantaccess.h"
 
 #include <QDateTime>
@@ -301,12 +302,16 @@ void Walk(const TBenchOptions& options, const TBenchBackend& b) {
           f.OpenLargestProject();
           long revisions = 0;
           for (auto _ : state) {
+            // As "Actualiseren" walks: the project's revisions read once for the walk.
+            TDetailPrefetch prefetch(dm.TableWijz);
             revisions = 0;
             for (dm.TableTek.First(); !dm.TableTek.Eof(); dm.TableTek.Next()) revisions += dm.TableWijz.RecordCount();
             benchmark::DoNotOptimize(revisions);
           }
           if (revisions != f.ProjectRevisions()) throw std::runtime_error("the walk did not see every revision");
           // Every drawing's revisions as the detail showed them against the grouped query.
+          TDetailPrefetch prefetch(dm.TableWijz);
+          if (!prefetch.Serving()) throw std::runtime_error("the revisions were not prefetched");
           QSqlQuery q(f.Raw());
           PrepareRaw(q, ProjectRevisionsSql);
           TRevisionGroups groups;

@@ -2,6 +2,7 @@
 
 #include "registerschema.h"
 #include "tdatasetimpl.h"
+#include "tdetailprefetch.h"
 #include "tdberrors.h"
 #include "tdbconnection.h"
 
@@ -324,6 +325,15 @@ void TDataset::FetchRows(const QVariantList& link, bool defineFields, bool snaps
     if (anyNull) {
       m.ClearRows();
       return;
+    }
+  }
+  // A walk's re-select served from the rows of one query (see TDetailPrefetch).
+  if (m.Prefetch && m.Prefetch->Serving()) {
+    if (snapshot && !defineFields && FMaster) {
+      m.ClearRows();
+      if (m.Prefetch->Serve(link, m.Rows)) return;
+    } else {
+      m.Prefetch->Stop();  // rows read again on request: the prefetched ones may be old
     }
   }
   QSqlQuery& q = SelectStatement();

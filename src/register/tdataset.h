@@ -265,6 +265,7 @@ public:
 private:
   friend class TField;
   friend class TDbConnection;
+  friend class TDetailPrefetch;
   struct TImpl;
 
   // Field storage for TField.

@@ -14,6 +14,8 @@
 
 struct TSchemaTable;
 
+class TDetailPrefetch;
+
 struct TDataset::TImpl {
   TRowStore Rows;                    // the rows read, their order and the visible ones
   TRowWriter Writer;                 // writes edits back
@@ -35,6 +37,8 @@ struct TDataset::TImpl {
   QString ParsedSql;
   QHash<QString, QVariant> Params;  // by lower-case name
 
+  // Master–detail: re-selects served from one query while a walk lasts (or null).
+  TDetailPrefetch* Prefetch = nullptr;
   // Master–detail: the master's link values the rows were selected for.
   QVariantList LinkValues;
   bool LinkValid = false;

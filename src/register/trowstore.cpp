@@ -188,6 +188,21 @@ void TRowStore::Fill(QSqlQuery& q, const TSqlDialect& d, const std::vector<TFiel
   FOrderByRow = true;
 }
 
+void TRowStore::FillFrom(const std::vector<QVariant>& values, const std::vector<int>& rows) {
+  Clear();
+  const size_t n = static_cast<size_t>(FN);
+  FStore.reserve(rows.size() * n);
+  FSerials.reserve(rows.size());
+  for (int r : rows) {
+    const auto first = values.begin() + static_cast<std::ptrdiff_t>(r * n);
+    FStore.insert(FStore.end(), first, first + static_cast<std::ptrdiff_t>(n));
+    FSerials.push_back(NextSerial++);
+  }
+  Order.resize(FSerials.size());
+  std::iota(Order.begin(), Order.end(), 0);
+  FOrderByRow = true;
+}
+
 int TRowStore::PositionOfSerial(quint64 serial) {
   if (FSerialPosDirty) {
     FSerialPos.clear();
