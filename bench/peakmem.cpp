@@ -4,11 +4,13 @@
 //   vrix_peakmem --office DIR [--mysql host:port:db:user:password] --backend SQLite|MariaDB [--with-search]
 //
 // Stages: connected (data module made, nothing open); the four register tables open on the
-// largest project and every drawing visited with its revisions; with --with-search also the
+// largest project and every drawing visited with its revisions; the same walk with the
+// revisions prefetched (as "Actualiseren" walks); with --with-search also the
 // search window's table of all drawings, and what is left resident after it closed. Prints
 // table rows in the format of vrix_bench.
 #include "benchenv.h"
 #include "taldate.h"
+#include "tdetailprefetch.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -66,6 +68,17 @@ int main(int argc, char** argv) {
     std::printf("| peak memory, largest project open | %s | %s | %s (connected) | - | < 60 MB%s |\n",
                 qPrintable(backend->Name), qPrintable(MiB(project)), qPrintable(MiB(connected)),
                 ok ? " ok" : " **missed**");
+    {
+      // The walk of "Actualiseren": the project's revisions read once for the walk.
+      TDetailPrefetch prefetch(dm.TableWijz);
+      long seen = 0;
+      for (dm.TableTek.First(); !dm.TableTek.Eof(); dm.TableTek.Next()) seen += dm.TableWijz.RecordCount();
+      if (!prefetch.Serving() || seen != revisions) throw std::runtime_error("the prefetched walk differs");
+    }
+    const long walked = PeakRssKiB();
+    std::printf("| peak memory, + walk with the revisions prefetched | %s | %s | %s (project open) | - | < 60 MB%s |\n",
+                qPrintable(backend->Name), qPrintable(MiB(walked)), qPrintable(MiB(project)),
+                walked / 1024.0 < LimitMiB ? " ok" : " **missed**");
     if (withSearch) {
       dm.Table1.Open();
       const long search = PeakRssKiB();
