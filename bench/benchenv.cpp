@@ -115,10 +115,9 @@ long StatusKiB(const char* key) {
   QFile f(QStringLiteral("/proc/self/status"));
   if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return -1;
   const QByteArray prefix = QByteArray(key) + ':';
-  while (!f.atEnd()) {
-    const QByteArray line = f.readLine();
+  // /proc files report no size, so QFile sees their end at once: read them whole.
+  for (const QByteArray& line : f.readAll().split('\n'))
     if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-  }
   return -1;
 }
 }  // namespace

@@ -8,7 +8,7 @@
 #include "registerfixture.h"
 #include "taldate.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QLocale>
 #include <cstdio>
@@ -96,7 +96,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The window benchmarks show their windows on the offscreen platform unless told otherwise.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   // The program's own start-up settings of dates and locale.
   QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
   ResetApplicationShortDateFormat();
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
   RegisterImportListBenchmarks(options);
   RegisterLocateBenchmarks(options);
   RegisterVersionBenchmarks(options);
+  RegisterWindowBenchmarks(options);
 
   TTableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,9 +1,9 @@
 // genoffice: lays out a synthetic office for the benchmarks, deterministically from a size and
 // a seed: the register (an SQLite file, and on request a MariaDB database) and the project
-// drive with the history archive and the publication tree of the largest project and a sample
-// of others.
+// drive: a folder for every project in the publication root, and the history archive and the
+// publication tree of the largest project and a sample of others.
 //
-//   genoffice [--size large|medium|small] [--seed N] (--cache DIR | --out DIR) [--force]
+//   genoffice [--size large|xl|medium|small] [--seed N] (--cache DIR | --out DIR) [--force]
 //   genoffice [--size ...] [--seed N] --mysql host:port:database:user:password
 //
 // --cache DIR keeps the office in DIR/office-<size>-<key>-s<seed>-g<generator> and makes it
@@ -34,7 +34,7 @@ void Say(const QString& text) {
 [[noreturn]] void Usage(const QString& why) {
   Say(why);
   std::fprintf(stderr,
-               "usage: genoffice [--size large|medium|small] [--seed N] (--cache DIR | --out DIR) [--force]\n"
+               "usage: genoffice [--size large|xl|medium|small] [--seed N] (--cache DIR | --out DIR) [--force]\n"
                "       genoffice [--size ...] [--seed N] --mysql host:port:database:user:password\n"
                "       size figures: --projects N --drawings N --revisions N --largest N --publ-files N "
                "--tree-projects N\n");
@@ -102,8 +102,13 @@ void MakeOffice(const QString& folder, const TOfficeSize& size, quint64 seed) {
   clock.start();
   TOfficeGenerator generator(size, seed);
   TDriveWriter drive(m.DriveRoot, seed);
+  int projectFolders = 0;
   generator.Generate([&](const TGenProject& p) {
-    if (!generator.HasFileTree(p.Index)) return;
+    ++projectFolders;
+    if (!generator.HasFileTree(p.Index)) {
+      drive.WriteProjectFolder(p);
+      return;
+    }
     const bool largest = p.Index == generator.LargestIndex();
     const int files = drive.WriteProject(p, largest ? size.PublFiles : 0);
     m.TreeProjects.append(p.Prnr);
@@ -114,8 +119,10 @@ void MakeOffice(const QString& folder, const TOfficeSize& size, quint64 seed) {
     }
   });
   m.HistoryFiles = drive.HistoryFiles();
-  Say(QStringLiteral("drive: %1 projects, %2 publication files in the largest project, %3 history files, %4 s")
-          .arg(m.TreeProjects.size()).arg(m.PublFiles).arg(m.HistoryFiles).arg(clock.elapsed() / 1000.0, 0, 'f', 1));
+  Say(QStringLiteral("drive: %1 project folders, %2 with files, %3 publication files in the largest project, %4 history "
+                     "files, %5 s")
+          .arg(projectFolders).arg(m.TreeProjects.size()).arg(m.PublFiles).arg(m.HistoryFiles)
+          .arg(clock.elapsed() / 1000.0, 0, 'f', 1));
   m.Write();
 }
 

@@ -3,6 +3,12 @@
 #include "benchsuite.h"
 #include "registerfixture.h"
 
+#include "tdetailprefetch.h"
+#include "variantaccess.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <map>
@@ -37,12 +43,52 @@ void ExecRaw(QSqlQuery& query) {
 
 int ReadAll(QSqlQuery& query, std::vector<QVariant>& into) {
   const int n = query.record().count();
+  const int expected = query.size();
+  if (expected > 0) into.reserve(into.size() + static_cast<size_t>(expected) * n);
   int rows = 0;
   while (query.next()) {
     for (int i = 0; i < n; ++i) into.push_back(query.value(i));
     ++rows;
   }
   return rows;
+}
+
+bool SameValue(const QVariant& ours, const QVariant& raw) {
+  const bool oursNull = IsNullVariant(ours);
+  const bool rawNull = IsNullVariant(raw) || (raw.typeId() == QMetaType::QString && raw.toString().isEmpty());
+  if (oursNull || rawNull) return oursNull && rawNull;
+  switch (ours.typeId()) {
+    case QMetaType::QDate:
+      return raw.typeId() == QMetaType::QDate ? raw.toDate() == ours.toDate()
+                                              : raw.toString().left(10) == ours.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+      return raw.typeId() == QMetaType::QDateTime ? raw.toDateTime() == ours.toDateTime()
+                                                  : QDateTime::fromString(raw.toString(), Qt::ISODate) == ours.toDateTime();
+    case QMetaType::Bool: return raw.toBool() == ours.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double: return raw.toDouble() == ours.toDouble();
+    default: return raw.toString() == ours.toString();
+  }
+}
+
+void ExpectSameRows(const TDataset& ours, int first, const std::vector<QVariant>& rows, int columns, const char* what) {
+  if (columns != ours.FieldCount())
+    throw std::runtime_error(std::string(what) + ": the data set has " + std::to_string(ours.FieldCount()) +
+                             " fields, the baseline " + std::to_string(columns));
+  const int n = static_cast<int>(rows.size() / columns);
+  if (first == 0 ? ours.RowCount() != n : ours.RowCount() - first < n)
+    throw std::runtime_error(std::string(what) + ": the data set shows " + std::to_string(ours.RowCount() - first) +
+                             " rows, the baseline " + std::to_string(n));
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const QVariant& raw = rows[static_cast<size_t>(r) * columns + c];
+      const QVariant mine = ours.ValueAt(first + r, c);
+      if (!SameValue(mine, raw))
+        throw std::runtime_error(std::string(what) + ": row " + std::to_string(r) + ", field " +
+                                 ours.Fields(c).FieldName().toStdString() + ": ours \"" + mine.toString().toStdString() +
+                                 "\", baseline \"" + raw.toString().toStdString() + "\"");
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -117,6 +163,38 @@ QString SetfilterExpression(const TDrawingKey& k, bool withNumber) {
   return expr;
 }
 
+// The rows of `sql` with `binds`, every column, as the baselines read them.
+std::vector<QVariant> RawRows(QSqlDatabase& db, const QString& sql, const QVariantList& binds, int* columns = nullptr) {
+  QSqlQuery q(db);
+  PrepareRaw(q, sql);
+  for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+  ExecRaw(q);
+  std::vector<QVariant> rows;
+  ReadAll(q, rows);
+  if (columns) *columns = q.record().count();
+  return rows;
+}
+
+const QString ProjectsSql = QStringLiteral("SELECT * FROM tekprnr ORDER BY prnr");
+const QString DrawingsSql = QStringLiteral("SELECT * FROM teknrs WHERE prnr = ? ORDER BY prnr, aut, fase, tnr");
+const QString LocationsSql = QStringLiteral("SELECT * FROM tekloc WHERE prnr = ?");
+const QString ProjectRevisionsSql = QStringLiteral("SELECT * FROM tekwijz WHERE prnr = ? ORDER BY prnr, aut, tnr, wijz");
+
+// The four tables as the program opened them hold what the baseline's four queries read.
+void ExpectOpenedAsBaseline(TRegisterFixture& f) {
+  TDataModKADRFD& dm = f.Dm();
+  int columns = 0;
+  std::vector<QVariant> rows = RawRows(f.Raw(), ProjectsSql, {}, &columns);
+  ExpectSameRows(dm.TablePrnr, 0, rows, columns, "projects");
+  rows = RawRows(f.Raw(), DrawingsSql, {f.Prnr()}, &columns);
+  ExpectSameRows(dm.TableTek, 0, rows, columns, "drawings");
+  const TDrawingKey& k = f.Keys().front();
+  rows = RawRows(f.Raw(), DetailSql, {f.Prnr(), k.Aut, k.Tnr}, &columns);
+  ExpectSameRows(dm.TableWijz, 0, rows, columns, "revisions of the first drawing");
+  rows = RawRows(f.Raw(), LocationsSql, {f.Prnr()}, &columns);
+  ExpectSameRows(dm.TableLoc, 0, rows, columns, "locations");
+}
+
 void OpenRegister(const TBenchOptions& options, const TBenchBackend& b) {
   RegisterPair(
       "open register and largest project", b.Name,
@@ -135,6 +213,9 @@ void OpenRegister(const TBenchOptions& options, const TBenchBackend& b) {
             benchmark::DoNotOptimize(dm.TableTek.RecordCount());
             dm.DatabaseBeforeClose();
           }
+          f.OpenLargestProject();
+          dm.TableTek.First();
+          ExpectOpenedAsBaseline(f);
           state.counters["drawings"] = static_cast<double>(f.Keys().size());
         });
       },
@@ -142,12 +223,13 @@ void OpenRegister(const TBenchOptions& options, const TBenchBackend& b) {
         Guarded(state, [&] {
           TRegisterFixture& f = TRegisterFixture::Of(options, b);
           QSqlQuery prnr(f.Raw()), tek(f.Raw()), wijz(f.Raw()), loc(f.Raw());
-          PrepareRaw(prnr, QStringLiteral("SELECT * FROM tekprnr ORDER BY prnr"));
-          PrepareRaw(tek, QStringLiteral("SELECT * FROM teknrs WHERE prnr = ? ORDER BY prnr, aut, fase, tnr"));
+          PrepareRaw(prnr, ProjectsSql);
+          PrepareRaw(tek, DrawingsSql);
           PrepareRaw(wijz, DetailSql);
-          PrepareRaw(loc, QStringLiteral("SELECT * FROM tekloc WHERE prnr = ?"));
+          PrepareRaw(loc, LocationsSql);
           int drawings = 0;
           for (auto _ : state) {
+            // Fresh buffers each time, as the program's tables start empty after closing.
             std::vector<QVariant> projects, drawingRows, revisions, locations;
             ExecRaw(prnr);
             ReadAll(prnr, projects);
@@ -165,15 +247,54 @@ void OpenRegister(const TBenchOptions& options, const TBenchBackend& b) {
             ReadAll(loc, locations);
             benchmark::DoNotOptimize(drawingRows.data());
           }
+          if (drawings != static_cast<int>(f.Keys().size())) throw std::runtime_error("the baseline missed drawings");
           state.counters["drawings"] = drawings;
         });
       },
       benchmark::kMillisecond);
 }
 
+// The project's revisions by one query, grouped in memory by drawing (author and number, the
+// link of the detail): where each drawing's revisions start in `Rows` and how many there are.
+struct TRevisionGroups {
+  std::vector<QVariant> Rows;
+  int Columns = 0;
+  QHash<QString, std::pair<int, int>> Groups;
+  int Aut = -1, Tnr = -1;
+
+  void Read(QSqlQuery& q, const QString& prnr) {
+    Rows.clear();
+    Groups.clear();
+    q.bindValue(0, prnr);
+    ExecRaw(q);
+    if (Columns == 0) {
+      const QSqlRecord r = q.record();
+      Columns = r.count();
+      Aut = r.indexOf(QStringLiteral("aut"));
+      Tnr = r.indexOf(QStringLiteral("tnr"));
+    }
+    const int n = ReadAll(q, Rows);
+    Groups.reserve(n);
+    QString key;
+    for (int r = 0; r < n; ++r) {
+      const QVariant* row = &Rows[static_cast<size_t>(r) * Columns];
+      key = row[Aut].toString();
+      key += QChar(0x1f);
+      key += row[Tnr].toString();
+      auto it = Groups.find(key);
+      if (it == Groups.end()) Groups.insert(key, {r, 1});
+      else ++it->second;
+    }
+  }
+  std::pair<int, int> Of(const TDrawingKey& k) const {
+    return Groups.value(k.Aut + QChar(0x1f) + k.Tnr, {0, 0});
+  }
+};
+
 void Walk(const TBenchOptions& options, const TBenchBackend& b) {
   RegisterPair(
-      "walk 3,000 drawings with revisions", b.Name,
+      QStringLiteral("walk %1 drawings with revisions").arg(QLocale(QLocale::English).toString(options.Office.LargestDrawings)),
+      b.Name,
       [&options, &b](benchmark::State& state) {
         Guarded(state, [&] {
           TRegisterFixture& f = TRegisterFixture::Of(options, b);
@@ -181,33 +302,46 @@ void Walk(const TBenchOptions& options, const TBenchBackend& b) {
           f.OpenLargestProject();
           long revisions = 0;
           for (auto _ : state) {
+            // As "Actualiseren" walks: the project's revisions read once for the walk.
+            TDetailPrefetch prefetch(dm.TableWijz);
             revisions = 0;
             for (dm.TableTek.First(); !dm.TableTek.Eof(); dm.TableTek.Next()) revisions += dm.TableWijz.RecordCount();
             benchmark::DoNotOptimize(revisions);
           }
           if (revisions != f.ProjectRevisions()) throw std::runtime_error("the walk did not see every revision");
+          // Every drawing's revisions as the detail showed them against the grouped query.
+          TDetailPrefetch prefetch(dm.TableWijz);
+          if (!prefetch.Serving()) throw std::runtime_error("the revisions were not prefetched");
+          QSqlQuery q(f.Raw());
+          PrepareRaw(q, ProjectRevisionsSql);
+          TRevisionGroups groups;
+          groups.Read(q, f.Prnr());
+          size_t i = 0;
+          std::vector<QVariant> one;
+          for (dm.TableTek.First(); !dm.TableTek.Eof(); dm.TableTek.Next(), ++i) {
+            const auto [start, count] = groups.Of(f.Keys().at(i));
+            one.assign(groups.Rows.begin() + static_cast<std::ptrdiff_t>(start) * groups.Columns,
+                       groups.Rows.begin() + static_cast<std::ptrdiff_t>(start + count) * groups.Columns);
+            ExpectSameRows(dm.TableWijz, 0, one, groups.Columns, "revisions of a drawing in the walk");
+          }
           state.counters["revisions"] = static_cast<double>(revisions);
         });
       },
       [&options, &b](benchmark::State& state) {
         Guarded(state, [&] {
           TRegisterFixture& f = TRegisterFixture::Of(options, b);
-          QSqlQuery wijz(f.Raw());
-          PrepareRaw(wijz, DetailSql);
+          QSqlQuery q(f.Raw());
+          PrepareRaw(q, ProjectRevisionsSql);
+          TRevisionGroups groups;
           long revisions = 0;
-          std::vector<QVariant> rows;
           for (auto _ : state) {
+            groups.Read(q, f.Prnr());
             revisions = 0;
-            for (const TDrawingKey& k : f.Keys()) {
-              rows.clear();
-              wijz.bindValue(0, f.Prnr());
-              wijz.bindValue(1, k.Aut);
-              wijz.bindValue(2, k.Tnr);
-              ExecRaw(wijz);
-              revisions += ReadAll(wijz, rows);
-            }
+            // Each drawing in the order of the drawing table, with its revisions.
+            for (const TDrawingKey& k : f.Keys()) revisions += groups.Of(k).second;
             benchmark::DoNotOptimize(revisions);
           }
+          if (revisions != f.ProjectRevisions()) throw std::runtime_error("the baseline did not see every revision");
           state.counters["revisions"] = static_cast<double>(revisions);
         });
       },
@@ -229,6 +363,17 @@ void Locate(const TBenchOptions& options, const TBenchBackend& b) {
             if (!dm.TableTek.Locate(QStringLiteral("aut;fase;tnr"), QVariantList{k.Aut, k.Fase, k.Tnr}))
               throw std::runtime_error("Locate did not find a drawing");
             benchmark::DoNotOptimize(dm.TableWijz.RecordCount());
+          }
+          // Each target lands on the row the key query finds, with its revisions.
+          for (const TDrawingKey& k : targets) {
+            dm.TableTek.Locate(QStringLiteral("aut;fase;tnr"), QVariantList{k.Aut, k.Fase, k.Tnr});
+            int columns = 0;
+            const std::vector<QVariant> drawing = RawRows(
+                f.Raw(), QStringLiteral("SELECT * FROM teknrs WHERE prnr = ? AND aut = ? AND fase = ? AND tnr = ?"),
+                {f.Prnr(), k.Aut, k.Fase, k.Tnr}, &columns);
+            ExpectSameRows(dm.TableTek, dm.TableTek.CurrentRow(), drawing, columns, "the drawing Locate found");
+            const std::vector<QVariant> revisions = RawRows(f.Raw(), DetailSql, {f.Prnr(), k.Aut, k.Tnr}, &columns);
+            ExpectSameRows(dm.TableWijz, 0, revisions, columns, "the revisions after Locate");
           }
         });
       },
@@ -262,6 +407,48 @@ void Locate(const TBenchOptions& options, const TBenchBackend& b) {
       });
 }
 
+// The project's drawings in memory, as the baseline of the filter holds them: a plain loop
+// over them collects the positions that match, then the revisions of the first are read.
+struct TDrawingRows {
+  std::vector<QVariant> Rows;
+  int Columns = 0, Aut = -1, Fase = -1, Tnr = -1, Count = 0;
+  std::vector<int> Hits;
+
+  explicit TDrawingRows(TRegisterFixture& f) {
+    QSqlQuery q(f.Raw());
+    PrepareRaw(q, DrawingsSql);
+    q.bindValue(0, f.Prnr());
+    ExecRaw(q);
+    const QSqlRecord r = q.record();
+    Columns = r.count();
+    Aut = r.indexOf(QStringLiteral("aut"));
+    Fase = r.indexOf(QStringLiteral("fase"));
+    Tnr = r.indexOf(QStringLiteral("tnr"));
+    Count = ReadAll(q, Rows);
+    Hits.reserve(Count);
+  }
+  const QVariant* Row(int r) const { return &Rows[static_cast<size_t>(r) * Columns]; }
+  void Match(const TDrawingKey& k, bool withNumber) {
+    Hits.clear();
+    for (int r = 0; r < Count; ++r) {
+      const QVariant* row = Row(r);
+      const QString* aut = TextIn(row[Aut]);
+      const QString* fase = TextIn(row[Fase]);
+      if (!aut || !fase || *aut != k.Aut || *fase != k.Fase) continue;
+      if (withNumber) {
+        const QString* tnr = TextIn(row[Tnr]);
+        if (!tnr || *tnr != k.Tnr) continue;
+      }
+      Hits.push_back(r);
+    }
+  }
+  std::vector<QVariant> HitRows() const {
+    std::vector<QVariant> out;
+    for (int h : Hits) out.insert(out.end(), Row(h), Row(h) + Columns);
+    return out;
+  }
+};
+
 void Filter(const TBenchOptions& options, const TBenchBackend& b, bool withNumber) {
   const QString name = withNumber ? QStringLiteral("filter author+phase+number") : QStringLiteral("filter author+phase");
   RegisterPair(
@@ -276,6 +463,20 @@ void Filter(const TBenchOptions& options, const TBenchBackend& b, bool withNumbe
           for (const TDrawingKey& k : targets) expressions.push_back(SetfilterExpression(k, withNumber));
           dm.TableTek.SetFilter(expressions.front());
           dm.TableTek.SetFiltered(true);
+          // Every filter shows the rows the plain loop finds, and the revisions of the first.
+          TDrawingRows loop(f);
+          for (size_t t = 0; t < targets.size(); ++t) {
+            dm.TableTek.SetFilter(expressions[t]);
+            loop.Match(targets[t], withNumber);
+            ExpectSameRows(dm.TableTek, 0, loop.HitRows(), loop.Columns, "the filtered drawings");
+            if (loop.Hits.empty()) continue;
+            dm.TableTek.First();
+            int columns = 0;
+            const QVariant* first = loop.Row(loop.Hits.front());
+            const std::vector<QVariant> revisions =
+                RawRows(f.Raw(), DetailSql, {f.Prnr(), first[loop.Aut], first[loop.Tnr]}, &columns);
+            ExpectSameRows(dm.TableWijz, 0, revisions, columns, "the revisions of the filtered drawing");
+          }
           size_t i = 0;
           long shown = 0;
           for (auto _ : state) {
@@ -283,15 +484,6 @@ void Filter(const TBenchOptions& options, const TBenchBackend& b, bool withNumbe
             shown += dm.TableTek.RecordCount();
             benchmark::DoNotOptimize(dm.TableWijz.RecordCount());
           }
-          // The revisions shown belong to the drawing the filter left current.
-          QSqlQuery check(f.Raw());
-          PrepareRaw(check, QStringLiteral("SELECT COUNT(*) FROM tekwijz WHERE prnr = ? AND aut = ? AND tnr = ?"));
-          check.bindValue(0, f.Prnr());
-          check.bindValue(1, dm.TableTek.FieldByName(QStringLiteral("aut")).AsString());
-          check.bindValue(2, dm.TableTek.FieldByName(QStringLiteral("tnr")).AsString());
-          ExecRaw(check);
-          if (!check.next() || check.value(0).toInt() != dm.TableWijz.RecordCount())
-            throw std::runtime_error("the revisions do not follow the filtered drawings");
           dm.TableTek.SetFiltered(false);
           dm.TableTek.SetFilter(QString());
           state.counters["rows"] = benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
@@ -300,33 +492,24 @@ void Filter(const TBenchOptions& options, const TBenchBackend& b, bool withNumbe
       [&options, &b, withNumber](benchmark::State& state) {
         Guarded(state, [&] {
           TRegisterFixture& f = TRegisterFixture::Of(options, b);
-          QSqlQuery tek(f.Raw()), wijz(f.Raw());
-          PrepareRaw(tek, withNumber ? QStringLiteral("SELECT * FROM teknrs WHERE prnr = ? AND aut = ? AND fase = ? AND tnr = ? "
-                                                      "ORDER BY prnr, aut, fase, tnr")
-                                     : QStringLiteral("SELECT * FROM teknrs WHERE prnr = ? AND aut = ? AND fase = ? "
-                                                      "ORDER BY prnr, aut, fase, tnr"));
+          TDrawingRows loop(f);
+          QSqlQuery wijz(f.Raw());
           PrepareRaw(wijz, DetailSql);
           const std::vector<TDrawingKey> targets = Spread(f.Keys(), 61);
-          const int autIndex = 1, tnrIndex = 3;  // columns of teknrs
           size_t i = 0;
           long shown = 0;
-          std::vector<QVariant> drawings, revisions;
+          std::vector<QVariant> revisions;
           for (auto _ : state) {
             const TDrawingKey& k = targets[i++ % targets.size()];
-            drawings.clear();
+            loop.Match(k, withNumber);
+            shown += static_cast<long>(loop.Hits.size());
             revisions.clear();
-            tek.bindValue(0, f.Prnr());
-            tek.bindValue(1, k.Aut);
-            tek.bindValue(2, k.Fase);
-            if (withNumber) tek.bindValue(3, k.Tnr);
-            ExecRaw(tek);
-            const int rows = ReadAll(tek, drawings);
-            shown += rows;
-            if (rows > 0) {
+            if (!loop.Hits.empty()) {
               // The revisions of the first drawing shown.
+              const QVariant* first = loop.Row(loop.Hits.front());
               wijz.bindValue(0, f.Prnr());
-              wijz.bindValue(1, drawings[autIndex]);
-              wijz.bindValue(2, drawings[tnrIndex]);
+              wijz.bindValue(1, first[loop.Aut]);
+              wijz.bindValue(2, first[loop.Tnr]);
               ExecRaw(wijz);
               ReadAll(wijz, revisions);
             }

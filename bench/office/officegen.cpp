@@ -123,6 +123,8 @@ QString GuidText(std::uint64_t high, std::uint64_t low) {
 
 bool TOfficeSize::FromName(const QString& name, TOfficeSize& size) {
   if (name == u"large") size = {name, 2000, 300000, 1000000, 3000, 20000, 21};
+  // The large office grown by projects of 30,000 drawings (five of them).
+  else if (name == u"xl") size = {name, 2000, 330000, 1100000, 30000, 20000, 21};
   else if (name == u"medium") size = {name, 400, 60000, 200000, 3000, 20000, 11};
   else if (name == u"small") size = {name, 60, 9000, 30000, 3000, 20000, 4};
   else return false;

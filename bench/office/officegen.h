@@ -24,8 +24,10 @@ struct TOfficeSize {
   int TreeProjects = 0;     // projects that get a file tree on the drive (the largest included)
 
   // "large": 2,000 projects, 300,000 drawings, 1,000,000 revisions, biggest projects of
-  // 3,000 drawings, 20,000 files in the largest project's publication tree. "medium" and
-  // "small" are smaller offices (quicker to make) with the same biggest project.
+  // 3,000 drawings, 20,000 files in the largest project's publication tree. "xl": the same
+  // office with 330,000 drawings and 1,100,000 revisions, its biggest projects of 30,000
+  // drawings. "medium" and "small" are smaller offices (quicker to make) with the same
+  // biggest project as "large".
   static bool FromName(const QString& name, TOfficeSize& size);
   // "p2000-d300000-r1000000-l3000-f20000-t21": names the size in cache folders.
   QString Key() const;

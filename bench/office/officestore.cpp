@@ -180,6 +180,11 @@ QString TDriveWriter::PublProjectDir(const TGenProject& project) const {
   return FRoot + QStringLiteral("/publ/") + project.FolderName;
 }
 
+void TDriveWriter::WriteProjectFolder(const TGenProject& project) {
+  const QString dir = PublProjectDir(project) + QStringLiteral("/tekeningen");
+  if (!QDir().mkpath(dir)) throw std::runtime_error("cannot make " + dir.toStdString());
+}
+
 int TDriveWriter::WriteProject(const TGenProject& project, int publFiles) {
   TRng rng(TRng::Derive(FSeed, 9000000 + static_cast<std::uint64_t>(project.Index)));
   const QString publ = PublProjectDir(project) + QStringLiteral("/tekeningen/");

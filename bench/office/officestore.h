@@ -14,7 +14,7 @@ class TDbConnection;
 
 // Bumped whenever the generator's output changes, so a cached office of an older generator
 // is never taken for the current one.
-constexpr int GeneratorVersion = 1;
+constexpr int GeneratorVersion = 2;
 
 // Writes the rows of generated projects into the register tables of a connection. The
 // tables are created by the program's schema (EnsureRegisterSchema) after dropping any that
@@ -51,6 +51,9 @@ public:
   TDriveWriter(const QString& driveRoot, std::uint64_t seed);
   // Returns the number of files written in the project's publication tree.
   int WriteProject(const TGenProject& project, int publFiles);
+  // The project's folder in the publication root with its (empty) drawings folder, for a
+  // project without a file tree: the root lists every project as an office's does.
+  void WriteProjectFolder(const TGenProject& project);
   int HistoryFiles() const { return FHistoryFiles; }
   QString PublProjectDir(const TGenProject& project) const;
 

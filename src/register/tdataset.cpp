@@ -2,6 +2,7 @@
 
 #include "registerschema.h"
 #include "tdatasetimpl.h"
+#include "tdetailprefetch.h"
 #include "tdberrors.h"
 #include "tdbconnection.h"
 
@@ -22,6 +23,21 @@ QStringList SplitFields(const QString& fields) {
     if (!t.isEmpty()) result.append(t);
   }
   return result;
+}
+
+QString OrderByClause(const TSqlDialect& d, const TSchemaTable* schema, const QString& indexFields,
+                      const QString& keyFields) {
+  QStringList order = SplitFields(indexFields);
+  if (order.isEmpty()) order = SplitFields(keyFields);
+  if (order.isEmpty()) return QString();
+  // Texts by character code on every backend: revision letters follow "Z" with "[" and "9"
+  // with ":" as the revision rules count them, whatever the collation.
+  QStringList terms;
+  for (const QString& f : order) {
+    const TSchemaField* sf = schema ? schema->FindField(f) : nullptr;
+    terms.append(d.OrderTerm(d.QuoteIdent(f), sf ? sf->Type : TFieldType::ftUnknown));
+  }
+  return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
 }  // namespace vrix_dataset
@@ -197,18 +213,7 @@ void TDataset::Open() {
     if (!FTableName.isEmpty()) {
       QString sql = QStringLiteral("SELECT * FROM ") + d.QuoteIdent(FTableName);
       if (FMaster) sql += QStringLiteral(" WHERE ") + LinkWhere(d);
-      QStringList order = SplitFields(FIndexFieldNames);
-      if (order.isEmpty()) order = SplitFields(FKeyFields);
-      if (!order.isEmpty()) {
-        // Texts by character code on every backend: revision letters follow "Z" with "["
-        // and "9" with ":" as the revision rules count them, whatever the collation.
-        QStringList terms;
-        for (const QString& f : order) {
-          const TSchemaField* sf = m.Schema ? m.Schema->FindField(f) : nullptr;
-          terms.append(d.OrderTerm(d.QuoteIdent(f), sf ? sf->Type : TFieldType::ftUnknown));
-        }
-        sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
-      }
+      sql += vrix_dataset::OrderByClause(d, m.Schema, FIndexFieldNames, FKeyFields);
       m.SelectSql = sql;
     } else {
       m.SelectSql = m.ParsedSql;
@@ -330,6 +335,15 @@ void TDataset::FetchRows(const QVariantList& link, bool defineFields, bool snaps
       return;
     }
   }
+  // A walk's re-select served from the rows of one query (see TDetailPrefetch).
+  if (m.Prefetch && m.Prefetch->Serving()) {
+    if (snapshot && !defineFields && FMaster) {
+      m.ClearRows();
+      if (m.Prefetch->Serve(link, m.Rows)) return;
+    } else {
+      m.Prefetch->Stop();  // rows read again on request: the prefetched ones may be old
+    }
+  }
   QSqlQuery& q = SelectStatement();
   int bind = 0;
   if (FMaster && !FTableName.isEmpty()) {
@@ -409,6 +423,7 @@ void TDataset::DoClose() {
   TImpl& m = *FImpl;
   FPendingEditDropped = (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) && FModified;
   m.ClearRows();
+  m.Rows.Release();
   m.EditBuf.clear();
   m.EditRow = -1;
   m.LinkValid = false;

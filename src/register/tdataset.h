@@ -277,6 +277,7 @@ public:
 private:
   friend class TField;
   friend class TDbConnection;
+  friend class TDetailPrefetch;
   struct TImpl;
 
   // Field storage for TField.

@@ -13,6 +13,9 @@
 #include <vector>
 
 struct TSchemaTable;
+class TSqlDialect;
+
+class TDetailPrefetch;
 
 struct TDataset::TImpl {
   TRowStore Rows;                    // the rows read, their order and the visible ones
@@ -36,6 +39,8 @@ struct TDataset::TImpl {
   QString ParsedSql;
   QHash<QString, QVariant> Params;  // by lower-case name
 
+  // Master–detail: re-selects served from one query while a walk lasts (or null).
+  TDetailPrefetch* Prefetch = nullptr;
   // Master–detail: the master's link values the rows were selected for.
   QVariantList LinkValues;
   std::vector<int> LinkBinds;  // how often each link value is bound in the select
@@ -73,6 +78,10 @@ struct TDataset::TImpl {
 namespace vrix_dataset {
 
 QStringList SplitFields(const QString& fields);
+// " ORDER BY …" over the index fields (else the key fields) of a table, texts by character
+// code on every backend; empty when the table names neither.
+QString OrderByClause(const TSqlDialect& dialect, const TSchemaTable* schema, const QString& indexFields,
+                      const QString& keyFields);
 // Equal values, NULL equal only to NULL.
 inline bool SameValue(const QVariant& a, const QVariant& b) {
   const bool an = IsNullValue(a), bn = IsNullValue(b);

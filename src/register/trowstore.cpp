@@ -5,6 +5,9 @@
 #include "variantaccess.h"
 
 #include <QSqlQuery>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <algorithm>
 #include <numeric>
 
@@ -146,6 +149,27 @@ void TRowStore::Clear() {
   FSerialPosDirty = true;
 }
 
+void TRowStore::Release() {
+  // Values and their texts, rows counted as the memory they hold.
+  const size_t held = FStore.capacity() * sizeof(QVariant) * 2;
+  Clear();
+  std::vector<QVariant>().swap(FStore);
+  std::vector<quint64>().swap(FSerials);
+  std::vector<int>().swap(Order);
+  std::vector<int>().swap(View);
+  FSerialPos = QHash<quint64, int>();
+  FTextHashes = {};
+  FKeyIndexes = {};
+#if defined(__GLIBC__)
+  // Freed blocks below the top of the heap stay with the process until trimmed; trimming
+  // costs a walk over the heap, worth it only after a large buffer.
+  constexpr size_t TrimAbove = 8u << 20;
+  if (held >= TrimAbove) malloc_trim(0);
+#else
+  (void)held;
+#endif
+}
+
 void TRowStore::Fill(QSqlQuery& q, const TSqlDialect& d, const std::vector<TFieldType>& types) {
   Clear();
   const int n = FN;
@@ -157,6 +181,21 @@ void TRowStore::Fill(QSqlQuery& q, const TSqlDialect& d, const std::vector<TFiel
   const TFieldType* t = types.data();
   while (q.next()) {
     for (int i = 0; i < n; ++i) FStore.push_back(d.TakeFromDb(t[i], q.value(i)));
+    FSerials.push_back(NextSerial++);
+  }
+  Order.resize(FSerials.size());
+  std::iota(Order.begin(), Order.end(), 0);
+  FOrderByRow = true;
+}
+
+void TRowStore::FillFrom(const std::vector<QVariant>& values, const std::vector<int>& rows) {
+  Clear();
+  const size_t n = static_cast<size_t>(FN);
+  FStore.reserve(rows.size() * n);
+  FSerials.reserve(rows.size());
+  for (int r : rows) {
+    const auto first = values.begin() + static_cast<std::ptrdiff_t>(r * n);
+    FStore.insert(FStore.end(), first, first + static_cast<std::ptrdiff_t>(n));
     FSerials.push_back(NextSerial++);
   }
   Order.resize(FSerials.size());

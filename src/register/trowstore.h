@@ -35,9 +35,16 @@ public:
   int NewRow();
   // No rows.
   void Clear();
+  // No rows, and the memory of the rows given back: the buffers are freed and, when they
+  // held much, the allocator is told to return its free memory to the system (a closed table
+  // of all drawings otherwise leaves the process at its peak).
+  void Release();
   // Replaces the rows by those of an executed query, fields in `types` order; Order takes
   // them as they came (the SELECT's ORDER BY). View is left empty.
   void Fill(QSqlQuery& query, const TSqlDialect& dialect, const std::vector<TFieldType>& types);
+  // Replaces the rows by copies of rows `rows` of `values` (Width() values a row, already in
+  // the data set's field types), in that order, as Fill does.
+  void FillFrom(const std::vector<QVariant>& values, const std::vector<int>& rows);
   // Values of stored rows were changed in place: of every row, or of row `row`.
   void ValuesChanged();
   void ValuesChanged(int row);

@@ -4,6 +4,7 @@
 #include "datamodkadrfd.h"
 #include "fieldtext.h"
 #include "revisionletters.h"
+#include "tdetailprefetch.h"
 #include "userinteraction.h"
 #include "wijzdialog.h"
 
@@ -65,6 +66,8 @@ void TRegisterRules::ActionActualiseren() {
   tek.CheckBrowseMode();
   const TBookmark start = tek.GetBookmark();
   {
+    // The project's revisions in one query for the whole walk, not one per drawing.
+    TDetailPrefetch revisions(Wijz());
     TControlsDisabler quiet(tek);
     for (const TBookmark& row : AllTekRows()) {
       if (!tek.BookmarkValid(row)) continue;

@@ -161,10 +161,11 @@ void TDatasetModel::RowRemoved(TDataset& dataSet, int) {
   endRemoveRows();
 }
 
+// A move changes the indicator of two rows, never the size of the row header: announcing it
+// as a header change would make the views measure their row header again on every move. The
+// views repaint the two indicator cells on CurrentRowMoved instead.
 void TDatasetModel::CurrentRowChanged(TDataset&, int oldRow, int newRow) {
   const int n = rowCount();
-  if (oldRow >= 0 && oldRow < n) Q_EMIT headerDataChanged(Qt::Vertical, oldRow, oldRow);
-  if (newRow >= 0 && newRow < n) Q_EMIT headerDataChanged(Qt::Vertical, newRow, newRow);
   // Rows are repainted so colours that depend on the current row follow it.
   if (!FColumns.isEmpty()) {
     if (oldRow >= 0 && oldRow < n) Q_EMIT dataChanged(index(oldRow, 0), index(oldRow, FColumns.size() - 1));

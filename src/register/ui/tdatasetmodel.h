@@ -63,7 +63,8 @@ public:
   void DataSetDestroyed(TDataset& dataSet) override;
 
 Q_SIGNALS:
-  // The data set's cursor moved (views follow it).
+  // The data set's cursor moved (views follow it and repaint the current-row indicator of
+  // both rows: a move is not announced as a header change).
   void CurrentRowMoved(int oldRow, int newRow);
   // Rows or columns were rebuilt.
   void Rebuilt();

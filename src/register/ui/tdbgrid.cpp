@@ -27,6 +27,12 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
   verticalHeader()->setFixedWidth(16);
   SetGridFont(font());
   connect(FModel, &TDatasetModel::CurrentRowMoved, this, [this](int oldRow, int newRow) {
+    // The indicator cells of both rows; the header's size does not change.
+    QHeaderView* rowHeader = verticalHeader();
+    for (int row : {oldRow, newRow})
+      if (row >= 0 && row < FModel->rowCount())
+        rowHeader->viewport()->update(0, rowHeader->sectionViewportPosition(row), rowHeader->viewport()->width(),
+                                      rowHeader->sectionSize(row));
     SyncFromDataSet();
     Q_EMIT CurrentRowMoved(oldRow, newRow);
   });

@@ -4,7 +4,9 @@
 #include "recordoptions.h"
 #include "tdataset.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <algorithm>
 #include <QMouseEvent>
 
 TRecordPanel::TRecordPanel(QWidget* parent) : QTableWidget(parent), FOptions(DrawingOptions) {
@@ -25,22 +27,60 @@ void TRecordPanel::Showrecord(TDataset& table) {
   const QColor readOnly = palette().color(QPalette::Button);
   const int rows = table.FieldCount();
   const int current = currentRow();
-  setRowCount(rows);
+  if (rowCount() != rows) {
+    setRowCount(rows);
+    FTextWidths.assign(static_cast<size_t>(rows) * 2, -1);
+  }
+  const QFontMetrics fm(font());
+  // The items stay; only texts and colours that differ are set, so a move repaints the cells
+  // that changed and nothing else.
+  auto put = [&](int row, int column, const QString& text, const QColor& bg) {
+    int& width = FTextWidths[static_cast<size_t>(row) * 2 + column];
+    QTableWidgetItem* cell = item(row, column);
+    if (!cell) {
+      cell = new QTableWidgetItem(text);
+      cell->setBackground(bg);
+      setItem(row, column, cell);
+      width = -1;
+    } else {
+      if (cell->text() != text) {
+        cell->setText(text);
+        width = -1;
+      }
+      if (cell->background().color() != bg) cell->setBackground(bg);
+    }
+    if (width < 0) width = fm.horizontalAdvance(text);
+  };
   for (int i = 0; i < rows; ++i) {
     const TField& f = table.Fields(i);
     const bool emptyWhenNull = f.DataType() == TFieldType::ftBoolean ||
                                f.DataType() == TFieldType::ftDate ||
                                f.DataType() == TFieldType::ftDateTime;
-    auto* label = new QTableWidgetItem(f.DisplayLabel());
-    auto* value = new QTableWidgetItem(f.IsNull() && emptyWhenNull ? QString() : f.AsString());
     const QColor bg = OptionEditable(FOptions, i) ? editable : readOnly;
-    label->setBackground(bg);
-    value->setBackground(bg);
-    setItem(i, 0, label);
-    setItem(i, 1, value);
+    put(i, 0, f.DisplayLabel(), bg);
+    put(i, 1, f.IsNull() && emptyWhenNull ? QString() : f.AsString(), bg);
   }
   if (current >= 0 && current < rows) setCurrentCell(current, 1);
-  FitGrid(*this);
+  // The columns are fitted again only when what decides their widths changed (the widest
+  // text of each column) and the fit would give them other widths: a value column stretched
+  // to the panel stays as it is for any text that fits.
+  std::array<int, 2> widest{0, 0};
+  for (size_t k = 0; k < FTextWidths.size(); ++k) widest[k % 2] = qMax(widest[k % 2], FTextWidths[k]);
+  if (widest != FFittedWidest) {
+    FFittedWidest = widest;
+    if (FittedWidths(widest) != std::array<int, 2>{columnWidth(0), columnWidth(1)}) FitGrid(*this);
+  }
+}
+
+// The widths FitGrid gives the two columns for these widest texts: each its widest text plus
+// the grid line and a margin (at least 10 for the text), the last widened to fill the panel.
+std::array<int, 2> TRecordPanel::FittedWidths(const std::array<int, 2>& widest) const {
+  const int line = showGrid() ? 1 : 0;
+  const int least = horizontalHeader()->minimumSectionSize();
+  std::array<int, 2> w{qMax(least, qMax(10, widest[0]) + line + 10), qMax(least, qMax(10, widest[1]) + line + 10)};
+  const int available = viewport()->width();
+  if (w[0] + w[1] < available) w[1] = available - w[0];
+  return w;
 }
 
 int TRecordPanel::FittingHeight() const {
@@ -52,6 +92,15 @@ void TRecordPanel::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableWidget::mouseDoubleClickEvent(event);
   const int row = rowAt(event->position().toPoint().y());
   Q_EMIT EditRequested(row >= 0 ? row : currentRow());
+}
+
+void TRecordPanel::changeEvent(QEvent* event) {
+  QTableWidget::changeEvent(event);
+  // Text widths measured in another font no longer hold.
+  if (event->type() == QEvent::FontChange) {
+    std::fill(FTextWidths.begin(), FTextWidths.end(), -1);
+    FFittedWidest = {-1, -1};
+  }
 }
 
 void TRecordPanel::resizeEvent(QResizeEvent* event) {

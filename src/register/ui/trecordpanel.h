@@ -3,6 +3,8 @@
 // (label and value). Rows whose field the default drawing options allow to change are white,
 // the others in the button-face colour. A double click asks for the record editor.
 #include <QTableWidget>
+#include <array>
+#include <vector>
 
 class TDataset;
 
@@ -28,7 +30,13 @@ Q_SIGNALS:
 protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
+  std::array<int, 2> FittedWidths(const std::array<int, 2>& widest) const;
   QString FOptions;
+  // The width of each cell's text (label, value per row) as last shown, and the widest of
+  // each column when the columns were last fitted.
+  std::vector<int> FTextWidths;
+  std::array<int, 2> FFittedWidest{-1, -1};
 };

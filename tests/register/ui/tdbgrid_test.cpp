@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <memory>
 
@@ -45,6 +46,29 @@ TEST_F(DBGridTest, ShowsTheDrawingsAndFollowsTheCursorBothWays) {
   Grid.setCurrentIndex(Grid.model()->index(0, 3));
   EXPECT_EQ(Dm->TableTek.FieldByName(QStringLiteral("tnr")).AsString(), QStringLiteral("101"));
   EXPECT_EQ(Dm->TableWijz.RecordCount(), 2);
+}
+
+// A move is not a header change (that would have the view measure its row header on every
+// step): the two rows are repainted and the indicator follows the cursor.
+TEST_F(DBGridTest, AMoveRepaintsItsTwoRowsWithoutAHeaderChange) {
+  Dm->TableTek.First();
+  QSignalSpy header(Grid.model(), &QAbstractItemModel::headerDataChanged);
+  QSignalSpy rows(Grid.model(), &QAbstractItemModel::dataChanged);
+  Dm->TableTek.Next();
+  EXPECT_EQ(header.count(), 0);
+  ASSERT_EQ(rows.count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const auto from = rows.at(i).at(0).value<QModelIndex>(), to = rows.at(i).at(1).value<QModelIndex>();
+    EXPECT_EQ(from.row(), i);
+    EXPECT_EQ(to.row(), i);
+  }
+  EXPECT_EQ(Grid.model()->headerData(0, Qt::Vertical).toString(), QString());
+  EXPECT_EQ(Grid.model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("\u25B6"));
+  // An edit still marks the row in the header.
+  Dm->TableTek.Edit();
+  EXPECT_EQ(header.count(), 1);
+  EXPECT_EQ(Grid.model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("I"));
+  Dm->TableTek.Cancel();
 }
 
 TEST_F(DBGridTest, EditedCellIsWrittenThroughTheDataSetAndPostedOnMove) {

@@ -32,6 +32,27 @@ TEST_F(RecordPanelTest, ShowsEveryFieldOfTheCurrentDrawing) {
   EXPECT_EQ(panel.item(3, 1)->text(), QStringLiteral("102"));
 }
 
+// Showing another drawing fits the columns again only when the widest text of a column changed.
+TEST_F(RecordPanelTest, ColumnsAreFittedAgainOnlyWhenTheWidestTextChanges) {
+  TRecordPanel panel;
+  panel.resize(300, 400);
+  panel.Showrecord(Dm->TableTek);
+  const int labels = panel.columnWidth(0);
+  QTableWidgetItem* value = panel.item(6, 1);
+  // Marks that a fit would undo.
+  panel.setColumnWidth(0, labels + 17);
+  panel.Showrecord(Dm->TableTek);
+  EXPECT_EQ(panel.columnWidth(0), labels + 17);
+  EXPECT_EQ(panel.item(6, 1), value);  // the cells are kept, not made again
+  // A longer subject widens the value column: the columns are fitted.
+  Dm->TableTek.Edit();
+  Dm->TableTek.FieldByName(QStringLiteral("onderw")).SetAsString(QStringLiteral("Plattegrond eerste verdieping blok A"));
+  panel.Showrecord(Dm->TableTek);
+  EXPECT_EQ(panel.item(6, 1)->text(), QStringLiteral("Plattegrond eerste verdieping blok A"));
+  EXPECT_EQ(panel.columnWidth(0), labels);
+  Dm->TableTek.Cancel();
+}
+
 TEST_F(RecordPanelTest, NothingIsShownWhileUpdatesAreSuspendedOrThePanelIsDisabled) {
   TRecordPanel panel;
   panel.Showrecord(Dm->TableTek);
