@@ -5,6 +5,7 @@
 #include "datamodkadrfd.h"
 #include "programstart.h"
 #include "scriptedinteraction.h"
+#include "tdbgrid.h"
 #include "tformvrixversie.h"
 #include "ttalcomboboxlist.h"
 
@@ -128,6 +129,31 @@ TEST_F(ProjectChooserTest, AProjectAnotherWorkstationAddedFirstIsShownWithTheDat
   EXPECT_EQ(CurrentPrnr(), "4011");
   EXPECT_EQ(Dm->TablePrnr.FieldByName(QStringLiteral("promschr")).AsString(), "Brug (elders)");
   EXPECT_EQ(StoredProjects("4011"), 1);
+}
+
+TEST_F(ProjectChooserTest, SyncGivesTheSelectedProjectsTheOfficeNames) {
+  Dm->MyConnection1.ExecSQL(QStringLiteral("UPDATE projstat SET promschr = ? WHERE prnr = ?"),
+                            {QStringLiteral("Basisschool De Regenboog 2"), QStringLiteral("4001")});
+  Dm->MyConnection1.ExecSQL(QStringLiteral("UPDATE projstat SET promschr = ? WHERE prnr = ?"),
+                            {QStringLiteral("Kantoor (nieuw)"), QStringLiteral("4002")});
+  Dm->MyConnection1.ExecSQL(QStringLiteral("UPDATE projstat SET promschr = ? WHERE prnr = ?"),
+                            {QStringLiteral(""), QStringLiteral("5400")});
+  auto* grid = Child<TDBGrid>(Main, "DBGridPrnr");
+  const int prnr = Dm->TablePrnr.FieldIndex(QStringLiteral("prnr"));
+  for (int row = 0; row < Dm->TablePrnr.RowCount(); ++row)
+    if (Dm->TablePrnr.TextAt(row, prnr) != QStringLiteral("4002")) grid->SetRowSelected(row, true);
+  Ui.Statuses.clear();
+  Main->findChild<QAction*>(QStringLiteral("SyncProjectnaam1"))->trigger();
+  const auto name = [this](const char* nr) {
+    EXPECT_TRUE(Dm->TablePrnr.Locate(QStringLiteral("prnr"), QString::fromLatin1(nr)));
+    return Dm->TablePrnr.FieldByName(QStringLiteral("promschr")).AsString();
+  };
+  EXPECT_EQ(name("4001"), "Basisschool De Regenboog 2");
+  EXPECT_EQ(name("4002"), "Renovatie kantoorpand Stationsplein");  // not selected
+  EXPECT_EQ(name("5400"), "Bedrijfshal Kanaalweg");                // no office name: kept
+  EXPECT_EQ(Ui.Statuses, QStringList({"4001 Nieuwbouw basisschool De Regenboog verwerkt (1/2)"}));
+  EXPECT_TRUE(Chooser->AllItems().contains("4001 Basisschool De Regenboog 2"));
+  EXPECT_TRUE(Ui.Texts("Plain").isEmpty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The project chooser's list: the filter rules of the drop-down and the office's running
 // projects.
 #include "officeprojects.h"
+#include "projectsync.h"
 #include "registertestutil.h"
 #include "scriptedinteraction.h"
 #include "talfilterlist.h"
@@ -119,6 +120,39 @@ TEST_P(OfficeProjects, NoOfficeListIsReportedAsNothingAndLogged) {
   EXPECT_FALSE(ReadOfficeProjects(query).has_value());
   ASSERT_FALSE(ui.Logs.isEmpty());
   EXPECT_TRUE(ui.Logs.constLast().contains("FROM projstat")) << ui.Logs.constLast().toStdString();
+}
+
+TEST_P(OfficeProjects, SyncTakesTheOfficeNamesOfTheChosenProjectsOnly) {
+  if (IsSkipped()) return;
+  const QString insert = "INSERT INTO projstat (prnr, promschr, s) VALUES (?, ?, ?)";
+  Conn->ExecSQL(insert, {"4001", "Woning 50% groter", "A"});
+  Conn->ExecSQL(insert, {"4002", "", "A"});         // an office entry without a name
+  Conn->ExecSQL(insert, {"5400 ", "Look-alike", ""});  // not the same number
+  Conn->ExecSQL(insert, {"7777", "Alleen op kantoor", ""});
+  TScriptedInteraction ui;
+  TDataset query(Conn.get(), "QueryTemp");
+  const int updated = SyncProjectNames(*Conn, query,
+                                       {{"4001", "Woning %s %d"}, {"4002", "School"}, {"5400", "Kantoor"},
+                                        {"7777", "Weg"}});
+  EXPECT_EQ(updated, 1);
+  EXPECT_EQ(RawColumn(*Conn, "SELECT promschr FROM tekprnr ORDER BY prnr"),
+            QStringList({"Woning 50% groter", "School", "Kantoor"}));
+  // Register texts are joined into the status, never used as its format.
+  EXPECT_EQ(ui.Statuses, QStringList({"4001 Woning %s %d verwerkt (1/4)"}));
+  // A project the register no longer holds cannot take the name.
+  EXPECT_EQ(ui.Texts("Plain"), QStringList({"Projectmatch (7777 Weg) niet gevonden!"}));
+  EXPECT_FALSE(query.Active());
+  EXPECT_FALSE(Conn->InTransaction());
+}
+
+TEST_P(OfficeProjects, SyncWithoutAnOfficeListChangesNothing) {
+  if (IsSkipped()) return;
+  Conn->ExecSQL("DROP TABLE projstat");
+  TScriptedInteraction ui;
+  TDataset query(Conn.get(), "QueryTemp");
+  EXPECT_EQ(SyncProjectNames(*Conn, query, {{"4001", "Woning"}}), -1);
+  EXPECT_EQ(RawColumn(*Conn, "SELECT promschr FROM tekprnr ORDER BY prnr"), QStringList({"Woning", "School", "Kantoor"}));
+  EXPECT_TRUE(ui.Shown.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OfficeProjects, ::testing::Values(TBackendKind::SQLite, TBackendKind::MariaDB),

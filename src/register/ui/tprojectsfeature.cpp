@@ -3,6 +3,7 @@
 #include "datamodkadrfd.h"
 #include "guardedcall.h"
 #include "officeprojects.h"
+#include "projectsync.h"
 #include "talerrors.h"
 #include "taltext.h"
 #include "tdbgrid.h"
@@ -14,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSet>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -22,6 +25,12 @@ namespace {
 
 const QString PrnrField = QStringLiteral("prnr");
 const QString NameField = QStringLiteral("promschr");
+
+QString KeyText(const QVariantList& key) {
+  QStringList parts;
+  for (const QVariant& v : key) parts.append(v.toString());
+  return parts.join(QChar(0x1f));
+}
 
 }  // namespace
 
@@ -47,10 +56,25 @@ TProjectsFeature::TProjectsFeature(TMainWindowHost& host) : FHost(host) {
   // Entering the chooser shows the register's projects beside it.
   FChooser->OnEnter = [this] { ShowProjectsPage(); };
 
+  // The projects grid's own pop-up menu.
+  if (TDBGrid* grid = FHost.Grid(TRulesGrid::Projects)) {
+    auto* menu = new QMenu(FHost.HostWindow());
+    menu->setObjectName(QStringLiteral("PopupMenuPrnr"));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
+                     [grid, menu](const QPoint& pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
+  }
+  const auto sync = [this] { GuardedCall([this] { SyncProjectnamen(); }); };
   const QList<QAction*> actions = FHost.AddActions(
       {{QStringLiteral("ActionProjectAdd"), QStringLiteral("Project toevoegen"),
         QStringLiteral("Project toevoegen|Kies een project uit de projectenlijst van het kantoor"), {}, {},
-        [this] { ActionProjectAddExecute(); }}},
+        [this] { ActionProjectAddExecute(); }},
+       {QStringLiteral("ActionSyncProjectnamen"), QStringLiteral("Sync Projectnamen"),
+        QStringLiteral("Projectnamen van de gekozen projecten uit de projectenlijst van het kantoor halen"), {},
+        {QStringLiteral("MenuOnderhoud")}, sync},
+       {QStringLiteral("SyncProjectnaam1"), QStringLiteral("Sync Projectnaam"),
+        QStringLiteral("Projectnamen van de gekozen projecten uit de projectenlijst van het kantoor halen"), {},
+        {QStringLiteral("PopupMenuPrnr")}, sync}},
       Context());
   FButtonAdd->setDefaultAction(actions.constFirst());
   FButtonAdd->setText(QStringLiteral("+"));
@@ -114,6 +138,33 @@ void TProjectsFeature::ActionProjectAddExecute() {
   FChooser->SetTextQuietly(QString());
   FChooser->setFocus();
   FChooser->Change();
+}
+
+void TProjectsFeature::SyncProjectnamen() {
+  TDataModKADRFD& dm = FHost.Register();
+  TDataset& t = dm.TablePrnr;
+  if (!t.Active()) return;
+  t.CheckBrowseMode();
+  // The chosen projects in the grid's order, read from the buffer without moving the table;
+  // without a multi-selection, the current project.
+  QSet<QString> chosen;
+  if (TDBGrid* grid = FHost.Grid(TRulesGrid::Projects))
+    for (const TBookmark& bm : grid->SelectedRows()) chosen.insert(KeyText(bm.Key));
+  const int prnr = t.FieldIndex(PrnrField);
+  const int name = t.FieldIndex(NameField);
+  QList<TProjectName> projects;
+  if (chosen.isEmpty()) {
+    if (t.CurrentRow() >= 0) projects.append({t.TextAt(t.CurrentRow(), prnr), t.TextAt(t.CurrentRow(), name)});
+  } else {
+    for (int row = 0; row < t.RowCount(); ++row)
+      if (chosen.contains(KeyText(t.BookmarkAt(row).Key))) projects.append({t.TextAt(row, prnr), t.TextAt(row, name)});
+  }
+  if (projects.isEmpty()) return;
+  const int updated = SyncProjectNames(dm.MyConnection1, dm.QueryTemp, projects);
+  if (updated > 0) {
+    t.Refresh();
+    PrnrRefill();
+  }
 }
 
 void TProjectsFeature::ChooserComplete() {

@@ -31,6 +31,9 @@ public:
   void ProjectsMore();
   // "Project toevoegen": the office list drops down from an empty chooser.
   void ActionProjectAddExecute();
+  // "Sync Projectnamen": the selected projects (else the current one) take their names from
+  // the office's project list.
+  void SyncProjectnamen();
 
 private:
   void ChooserComplete();
