@@ -3,6 +3,7 @@
 #include "appfeatures.h"
 
 #include "tarchivefolderfeature.h"
+#include "tauthorsfeature.h"
 #include "texpertfeature.h"
 #include "tfiltersearchfeature.h"
 #include "tformvrixversie.h"
@@ -19,4 +20,5 @@ void InstallFeatures(TFormVrixVersie& window) {
   window.AddFeature(std::make_unique<TFilterSearchFeature>(window));
   window.AddFeature(std::make_unique<TRegisterFeature>(window, window.RevisionFiles()));
   window.AddFeature(std::make_unique<TArchiveFolderFeature>(window));
+  window.AddFeature(std::make_unique<TAuthorsFeature>(window));
 }

@@ -1,0 +1,135 @@
+// "Maak Auteur" on the real main window with the demo drive: a typed author, the office list,
+// Cancel in either window and a too short code.
+#include "apptestenv.h"
+#include "datamodkadrfd.h"
+#include "programstart.h"
+#include "scriptedinteraction.h"
+#include "tformkadrauteur.h"
+#include "tformvrixversie.h"
+#include "ttalcomboboxlist.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+const QString Project = QStringLiteral("4001 Basisschool De Regenboog");
+
+class AuthorsFeatureTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Start = std::make_unique<TStartSequence>(TestCommandLine(), &Ui);
+    Start->Start();
+    Main = Start->MainWindow();
+    ASSERT_NE(Main, nullptr);
+    Main->SetCloseWait(0);
+    Dm = Start->DataModule();
+    ASSERT_TRUE(Dm->TablePrnr.Locate(QStringLiteral("prnr"), QStringLiteral("4001")));
+    Fase = Dm->TableTek.FieldByName(QStringLiteral("fase")).AsString();
+    Ui.Shown.clear();
+    Ui.Statuses.clear();
+  }
+  void TearDown() override {
+    FTimers.reset();
+    Start.reset();
+  }
+
+  // Answers the next "Nieuwe Auteur" window with `text`, or Cancel when empty optional.
+  void AnswerNewAuthor(std::optional<QString> text) {
+    QTimer::singleShot(0, FTimers.get(), [this, text] {
+      auto* form = dynamic_cast<TFormKadrAuteur*>(Main->findChild<QDialog*>(QStringLiteral("FormKadrAuteur")));
+      ASSERT_NE(form, nullptr);
+      Caption = form->windowTitle();
+      Offered = form->Box()->AllItems();
+      if (!text) {
+        form->reject();
+        return;
+      }
+      form->Box()->SetTextQuietly(*text);
+      form->accept();
+    });
+  }
+  void Run() {
+    Main->findChild<QAction*>(QStringLiteral("ActionCreateAuthor"))->trigger();
+    QApplication::processEvents();
+  }
+  bool AuthorDir(const char* tree, const QString& aut) {
+    return QFileInfo(Env.Drive.Path(QString::fromLatin1(tree) + u'/' + Project + QStringLiteral("/tekeningen/") + aut))
+        .isDir();
+  }
+  int DashRows(const QString& aut) {
+    TDataset q(&Dm->MyConnection1, QStringLiteral("count"));
+    q.SetSQL(QStringLiteral("SELECT fase FROM teknrs WHERE prnr = :prnr AND aut = :aut AND tnr = :tnr"));
+    q.SetParam(QStringLiteral("prnr"), QStringLiteral("4001"));
+    q.SetParam(QStringLiteral("aut"), aut);
+    q.SetParam(QStringLiteral("tnr"), QStringLiteral("-"));
+    q.Open();
+    return q.RecordCount();
+  }
+
+  std::unique_ptr<QObject> FTimers = std::make_unique<QObject>();
+  TAppEnvironment Env{true};
+  TScriptedInteraction Ui;
+  std::unique_ptr<TStartSequence> Start;
+  TFormVrixVersie* Main = nullptr;
+  TDataModKADRFD* Dm = nullptr;
+  QString Fase, Caption;
+  QStringList Offered;
+};
+
+TEST_F(AuthorsFeatureTest, ATypedAuthorGetsItsFoldersInBothTreesAndAppearsInTheAuthorBox) {
+  AnswerNewAuthor(QStringLiteral("BFYS Bouwfysica"));
+  Run();
+  EXPECT_EQ(Caption, "Nieuwe Auteur");
+  EXPECT_EQ(Offered.size(), 5);
+  EXPECT_TRUE(AuthorDir("publ", "BFYS"));
+  EXPECT_TRUE(AuthorDir("historie", "BFYS"));
+  EXPECT_EQ(DashRows("BFYS"), 1);
+  EXPECT_TRUE(Ui.Statuses.contains("4001,BFYS," + Fase + ",-,BOUWFYSICA")) << Ui.Statuses.join('|').toStdString();
+  auto* box = Child<QComboBox>(Main, "CmbBoxAut");
+  EXPECT_GE(box->findText("BFYS"), 0);
+  EXPECT_TRUE(Ui.Texts("Plain").isEmpty()) << Ui.Texts().join('|').toStdString();
+}
+
+TEST_F(AuthorsFeatureTest, CancelInEitherWindowCreatesNothing) {
+  AnswerNewAuthor(std::nullopt);
+  Run();
+  EXPECT_TRUE(Ui.CheckListItems.isEmpty());
+  // An empty box offers the office list, with the authors whose folders exist checked.
+  AnswerNewAuthor(QString());
+  Ui.AnswerCheckList(std::nullopt);
+  Run();
+  ASSERT_EQ(Ui.CheckListItems.size(), 1);
+  EXPECT_EQ(Ui.CheckListItems.constFirst().size(), 5);
+  for (const char* aut : {"BFYS", "LAND"}) {
+    EXPECT_FALSE(AuthorDir("publ", aut)) << aut;
+    EXPECT_FALSE(AuthorDir("historie", aut)) << aut;
+    EXPECT_EQ(DashRows(aut), 0) << aut;
+  }
+  EXPECT_TRUE(Ui.AllAnswersUsed());
+}
+
+TEST_F(AuthorsFeatureTest, TheCheckedAuthorsOfTheListAreCreated) {
+  AnswerNewAuthor(QString());
+  // ARCH CONS INST BFYS LAND: LAND is checked as well.
+  Ui.AnswerCheckList(QVector<bool>{false, false, false, false, true});
+  Run();
+  EXPECT_TRUE(AuthorDir("publ", "LAND"));
+  EXPECT_TRUE(AuthorDir("historie", "LAND"));
+  EXPECT_EQ(DashRows("LAND"), 1);
+  EXPECT_EQ(DashRows("BFYS"), 0);
+}
+
+TEST_F(AuthorsFeatureTest, ACodeShorterThanFourIsRefused) {
+  AnswerNewAuthor(QStringLiteral("ABC Adviseur"));
+  Run();
+  EXPECT_EQ(Ui.Texts("Plain"), QStringList({"ABC Adviseur: lengte ID<4 (ABC)"}));
+  EXPECT_FALSE(AuthorDir("publ", "ABC"));
+  EXPECT_EQ(DashRows("ABC"), 0);
+}
+
+}  // namespace
