@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTimer>
 
 namespace {
@@ -60,6 +61,17 @@ protected:
   bool AuthorDir(const char* tree, const QString& aut) {
     return QFileInfo(Env.Drive.Path(QString::fromLatin1(tree) + u'/' + Project + QStringLiteral("/tekeningen/") + aut))
         .isDir();
+  }
+  QStringList Revisions(const QString& aut, const QString& tnr) {
+    TDataset q(&Dm->MyConnection1, QStringLiteral("letters"));
+    q.SetSQL(QStringLiteral("SELECT wijz FROM tekwijz WHERE prnr = :prnr AND aut = :aut AND tnr = :tnr ORDER BY wijz"));
+    q.SetParam(QStringLiteral("prnr"), QStringLiteral("4001"));
+    q.SetParam(QStringLiteral("aut"), aut);
+    q.SetParam(QStringLiteral("tnr"), tnr);
+    q.Open();
+    QStringList out;
+    for (int row = 0; row < q.RowCount(); ++row) out.append(q.TextAt(row, 0));
+    return out;
   }
   int DashRows(const QString& aut) {
     TDataset q(&Dm->MyConnection1, QStringLiteral("count"));
@@ -130,6 +142,48 @@ TEST_F(AuthorsFeatureTest, ACodeShorterThanFourIsRefused) {
   EXPECT_EQ(Ui.Texts("Plain"), QStringList({"ABC Adviseur: lengte ID<4 (ABC)"}));
   EXPECT_FALSE(AuthorDir("publ", "ABC"));
   EXPECT_EQ(DashRows("ABC"), 0);
+}
+
+TEST_F(AuthorsFeatureTest, WijzigTnrRenumbersTheDrawingWithItsRevisionsAndPublicationFile) {
+  auto* sub = Child<QMenu>(Main, "PopupMenuTekWijzig");
+  ASSERT_NE(sub, nullptr);
+  QStringList captions;
+  for (QAction* a : sub->actions()) captions.append(a->text());
+  EXPECT_EQ(captions, QStringList({"Wijzig Auteur", "Wijzig Tnr"}));
+  TDataset& tek = Dm->TableTek;
+  ASSERT_TRUE(tek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("ARCH"), QStringLiteral("101")}));
+  EXPECT_EQ(Revisions("ARCH", "101"), QStringList({"A", "B"}));
+  const QString publ = Env.Drive.Path(QStringLiteral("publ/") + Project + QStringLiteral("/tekeningen/ARCH/"));
+  ASSERT_TRUE(QFileInfo::exists(publ + QStringLiteral("101.pdf")));
+  // Cancel first: nothing changes.
+  Ui.AnswerInput(std::nullopt);
+  Main->findChild<QAction*>(QStringLiteral("ActionWijzigTnr"))->trigger();
+  EXPECT_EQ(tek.FieldByName(QStringLiteral("tnr")).AsString(), "101");
+  Ui.AnswerInput(QStringLiteral("193"));
+  Main->findChild<QAction*>(QStringLiteral("ActionWijzigTnr"))->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(tek.FieldByName(QStringLiteral("tnr")).AsString(), "193");
+  EXPECT_EQ(tek.FieldByName(QStringLiteral("aut")).AsString(), "ARCH");
+  EXPECT_EQ(Revisions("ARCH", "101"), QStringList());
+  EXPECT_EQ(Revisions("ARCH", "193"), QStringList({"A", "B"}));
+  EXPECT_FALSE(QFileInfo::exists(publ + QStringLiteral("101.pdf")));
+  EXPECT_TRUE(QFileInfo::exists(publ + QStringLiteral("193.pdf")));
+  EXPECT_FALSE(tek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("ARCH"), QStringLiteral("101")}));
+  EXPECT_TRUE(Ui.Texts("Plain").isEmpty()) << Ui.Texts().join('|').toStdString();
+}
+
+TEST_F(AuthorsFeatureTest, WijzigAuteurMovesTheDrawingAndListsTheFilesLeftBehind) {
+  TDataset& tek = Dm->TableTek;
+  ASSERT_TRUE(tek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("ARCH"), QStringLiteral("102")}));
+    Ui.AnswerInput(QStringLiteral("BFYS"));
+  Main->findChild<QAction*>(QStringLiteral("ActionChangeAut"))->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(tek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("BFYS"), QStringLiteral("102")}));
+  EXPECT_EQ(Revisions("BFYS", "102"), QStringList({"A"}));
+  EXPECT_EQ(Revisions("ARCH", "102"), QStringList());
+  const QStringList plain = Ui.Texts("Plain");
+  ASSERT_EQ(plain.size(), 1) << Ui.Texts().join('|').toStdString();
+  EXPECT_TRUE(plain.constFirst().contains("102.pdf"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tauthorsfeature.h"
 
 #include "authors.h"
+#include "keychange.h"
+#include "tdbgrid.h"
 #include "archivedirs.h"
 #include "datamodkadrfd.h"
 #include "guardedcall.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalBlocker>
 
 namespace {
@@ -56,9 +59,23 @@ TAuthorsFeature::TAuthorsFeature(TMainWindowHost& host) : FHost(host) {
     FCmbBoxAut->installEventFilter(FFilter);
     if (FCmbBoxAut->lineEdit()) FCmbBoxAut->lineEdit()->installEventFilter(FFilter);
   }
+  // The drawing pop-up's sub-menu "wijzig" holds the key changes.
+  if (auto* popup = FHost.HostWindow()->findChild<QMenu*>(QStringLiteral("PopupMenuTek"))) {
+    QMenu* sub = popup->findChild<QMenu*>(QStringLiteral("PopupMenuTekWijzig"));
+    if (!sub) {
+      sub = popup->addMenu(QStringLiteral("wijzig"));
+      sub->setObjectName(QStringLiteral("PopupMenuTekWijzig"));
+    }
+  }
   FHost.AddActions({{QStringLiteral("ActionCreateAuthor"), QStringLiteral("Maak Auteur"),
                      QStringLiteral("Maak een nieuwe auteur met zijn archiefmappen"), {},
-                     {QStringLiteral("MenuOnderhoud")}, [this] { ActionCreateAuthorExecute(); }}},
+                     {QStringLiteral("MenuOnderhoud")}, [this] { ActionCreateAuthorExecute(); }},
+                    {QStringLiteral("ActionChangeAut"), QStringLiteral("Wijzig Auteur"),
+                     QStringLiteral("De auteur van de gekozen tekeningen en hun revisies wijzigen"), {},
+                     {QStringLiteral("PopupMenuTekWijzig")}, [this] { GuardedCall([this] { ActionChangeAutExecute(); }); }},
+                    {QStringLiteral("ActionWijzigTnr"), QStringLiteral("Wijzig Tnr"),
+                     QStringLiteral("Het nummer van de tekening, haar revisies en publicatiebestanden wijzigen"), {},
+                     {QStringLiteral("PopupMenuTekWijzig")}, [this] { GuardedCall([this] { ActionWijzigTnrExecute(); }); }}},
                    Context());
 }
 
@@ -128,4 +145,67 @@ void TAuthorsFeature::ActionCreateAuthorExecute() {
       if (chosen->at(i)) CreateAuthor(dm.TableTek, prnr, lines.at(i), fase);
   });
   RefillAuthorBox();
+}
+
+namespace {
+
+TDrawingKey KeyAt(TDataset& tek, int row) {
+  const auto text = [&](const char* field) { return tek.TextAt(row, tek.FieldIndex(QString::fromLatin1(field))); };
+  return {text("prnr"), text("aut"), text("fase"), text("tnr")};
+}
+
+// Puts the drawing table back on the drawing with `key` after the register changed under it.
+void ShowDrawing(TDataset& tek, const TDrawingKey& key) {
+  tek.Refresh();
+  tek.Locate(QStringLiteral("aut;fase;tnr"), {key.Aut, key.Fase, key.Tnr});
+}
+
+}  // namespace
+
+void TAuthorsFeature::ActionWijzigTnrExecute() {
+  TDataset& tek = FHost.Register().TableTek;
+  if (!tek.Active() || tek.CurrentRow() < 0) return;
+  tek.CheckBrowseMode();
+  const TDrawingKey key = KeyAt(tek, tek.CurrentRow());
+  TUserInteraction* ui = UserInteraction();
+  const std::optional<QString> answer =
+      ui ? ui->InputBox(QStringLiteral("Bladnummer wijzigen"), QStringLiteral("tnr"), key.Tnr) : std::nullopt;
+  if (!answer) return;  // Cancel changes nothing
+  const TKeyChangeResult result = ChangeDrawingNumber(FHost.Register().MyConnection1, key, *answer);
+  if (!result.Changed) return;
+  ShowDrawing(tek, {key.Prnr, key.Aut, key.Fase, answer->trimmed()});
+  FHost.ShowFoundFiles(result.Renamed, TFoundFilesSource::Publication);
+}
+
+void TAuthorsFeature::ActionChangeAutExecute() {
+  TDataset& tek = FHost.Register().TableTek;
+  if (!tek.Active() || tek.CurrentRow() < 0) return;
+  tek.CheckBrowseMode();
+  const TDrawingKey current = KeyAt(tek, tek.CurrentRow());
+  TUserInteraction* ui = UserInteraction();
+  const std::optional<QString> answer =
+      ui ? ui->InputBox(QStringLiteral("Auteur wijzigen"), QStringLiteral("Auteur"), current.Aut) : std::nullopt;
+  if (!answer || answer->trimmed().isEmpty()) return;  // Cancel or no author changes nothing
+  // The selected drawings that are still there (else the current one), read from the buffer.
+  QList<TDrawingKey> keys;
+  const QList<TBookmark> selected = FHost.Grid(TRulesGrid::Drawings)->SelectedRows();
+  for (int row = 0; row < tek.RowCount(); ++row) {
+    const QVariantList rowKey = tek.BookmarkAt(row).Key;
+    for (const TBookmark& bm : selected)
+      if (bm.Key == rowKey) keys.append(KeyAt(tek, row));
+  }
+  if (selected.isEmpty()) keys.append(current);
+  QStringList leftBehind;
+  bool changed = false;
+  for (const TDrawingKey& key : keys) {
+    const TKeyChangeResult result = ChangeDrawingAuthor(FHost.Register().MyConnection1, key, *answer);
+    changed = changed || result.Changed;
+    leftBehind += result.LeftBehind;
+  }
+  if (!changed) return;
+  FHost.Grid(TRulesGrid::Drawings)->ClearSelectedRows();
+  ShowDrawing(tek, {current.Prnr, answer->trimmed(), current.Fase, current.Tnr});
+  if (!leftBehind.isEmpty())
+    ShowPlainMessage(QStringLiteral("Deze bestanden blijven in de map van de vorige auteur:\r\n") +
+                     leftBehind.join(QStringLiteral("\r\n")));
 }

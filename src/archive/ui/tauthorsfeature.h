@@ -3,7 +3,8 @@
 // author folders when it is entered, and "Maak Auteur" (also a double click on the box)
 // creates new authors of the current project with their archive folders: one typed in the
 // window "Nieuwe Auteur", or those checked in the office's author list ("authors.txt" beside
-// the program).
+// the program). The drawing pop-up's sub-menu "wijzig" changes the number or the author of
+// drawings together with their revisions ("Wijzig Tnr", "Wijzig Auteur").
 #include "tmainwindowhost.h"
 
 #include <QPointer>
@@ -21,6 +22,10 @@ public:
   // Rebuilds the author box from the register and the publication tree.
   void RefillAuthorBox();
   TFormKadrAuteur* FormKadrAuteur();
+  // "Wijzig Tnr": the current drawing gets another number.
+  void ActionWijzigTnrExecute();
+  // "Wijzig Auteur": the selected drawings (else the current one) get another author.
+  void ActionChangeAutExecute();
 
 private:
   TMainWindowHost& FHost;
