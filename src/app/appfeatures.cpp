@@ -3,6 +3,7 @@
 #include "appfeatures.h"
 
 #include "tarchivefolderfeature.h"
+#include "tarchivelocationsfeature.h"
 #include "tauthorsfeature.h"
 #include "texpertfeature.h"
 #include "tfiltersearchfeature.h"
@@ -21,4 +22,5 @@ void InstallFeatures(TFormVrixVersie& window) {
   window.AddFeature(std::make_unique<TRegisterFeature>(window, window.RevisionFiles()));
   window.AddFeature(std::make_unique<TArchiveFolderFeature>(window));
   window.AddFeature(std::make_unique<TAuthorsFeature>(window));
+  window.AddFeature(std::make_unique<TArchiveLocationsFeature>(window));
 }

@@ -4,6 +4,8 @@
 #include "datamodkadrfd.h"
 #include "programstart.h"
 #include "scriptedinteraction.h"
+#include "shellservices.h"
+#include "tdbgrid.h"
 #include "tformkadrauteur.h"
 #include "tformvrixversie.h"
 #include "ttalcomboboxlist.h"
@@ -14,6 +16,11 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -184,6 +191,85 @@ TEST_F(AuthorsFeatureTest, WijzigAuteurMovesTheDrawingAndListsTheFilesLeftBehind
   const QStringList plain = Ui.Texts("Plain");
   ASSERT_EQ(plain.size(), 1) << Ui.Texts().join('|').toStdString();
   EXPECT_TRUE(plain.constFirst().contains("102.pdf"));
+}
+
+// Records the folders and documents the shell was asked to open.
+class TRecordingShell : public TShellServices {
+public:
+  QStringList Opened;
+  QString OpenCommand(const QString&) override { return QString(); }
+  bool OpenDocument(const QString& file) override {
+    Opened.append(QDir::cleanPath(file));
+    return true;
+  }
+  bool OpenFolder(const QString& folder) override {
+    Opened.append(QDir::cleanPath(folder));
+    return true;
+  }
+  int RunHidden(const QString&, const QStringList&, const QString&) override { return ShellOk; }
+  QString ProgramsMenuDir() override { return QString(); }
+  QString LoggedOnUserName() override { return QString(); }
+};
+
+class LocationsTest : public AuthorsFeatureTest {
+protected:
+  void SetUp() override {
+    FPrevious = SetShellServices(&Shell);
+    AuthorsFeatureTest::SetUp();
+  }
+  void TearDown() override {
+    AuthorsFeatureTest::TearDown();
+    SetShellServices(FPrevious);
+  }
+  QString Locatie() { return Dm->TableLoc.FieldByName(QStringLiteral("locatie")).AsString(); }
+  void SetLocatie(const QString& value) {
+    Dm->TableLoc.Edit();
+    Dm->TableLoc.FieldByName(QStringLiteral("locatie")).SetAsString(value);
+    Dm->TableLoc.Post();
+  }
+  void DoubleClickLocation() {
+    auto* grid = Child<TDBGrid>(Main, "DBGridLoc");
+    emit grid->doubleClicked(grid->currentIndex());
+  }
+  void ClickPanel() {
+    auto* panel = Child<QLabel>(Main, "PanelLoc");
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), panel->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &release);
+  }
+  TRecordingShell Shell;
+
+private:
+  TShellServices* FPrevious = nullptr;
+};
+
+TEST_F(LocationsTest, ADoubleClickOpensAnExistingFolderAndRefusesOtherText) {
+  ASSERT_TRUE(Dm->TableLoc.Active());
+  ASSERT_GE(Dm->TableLoc.CurrentRow(), 0);
+  DoubleClickLocation();
+  EXPECT_EQ(Shell.Opened, QStringList({QDir::cleanPath(Env.Drive.Path(QStringLiteral("publ/") + Project +
+                                                                      QStringLiteral("/tekeningen")))}));
+  SetLocatie(QStringLiteral("-n calc.exe"));
+  DoubleClickLocation();
+  EXPECT_EQ(Shell.Opened.size(), 1);
+  EXPECT_EQ(Ui.Texts("Plain"), QStringList({"Locatie kan niet geopend worden: -n calc.exe"}));
+}
+
+TEST_F(LocationsTest, APickedFolderIsStoredInTheDriveFormAndOneOutsideOnlyAfterAQuestion) {
+  const QString folder = Env.Drive.MakeDir(QStringLiteral("publ/") + Project + QStringLiteral("/bestek"));
+  Ui.AnswerFolder(folder);
+  ClickPanel();
+  EXPECT_EQ(Locatie(), "K:\\publ\\" + Project + "\\bestek\\");
+  EXPECT_EQ(Child<QLabel>(Main, "PanelLoc")->text(), Locatie());
+  QTemporaryDir outside;
+  Ui.AnswerFolder(outside.path());
+  Ui.Answer(TAnswer::No);
+  ClickPanel();
+  EXPECT_EQ(Locatie(), "K:\\publ\\" + Project + "\\bestek\\");
+  Ui.AnswerFolder(std::nullopt);  // Cancel
+  ClickPanel();
+  EXPECT_EQ(Locatie(), "K:\\publ\\" + Project + "\\bestek\\");
+  EXPECT_TRUE(Ui.AllAnswersUsed());
 }
 
 }  // namespace
