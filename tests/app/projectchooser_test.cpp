@@ -91,6 +91,9 @@ TEST_F(ProjectChooserTest, TypingAFullNumberCompletesAndMakesItCurrent) {
   EXPECT_EQ(Chooser->currentText(), "5400 Bedrijfshal Kanaalweg");
   // The completed part after the typed text is selected, so typing on replaces it.
   EXPECT_EQ(Chooser->lineEdit()->selectedText(), " Bedrijfshal Kanaalweg");
+  // The list closes on completion.
+  QApplication::processEvents();
+  EXPECT_FALSE(Chooser->completer()->popup()->isVisible());
 }
 
 TEST_F(ProjectChooserTest, AnOfficeProjectNotInTheRegisterIsAddedOnce) {

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QStringListModel>
 #include <QStyle>
+#include <QTimer>
 #include <cmath>
 
 TTalComboboxList::TTalComboboxList(QWidget* parent) : QComboBox(parent) {
@@ -78,7 +79,10 @@ void TTalComboboxList::Change() {
   const TTalChange change = FList.Change(typed);
   ShowVisible();
   if (change.Completed) {
+    // The edit line shows its completer again after this edit: the list closes once that is
+    // done as well.
     FCompleter->popup()->hide();
+    QTimer::singleShot(0, this, [this] { FCompleter->popup()->hide(); });
     hidePopup();
     {
       const QSignalBlocker block(this);
