@@ -66,6 +66,23 @@ TEST_F(ProjectChooserTest, OffersTheOfficeProjectsWhoseStateIsEmptyAfterStart) {
   EXPECT_TRUE(Ui.Statuses.contains("Kies uit alle VRIXprojecten (3)")) << Ui.Statuses.join('|').toStdString();
 }
 
+TEST_F(ProjectChooserTest, WithoutAnOfficeListTheChooserKeepsTheRegistersProjects) {
+  Dm->MyConnection1.ExecSQL(QStringLiteral("INSERT INTO tekprnr (prnr, promschr) VALUES (?, ?)"),
+                            {QStringLiteral("6000"), QStringLiteral("Alleen in het register")});
+  for (const bool dropped : {false, true}) {
+    if (dropped) Dm->MyConnection1.ExecSQL(QStringLiteral("DROP TABLE projstat"));
+    else Dm->MyConnection1.ExecSQL(QStringLiteral("DELETE FROM projstat"));
+    Ui.Statuses.clear();
+    Dm->TablePrnr.Close();
+    Dm->TablePrnr.Open();
+    EXPECT_EQ(Chooser->AllItems(), QStringList({"4001 Nieuwbouw basisschool De Regenboog",
+                                                "4002 Renovatie kantoorpand Stationsplein",
+                                                "5400 Bedrijfshal Kanaalweg", "6000 Alleen in het register"}))
+        << dropped;
+    EXPECT_FALSE(Ui.Statuses.join('|').contains("Kies uit alle VRIXprojecten")) << dropped;
+  }
+}
+
 TEST_F(ProjectChooserTest, TypingNarrowsTheListAndTheKeyboardPicksAProject) {
   ASSERT_TRUE(Dm->TablePrnr.Locate(QStringLiteral("prnr"), QStringLiteral("5400")));
   Type("400");
