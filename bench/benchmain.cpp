@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   RegisterFileWalkBenchmarks(options);
   RegisterImportListBenchmarks(options);
   RegisterLocateBenchmarks(options);
+  RegisterProjectsBenchmarks(options);
 
   TTableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -16,6 +16,7 @@ void RegisterSearchBenchmarks(const TBenchOptions& options);
 void RegisterFileWalkBenchmarks(const TBenchOptions& options);
 void RegisterImportListBenchmarks(const TBenchOptions& options);
 void RegisterLocateBenchmarks(const TBenchOptions& options);
+void RegisterProjectsBenchmarks(const TBenchOptions& options);
 
 // Registers the pair; `unit` is the time unit of the console output.
 void RegisterPair(const QString& operation, const QString& backend,

@@ -9,6 +9,7 @@
 #include "userinteraction.h"
 
 #include <QHash>
+#include <QSqlQuery>
 
 int SyncProjectNames(TDbConnection& connection, TDataset& query, const QList<TProjectName>& projects) {
   const QString sql = QStringLiteral("Select prnr, promschr from projstat as projlijst");
@@ -42,15 +43,19 @@ int SyncProjectNames(TDbConnection& connection, TDataset& query, const QList<TPr
     if (found->trimmed().isEmpty()) continue;
     // The texts of the register are joined, never used as a format.
     const QString text = project.Prnr + u' ' + project.Name;
-    QVariantList binds{dialect.ToDb(TFieldType::ftString, *found)};
+    QVariantList binds{*found};
     const QString where = dialect.ExactEqual(dialect.QuoteIdent(QStringLiteral("prnr")), TFieldType::ftString,
                                              project.Prnr, binds);
     int rows = 0;
     try {
-      rows = connection.ExecSQL(QStringLiteral("UPDATE ") + dialect.QuoteIdent(QStringLiteral("tekprnr")) +
-                                    QStringLiteral(" SET ") + dialect.QuoteIdent(QStringLiteral("promschr")) +
-                                    QStringLiteral(" = ? WHERE ") + where,
-                                binds);
+      // The statement text is the same for every project: it is prepared once.
+      QSqlQuery& update = connection.Prepared(QStringLiteral("UPDATE ") + dialect.QuoteIdent(QStringLiteral("tekprnr")) +
+                                              QStringLiteral(" SET ") + dialect.QuoteIdent(QStringLiteral("promschr")) +
+                                              QStringLiteral(" = ? WHERE ") + where);
+      for (int b = 0; b < binds.size(); ++b) update.bindValue(b, dialect.ToDb(TFieldType::ftString, binds.at(b)));
+      connection.Exec(update);
+      rows = update.numRowsAffected();
+      update.finish();
     } catch (const EConnectionLost&) {
       throw;
     } catch (const EDatabaseError& e) {
