@@ -92,6 +92,9 @@ TEST_P(KeyChangeTest, ConflictsAndEmptyAnswersChangeNothing) {
        "Tekening BK 101 bestaat ook in fase 05"},
       {"file exists", [this] { Drive.MakeFile(Publ + "105.dwg"); }, "105",
        "bestand kan niet hernoemt worden omdat "},
+      // On the Windows share 106.pdf and 106.PDF are one name.
+      {"two files one name", [this] { Drive.MakeFile(Publ + "101.PDF"); }, "106",
+       "bestand kan niet hernoemt worden omdat "},
   };
   for (const Case& c : cases) {
     Ui.Shown.clear();
@@ -115,6 +118,7 @@ TEST_P(KeyChangeTest, ConflictsAndEmptyAnswersChangeNothing) {
     Exec("DELETE FROM teknrs WHERE fase = ?", {"05"});
     Exec("DELETE FROM tekwijz WHERE tnr = ?", {"103"});
     QFile::remove(Drive.Path(Publ + "105.dwg"));
+    QFile::remove(Drive.Path(Publ + "101.PDF"));
     ExpectUnchanged(c.What);
   }
 }
