@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
   RegisterLocateBenchmarks(options);
   RegisterVersionBenchmarks(options);
   RegisterWindowBenchmarks(options);
+  RegisterProjectsBenchmarks(options);
 
   TTableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

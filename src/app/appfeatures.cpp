@@ -3,6 +3,8 @@
 #include "appfeatures.h"
 
 #include "tarchivefolderfeature.h"
+#include "tarchivelocationsfeature.h"
+#include "tauthorsfeature.h"
 #include "texpertfeature.h"
 #include "tfiltersearchfeature.h"
 #include "timportfeature.h"
@@ -22,4 +24,6 @@ void InstallFeatures(TFormVrixVersie& window) {
   window.AddFeature(std::make_unique<TFilterSearchFeature>(window, *window.Feature<TProjectsFeature>()));
   window.AddFeature(std::make_unique<TArchiveFolderFeature>(window));
   window.AddFeature(std::make_unique<TImportFeature>(window, window.Feature<TRegisterFeature>()->Editor()));
+  window.AddFeature(std::make_unique<TAuthorsFeature>(window));
+  window.AddFeature(std::make_unique<TArchiveLocationsFeature>(window));
 }

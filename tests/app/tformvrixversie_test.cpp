@@ -295,8 +295,11 @@ TEST_F(MainWindowTest, SuspendPostsThePendingEditAndResumeReconnects) {
   EXPECT_FALSE(tek.Active());
   EXPECT_FALSE(Dm->TablePrnr.Active());
   events.PrepareForSleep(false);
+  // Reopening the projects reloads the project chooser in between (its own status).
   ASSERT_GE(Ui.Statuses.size(), 2);
-  EXPECT_EQ(Ui.Statuses.at(Ui.Statuses.size() - 2), QStringLiteral("Reconnecting database..."));
+  const qsizetype reconnecting = Ui.Statuses.lastIndexOf(QStringLiteral("Reconnecting database..."));
+  ASSERT_GE(reconnecting, 0);
+  EXPECT_LT(reconnecting, Ui.Statuses.size() - 1);
   EXPECT_EQ(Ui.Statuses.constLast(), QStringLiteral("Database reconnected."));
   ASSERT_TRUE(tek.Active());
   ASSERT_TRUE(Dm->TablePrnr.Locate(QStringLiteral("prnr"), QStringLiteral("4001")));

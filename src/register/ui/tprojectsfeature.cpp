@@ -2,13 +2,37 @@
 
 #include "datamodkadrfd.h"
 #include "guardedcall.h"
+#include "officeprojects.h"
+#include "projectsync.h"
+#include "talerrors.h"
 #include "taltext.h"
 #include "tdbgrid.h"
+#include "tdberrors.h"
+#include "ttalcomboboxlist.h"
+#include "userinteraction.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSet>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const QString PrnrField = QStringLiteral("prnr");
+const QString NameField = QStringLiteral("promschr");
+
+QString KeyText(const QVariantList& key) {
+  QStringList parts;
+  for (const QVariant& v : key) parts.append(v.toString());
+  return parts.join(QChar(0x1f));
+}
+
+}  // namespace
 
 TProjectsFeature::TProjectsFeature(TMainWindowHost& host) : FHost(host) {
   auto* row = new QWidget();
@@ -16,28 +40,49 @@ TProjectsFeature::TProjectsFeature(TMainWindowHost& host) : FHost(host) {
   auto* box = new QHBoxLayout(row);
   box->setContentsMargins(0, 0, 0, 0);
   box->addWidget(new QLabel(QStringLiteral("Project:"), row));
-  FChooser = new QComboBox(row);
+  FChooser = new TTalComboboxList(row);
   FChooser->setObjectName(QStringLiteral("ComboBoxListPrnr"));
-  FChooser->setEditable(true);
-  FChooser->setInsertPolicy(QComboBox::NoInsert);
-  FChooser->setMaxVisibleItems(30);
   FChooser->setMinimumWidth(320);
   SetHint(FChooser, QStringLiteral("Kies hier het project|Kies Project"));
   box->addWidget(FChooser);
+  FButtonAdd = new QToolButton(row);
+  FButtonAdd->setObjectName(QStringLiteral("ButtonProjectAdd"));
+  FButtonAdd->setText(QStringLiteral("+"));
+  box->addWidget(FButtonAdd);
   box->addStretch();
   FHost.PlaceWidget(QStringLiteral("ProjectChooser"), row);
 
-  // Picking a project in the chooser makes it current: its first word is the project number.
-  TDataset& prnr = FHost.Register().TablePrnr;
-  QObject::connect(FChooser, &QComboBox::activated, Context(), [this, &prnr](int index) {
-    const QString nr = FirstWord(FChooser->itemText(index));
-    if (prnr.Active()) GuardedCall([&] { prnr.Locate(QStringLiteral("prnr"), nr); });
-  });
+  FChooser->OnComplete = [this] { GuardedCall([this] { ChooserComplete(); }); };
+  // Entering the chooser shows the register's projects beside it.
+  FChooser->OnEnter = [this] { ShowProjectsPage(); };
+
+  // The projects grid's own pop-up menu.
+  if (TDBGrid* grid = FHost.Grid(TRulesGrid::Projects)) {
+    auto* menu = new QMenu(FHost.HostWindow());
+    menu->setObjectName(QStringLiteral("PopupMenuPrnr"));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
+                     [grid, menu](const QPoint& pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
+  }
+  const auto sync = [this] { GuardedCall([this] { SyncProjectnamen(); }); };
+  const QList<QAction*> actions = FHost.AddActions(
+      {{QStringLiteral("ActionProjectAdd"), QStringLiteral("Project toevoegen"),
+        QStringLiteral("Project toevoegen|Kies een project uit de projectenlijst van het kantoor"), {}, {},
+        [this] { ActionProjectAddExecute(); }},
+       {QStringLiteral("ActionSyncProjectnamen"), QStringLiteral("Sync Projectnamen"),
+        QStringLiteral("Projectnamen van de gekozen projecten uit de projectenlijst van het kantoor halen"), {},
+        {QStringLiteral("MenuOnderhoud")}, sync},
+       {QStringLiteral("SyncProjectnaam1"), QStringLiteral("Sync Projectnaam"),
+        QStringLiteral("Projectnamen van de gekozen projecten uit de projectenlijst van het kantoor halen"), {},
+        {QStringLiteral("PopupMenuPrnr")}, sync}},
+      Context());
+  FButtonAdd->setDefaultAction(actions.constFirst());
+  FButtonAdd->setText(QStringLiteral("+"));
 }
 
 QString TProjectsFeature::ChooserText() const { return FChooser->currentText(); }
 
-void TProjectsFeature::SetChooserText(const QString& text) { FChooser->setEditText(text); }
+void TProjectsFeature::SetChooserText(const QString& text) { FChooser->SetTextQuietly(text); }
 
 void TProjectsFeature::ApplyCommandLine(const QStringList& positional) {
   if (!positional.isEmpty()) SetChooserText(positional.constFirst());
@@ -45,32 +90,121 @@ void TProjectsFeature::ApplyCommandLine(const QStringList& positional) {
 
 void TProjectsFeature::AssignCallbacks() {
   TDataModKADRFD& dm = FHost.Register();
-  dm.FTablePrnrAfterOpenCallBack = [this](TDataset&) { PrnrRefill(); };
+  dm.FTablePrnrAfterOpenCallBack = [this](TDataset&) {
+    PrnrRefill();
+    ProjectsMore();
+  };
   dm.FTablePrnrAfterScrollCallBack = [this](TDataset& ds) { TablePrnrAfterScroll(ds); };
+}
+
+void TProjectsFeature::ShowProjectsPage() {
+  auto* nav = FHost.HostWindow()->findChild<QTabWidget*>(QStringLiteral("PageControlNav"));
+  auto* page = FHost.HostWindow()->findChild<QWidget*>(QStringLiteral("TabSheetProjecten"));
+  if (nav && page) nav->setCurrentWidget(page);
 }
 
 void TProjectsFeature::PrnrRefill() {
   TDataset& t = FHost.Register().TablePrnr;
   const QString text = FChooser->currentText();
   FMyProjectList.clear();
-  const int prnr = t.FieldIndex(QStringLiteral("prnr"));
-  const int name = t.FieldIndex(QStringLiteral("promschr"));
-  for (int row = 0; prnr >= 0 && row < t.RowCount(); ++row) {
+  // The rows are read from the buffer: the project table's cursor, filter and display stay.
+  const int prnr = t.FieldIndex(PrnrField);
+  const int name = t.FieldIndex(NameField);
+  const int rows = t.Active() ? t.RowCount() : 0;
+  FMyProjectList.reserve(rows);
+  for (int row = 0; prnr >= 0 && row < rows; ++row) {
     const QString nr = t.TextAt(row, prnr);
     const QString descr = name >= 0 ? t.TextAt(row, name) : QString();
-    if (!nr.isEmpty()) FMyProjectList.append(descr.isEmpty() ? nr : nr + u' ' + descr);
+    if (!nr.isEmpty()) FMyProjectList.append(nr + u' ' + descr);
   }
-  QSignalBlocker block(FChooser);
-  FChooser->clear();
-  FChooser->addItems(FMyProjectList);
-  FChooser->setCurrentIndex(-1);
-  FChooser->setEditText(text);
+  FChooser->ClearVisible();
+  FChooser->SetAllItems(FMyProjectList);
+  FChooser->SetTextQuietly(text);
+}
+
+void TProjectsFeature::ProjectsMore() {
+  const std::optional<QStringList> lines = ReadOfficeProjects(FHost.Register().QueryTemp);
+  // Without an office list the chooser keeps the register's projects.
+  if (!lines || lines->isEmpty()) return;
+  FChooser->ClearVisible();
+  FChooser->SetTextQuietly(QString());
+  FChooser->SetAllItems(*lines);
+  ShowStatus(QStringLiteral("Kies uit alle VRIXprojecten (") + QString::number(lines->size()) + u')');
+}
+
+void TProjectsFeature::ActionProjectAddExecute() {
+  ShowProjectsPage();
+  ProjectsMore();
+  FChooser->SetTextQuietly(QString());
+  FChooser->setFocus();
+  FChooser->Change();
+}
+
+void TProjectsFeature::SyncProjectnamen() {
+  TDataModKADRFD& dm = FHost.Register();
+  TDataset& t = dm.TablePrnr;
+  if (!t.Active()) return;
+  t.CheckBrowseMode();
+  // The chosen projects in the grid's order, read from the buffer without moving the table;
+  // without a multi-selection, the current project.
+  QSet<QString> chosen;
+  if (TDBGrid* grid = FHost.Grid(TRulesGrid::Projects))
+    for (const TBookmark& bm : grid->SelectedRows()) chosen.insert(KeyText(bm.Key));
+  const int prnr = t.FieldIndex(PrnrField);
+  const int name = t.FieldIndex(NameField);
+  QList<TProjectName> projects;
+  if (chosen.isEmpty()) {
+    if (t.CurrentRow() >= 0) projects.append({t.TextAt(t.CurrentRow(), prnr), t.TextAt(t.CurrentRow(), name)});
+  } else {
+    for (int row = 0; row < t.RowCount(); ++row)
+      if (chosen.contains(KeyText(t.BookmarkAt(row).Key))) projects.append({t.TextAt(row, prnr), t.TextAt(row, name)});
+  }
+  if (projects.isEmpty()) return;
+  const int updated = SyncProjectNames(dm.MyConnection1, dm.QueryTemp, projects);
+  if (updated > 0) {
+    t.Refresh();
+    PrnrRefill();
+  }
+}
+
+void TProjectsFeature::ChooserComplete() {
+  TDataset& t = FHost.Register().TablePrnr;
+  if (!t.Active()) return;
+  QString rest = FChooser->currentText();
+  const QString nr = SplitFirstWord(rest).trimmed();
+  if (nr.isEmpty()) return;
+  t.First();
+  if (!t.Locate(PrnrField, nr)) {
+    try {
+      t.Append();
+      t.FieldByName(PrnrField).SetAsString(nr);
+      t.FieldByName(NameField).SetAsString(rest.trimmed());
+      t.Post();
+    } catch (const EDatabaseError& e) {
+      // Another workstation may have added the project first: show what the register holds.
+      if (t.State() == TDataSetState::dsInsert || t.State() == TDataSetState::dsEdit) t.Cancel();
+      GuardedCall([&] {
+        t.Refresh();
+        t.Locate(PrnrField, nr);
+      });
+      ShowPlainMessage(ErrorText(e));
+      PrnrRefill();
+      return;
+    }
+    t.Locate(PrnrField, nr);
+    if (TDBGrid* grid = FHost.Grid(TRulesGrid::Projects)) grid->setFocus();
+    PrnrRefill();
+  }
+  if (t.RecordCount() == 1) {
+    if (auto* aut = FHost.HostWindow()->findChild<QComboBox*>(QStringLiteral("CmbBoxAut"))) {
+      aut->setFocus();
+      aut->showPopup();
+    }
+  }
 }
 
 void TProjectsFeature::TablePrnrAfterScroll(TDataset& ds) {
   FHost.Grid(TRulesGrid::Drawings)->ClearSelectedRows();
   if (ds.CurrentRow() < 0) return;
-  QSignalBlocker block(FChooser);
-  FChooser->setEditText(ds.FieldByName(QStringLiteral("prnr")).AsString() + u' ' +
-                        ds.FieldByName(QStringLiteral("promschr")).AsString());
+  FChooser->SetTextQuietly(ds.FieldByName(PrnrField).AsString() + u' ' + ds.FieldByName(NameField).AsString());
 }

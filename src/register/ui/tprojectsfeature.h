@@ -1,13 +1,16 @@
 #pragma once
-// The projects in the main window: the project chooser above the drawings lists every
-// register project as "prnr promschr" (MyProjectList); picking one makes it current, and it
-// shows the project that became current.
+// The projects in the main window: the filtering project chooser above the drawings
+// (ComboBoxListPrnr, fed with the register's projects, MyProjectList, and with the office's
+// running projects), the "+" button and action "Project toevoegen" that offer the office
+// list, and the project added to the register when typing completes to an office project
+// that is not in it yet. The chooser shows the project that became current.
 #include "tmainwindowhost.h"
 
 #include <QStringList>
 
-class QComboBox;
+class QToolButton;
 class TDataset;
+class TTalComboboxList;
 
 class TProjectsFeature : public TWindowFeature {
 public:
@@ -21,12 +24,24 @@ public:
   void AssignCallbacks() override;
   void WindowDestroying() override { FMyProjectList.clear(); }
 
-private:
-  // The chooser's full list, read without moving the project table.
+  // Loads the chooser's full list from the register's projects.
   void PrnrRefill();
+  // Loads the chooser's full list from the office's running projects; when that list cannot
+  // be read or is empty, the register's projects stay.
+  void ProjectsMore();
+  // "Project toevoegen": the office list drops down from an empty chooser.
+  void ActionProjectAddExecute();
+  // "Sync Projectnamen": the selected projects (else the current one) take their names from
+  // the office's project list.
+  void SyncProjectnamen();
+
+private:
+  void ChooserComplete();
   void TablePrnrAfterScroll(TDataset& ds);
+  void ShowProjectsPage();
 
   TMainWindowHost& FHost;
-  QComboBox* FChooser = nullptr;
+  TTalComboboxList* FChooser = nullptr;
+  QToolButton* FButtonAdd = nullptr;
   QStringList FMyProjectList;
 };

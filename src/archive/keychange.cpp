@@ -1,0 +1,188 @@
+#include "keychange.h"
+
+#include "archivedirs.h"
+#include "localpath.h"
+#include "safefilename.h"
+#include "talerrors.h"
+#include "tdbconnection.h"
+#include "tdberrors.h"
+#include "tsqldialect.h"
+#include "ttransaction.h"
+#include "tvrixsession.h"
+#include "userinteraction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace {
+
+QVariant KeyValue(const QString& text) {
+  return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+}
+
+// A WHERE clause comparing every (field, value) exactly; the values to bind are appended.
+QString ExactWhere(const TSqlDialect& dialect, const QList<std::pair<QString, QString>>& terms, QVariantList& binds) {
+  QString where;
+  for (const auto& [field, value] : terms) {
+    if (!where.isEmpty()) where += QStringLiteral(" AND ");
+    where += dialect.ExactEqual(dialect.QuoteIdent(field), TFieldType::ftString, KeyValue(value), binds);
+  }
+  return where;
+}
+
+QVariantList ToDb(const TSqlDialect& dialect, const QVariantList& values) {
+  QVariantList out;
+  out.reserve(values.size());
+  for (const QVariant& v : values) out.append(dialect.ToDb(TFieldType::ftString, v));
+  return out;
+}
+
+// The values of column `column` of `table` rows matching `terms`.
+QStringList Select(TDbConnection& connection, const QString& column, const QString& table,
+                   const QList<std::pair<QString, QString>>& terms) {
+  const TSqlDialect& dialect = connection.Dialect();
+  QVariantList binds;
+  const QString where = ExactWhere(dialect, terms, binds);
+  QSqlQuery& query = connection.Prepared(QStringLiteral("SELECT ") + dialect.QuoteIdent(column) + QStringLiteral(" FROM ") +
+                                         dialect.QuoteIdent(table) + QStringLiteral(" WHERE ") + where);
+  const QVariantList values = ToDb(dialect, binds);
+  for (int i = 0; i < values.size(); ++i) query.bindValue(i, values.at(i));
+  connection.Exec(query);
+  QStringList out;
+  while (query.next()) out.append(query.value(0).toString());
+  query.finish();
+  return out;
+}
+
+int Update(TDbConnection& connection, const QString& table, const QString& field, const QString& value,
+           const QList<std::pair<QString, QString>>& terms) {
+  const TSqlDialect& dialect = connection.Dialect();
+  QVariantList binds{KeyValue(value)};
+  const QString where = ExactWhere(dialect, terms, binds);
+  return connection.ExecSQL(QStringLiteral("UPDATE ") + dialect.QuoteIdent(table) + QStringLiteral(" SET ") +
+                                dialect.QuoteIdent(field) + QStringLiteral(" = ? WHERE ") + where,
+                            ToDb(dialect, binds));
+}
+
+// The refusals shared by both changes: the new key (author, number) is taken in some phase
+// by a drawing or a revision, or the drawing's number exists in another phase as well.
+bool Conflicts(TDbConnection& connection, const TDrawingKey& key, const QString& aut, const QString& tnr) {
+  const QStringList phases = Select(connection, QStringLiteral("fase"), QStringLiteral("teknrs"),
+                                    {{QStringLiteral("prnr"), key.Prnr}, {QStringLiteral("aut"), aut}, {QStringLiteral("tnr"), tnr}});
+  if (!phases.isEmpty()) {
+    ShowPlainMessage(QStringLiteral("Tekening ") + aut + u' ' + tnr + QStringLiteral(" bestaat al (fase ") +
+                     phases.constFirst() + QStringLiteral("); er is niets gewijzigd."));
+    return true;
+  }
+  const QStringList letters = Select(connection, QStringLiteral("wijz"), QStringLiteral("tekwijz"),
+                                     {{QStringLiteral("prnr"), key.Prnr}, {QStringLiteral("aut"), aut}, {QStringLiteral("tnr"), tnr}});
+  if (!letters.isEmpty()) {
+    ShowPlainMessage(QStringLiteral("Er zijn al revisies van tekening ") + aut + u' ' + tnr +
+                     QStringLiteral("; er is niets gewijzigd."));
+    return true;
+  }
+  const QStringList ownPhases = Select(connection, QStringLiteral("fase"), QStringLiteral("teknrs"),
+                                       {{QStringLiteral("prnr"), key.Prnr}, {QStringLiteral("aut"), key.Aut}, {QStringLiteral("tnr"), key.Tnr}});
+  for (const QString& fase : ownPhases) {
+    if (fase == key.Fase) continue;
+    ShowPlainMessage(QStringLiteral("Tekening ") + key.Aut + u' ' + key.Tnr + QStringLiteral(" bestaat ook in fase ") + fase +
+                     QStringLiteral(" en deelt daarmee revisies en publicatiebestanden; er is niets gewijzigd."));
+    return true;
+  }
+  return false;
+}
+
+// Moves the drawing and its revisions to (aut, tnr) in one transaction; false (reported,
+// rolled back) on any failure.
+bool MoveKey(TDbConnection& connection, const TDrawingKey& key, const QString& field, const QString& value) {
+  try {
+    TTransaction transaction(connection);
+    const int drawings = Update(connection, QStringLiteral("teknrs"), field, value,
+                                {{QStringLiteral("prnr"), key.Prnr}, {QStringLiteral("aut"), key.Aut},
+                                 {QStringLiteral("fase"), key.Fase}, {QStringLiteral("tnr"), key.Tnr}});
+    if (drawings != 1) {
+      ShowPlainMessage(QStringLiteral("Tekening ") + key.Aut + u' ' + key.Tnr +
+                       QStringLiteral(" is niet (meer) gevonden; er is niets gewijzigd."));
+      return false;
+    }
+    Update(connection, QStringLiteral("tekwijz"), field, value,
+           {{QStringLiteral("prnr"), key.Prnr}, {QStringLiteral("aut"), key.Aut}, {QStringLiteral("tnr"), key.Tnr}});
+    transaction.Commit();
+  } catch (const EVrixError& e) {
+    ShowPlainMessage(ErrorText(e) + QStringLiteral("\r\nEr is niets gewijzigd."));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QStringList PublicationFilesOf(const TDrawingKey& key) {
+  const TVrixSession& s = ThisSession();
+  const QString folder = FindAuthorDir(s.PublicationPreLocation, key.Prnr, s.PublicationPostLocation, key.Fase, key.Aut);
+  if (folder.isEmpty() || key.Tnr.isEmpty()) return {};
+  QStringList files;
+  const QDir dir(LocalPath(folder));
+  for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+    if (info.fileName().startsWith(u'.')) continue;
+    if (info.completeBaseName().compare(key.Tnr, Qt::CaseInsensitive) == 0) files.append(info.filePath());
+  }
+  return files;
+}
+
+TKeyChangeResult ChangeDrawingNumber(TDbConnection& connection, const TDrawingKey& key, const QString& newTnrText) {
+  TKeyChangeResult result;
+  const QString newTnr = newTnrText.trimmed();
+  if (newTnr.isEmpty() || newTnr == key.Tnr) return result;
+  if (!IsSafeFileNamePart(newTnr)) {
+    ShowPlainMessage(UnsafeFileNameMessage(newTnr));
+    return result;
+  }
+  if (Conflicts(connection, key, key.Aut, newTnr)) return result;
+
+  // The renames are planned before anything changes: no target may exist or be shared.
+  const QStringList files = PublicationFilesOf(key);
+  QStringList targets;
+  QSet<QString> planned;
+  for (const QString& file : files) {
+    const QFileInfo info(file);
+    const QString target = info.dir().filePath(newTnr + u'.' + info.suffix());
+    if (QFileInfo::exists(target) || planned.contains(target.toLower())) {
+      ShowPlainMessage(QStringLiteral("bestand kan niet hernoemt worden omdat ") + target + QStringLiteral(" al bestaat"));
+      return result;
+    }
+    planned.insert(target.toLower());
+    targets.append(target);
+  }
+
+  if (!MoveKey(connection, key, QStringLiteral("tnr"), newTnr)) return result;
+  result.Changed = true;
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    // QFile::rename never replaces an existing file.
+    if (QFile::rename(files.at(i), targets.at(i))) {
+      result.Renamed.append(targets.at(i));
+    } else {
+      result.NotRenamed.append(files.at(i));
+      ShowPlainMessage(QStringLiteral("Bestand ") + files.at(i) + QStringLiteral(" is niet hernoemd naar ") + targets.at(i));
+    }
+  }
+  return result;
+}
+
+TKeyChangeResult ChangeDrawingAuthor(TDbConnection& connection, const TDrawingKey& key, const QString& newAutText) {
+  TKeyChangeResult result;
+  const QString newAut = newAutText.trimmed();
+  if (newAut.isEmpty() || newAut == key.Aut) return result;
+  if (!IsSafeFileNamePart(newAut)) {
+    ShowPlainMessage(UnsafeFileNameMessage(newAut));
+    return result;
+  }
+  if (Conflicts(connection, key, newAut, key.Tnr)) return result;
+  if (!MoveKey(connection, key, QStringLiteral("aut"), newAut)) return result;
+  result.Changed = true;
+  result.LeftBehind = PublicationFilesOf(key);
+  return result;
+}

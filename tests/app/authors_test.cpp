@@ -1,0 +1,275 @@
+// "Maak Auteur" on the real main window with the demo drive: a typed author, the office list,
+// Cancel in either window and a too short code.
+#include "apptestenv.h"
+#include "datamodkadrfd.h"
+#include "programstart.h"
+#include "scriptedinteraction.h"
+#include "shellservices.h"
+#include "tdbgrid.h"
+#include "tformkadrauteur.h"
+#include "tformvrixversie.h"
+#include "ttalcomboboxlist.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString Project = QStringLiteral("4001 Basisschool De Regenboog");
+
+class AuthorsFeatureTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Start = std::make_unique<TStartSequence>(TestCommandLine(), &Ui);
+    Start->Start();
+    Main = Start->MainWindow();
+    ASSERT_NE(Main, nullptr);
+    Main->SetCloseWait(0);
+    Dm = Start->DataModule();
+    ASSERT_TRUE(Dm->TablePrnr.Locate(QStringLiteral("prnr"), QStringLiteral("4001")));
+    Fase = Dm->TableTek.FieldByName(QStringLiteral("fase")).AsString();
+    Ui.Shown.clear();
+    Ui.Statuses.clear();
+  }
+  void TearDown() override {
+    FTimers.reset();
+    Start.reset();
+  }
+
+  // Answers the next "Nieuwe Auteur" window with `text`, or Cancel when empty optional.
+  void AnswerNewAuthor(std::optional<QString> text) {
+    QTimer::singleShot(0, FTimers.get(), [this, text] {
+      auto* form = dynamic_cast<TFormKadrAuteur*>(Main->findChild<QDialog*>(QStringLiteral("FormKadrAuteur")));
+      ASSERT_NE(form, nullptr);
+      Caption = form->windowTitle();
+      Offered = form->Box()->AllItems();
+      if (!text) {
+        form->reject();
+        return;
+      }
+      form->Box()->SetTextQuietly(*text);
+      form->accept();
+    });
+  }
+  void Run() {
+    Main->findChild<QAction*>(QStringLiteral("ActionCreateAuthor"))->trigger();
+    QApplication::processEvents();
+  }
+  bool AuthorDir(const char* tree, const QString& aut) {
+    return QFileInfo(Env.Drive.Path(QString::fromLatin1(tree) + u'/' + Project + QStringLiteral("/tekeningen/") + aut))
+        .isDir();
+  }
+  QStringList Revisions(const QString& aut, const QString& tnr) {
+    TDataset q(&Dm->MyConnection1, QStringLiteral("letters"));
+    q.SetSQL(QStringLiteral("SELECT wijz FROM tekwijz WHERE prnr = :prnr AND aut = :aut AND tnr = :tnr ORDER BY wijz"));
+    q.SetParam(QStringLiteral("prnr"), QStringLiteral("4001"));
+    q.SetParam(QStringLiteral("aut"), aut);
+    q.SetParam(QStringLiteral("tnr"), tnr);
+    q.Open();
+    QStringList out;
+    for (int row = 0; row < q.RowCount(); ++row) out.append(q.TextAt(row, 0));
+    return out;
+  }
+  int DashRows(const QString& aut) {
+    TDataset q(&Dm->MyConnection1, QStringLiteral("count"));
+    q.SetSQL(QStringLiteral("SELECT fase FROM teknrs WHERE prnr = :prnr AND aut = :aut AND tnr = :tnr"));
+    q.SetParam(QStringLiteral("prnr"), QStringLiteral("4001"));
+    q.SetParam(QStringLiteral("aut"), aut);
+    q.SetParam(QStringLiteral("tnr"), QStringLiteral("-"));
+    q.Open();
+    return q.RecordCount();
+  }
+
+  std::unique_ptr<QObject> FTimers = std::make_unique<QObject>();
+  TAppEnvironment Env{true};
+  TScriptedInteraction Ui;
+  std::unique_ptr<TStartSequence> Start;
+  TFormVrixVersie* Main = nullptr;
+  TDataModKADRFD* Dm = nullptr;
+  QString Fase, Caption;
+  QStringList Offered;
+};
+
+TEST_F(AuthorsFeatureTest, ATypedAuthorGetsItsFoldersInBothTreesAndAppearsInTheAuthorBox) {
+  AnswerNewAuthor(QStringLiteral("BFYS Bouwfysica"));
+  Run();
+  EXPECT_EQ(Caption, "Nieuwe Auteur");
+  EXPECT_EQ(Offered.size(), 5);
+  EXPECT_TRUE(AuthorDir("publ", "BFYS"));
+  EXPECT_TRUE(AuthorDir("historie", "BFYS"));
+  EXPECT_EQ(DashRows("BFYS"), 1);
+  EXPECT_TRUE(Ui.Statuses.contains("4001,BFYS," + Fase + ",-,BOUWFYSICA")) << Ui.Statuses.join('|').toStdString();
+  auto* box = Child<QComboBox>(Main, "CmbBoxAut");
+  EXPECT_GE(box->findText("BFYS"), 0);
+  EXPECT_TRUE(Ui.Texts("Plain").isEmpty()) << Ui.Texts().join('|').toStdString();
+}
+
+TEST_F(AuthorsFeatureTest, CancelInEitherWindowCreatesNothing) {
+  AnswerNewAuthor(std::nullopt);
+  Run();
+  EXPECT_TRUE(Ui.CheckListItems.isEmpty());
+  // An empty box offers the office list, with the authors whose folders exist checked.
+  AnswerNewAuthor(QString());
+  Ui.AnswerCheckList(std::nullopt);
+  Run();
+  ASSERT_EQ(Ui.CheckListItems.size(), 1);
+  EXPECT_EQ(Ui.CheckListItems.constFirst().size(), 5);
+  for (const char* aut : {"BFYS", "LAND"}) {
+    EXPECT_FALSE(AuthorDir("publ", aut)) << aut;
+    EXPECT_FALSE(AuthorDir("historie", aut)) << aut;
+    EXPECT_EQ(DashRows(aut), 0) << aut;
+  }
+  EXPECT_TRUE(Ui.AllAnswersUsed());
+}
+
+TEST_F(AuthorsFeatureTest, TheCheckedAuthorsOfTheListAreCreated) {
+  AnswerNewAuthor(QString());
+  // ARCH CONS INST BFYS LAND: LAND is checked as well.
+  Ui.AnswerCheckList(QVector<bool>{false, false, false, false, true});
+  Run();
+  EXPECT_TRUE(AuthorDir("publ", "LAND"));
+  EXPECT_TRUE(AuthorDir("historie", "LAND"));
+  EXPECT_EQ(DashRows("LAND"), 1);
+  EXPECT_EQ(DashRows("BFYS"), 0);
+}
+
+TEST_F(AuthorsFeatureTest, ACodeShorterThanFourIsRefused) {
+  AnswerNewAuthor(QStringLiteral("ABC Adviseur"));
+  Run();
+  EXPECT_EQ(Ui.Texts("Plain"), QStringList({"ABC Adviseur: lengte ID<4 (ABC)"}));
+  EXPECT_FALSE(AuthorDir("publ", "ABC"));
+  EXPECT_EQ(DashRows("ABC"), 0);
+}
+
+TEST_F(AuthorsFeatureTest, WijzigTnrRenumbersTheDrawingWithItsRevisionsAndPublicationFile) {
+  auto* sub = Child<QMenu>(Main, "PopupMenuTekWijzig");
+  ASSERT_NE(sub, nullptr);
+  QStringList captions;
+  for (QAction* a : sub->actions()) captions.append(a->text());
+  EXPECT_EQ(captions, QStringList({"Wijzig Auteur", "Wijzig Tnr"}));
+  TDataset& tek = Dm->TableTek;
+  ASSERT_TRUE(tek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("ARCH"), QStringLiteral("101")}));
+  EXPECT_EQ(Revisions("ARCH", "101"), QStringList({"A", "B"}));
+  const QString publ = Env.Drive.Path(QStringLiteral("publ/") + Project + QStringLiteral("/tekeningen/ARCH/"));
+  ASSERT_TRUE(QFileInfo::exists(publ + QStringLiteral("101.pdf")));
+  // Cancel first: nothing changes.
+  Ui.AnswerInput(std::nullopt);
+  Main->findChild<QAction*>(QStringLiteral("ActionWijzigTnr"))->trigger();
+  EXPECT_EQ(tek.FieldByName(QStringLiteral("tnr")).AsString(), "101");
+  Ui.AnswerInput(QStringLiteral("193"));
+  Main->findChild<QAction*>(QStringLiteral("ActionWijzigTnr"))->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(tek.FieldByName(QStringLiteral("tnr")).AsString(), "193");
+  EXPECT_EQ(tek.FieldByName(QStringLiteral("aut")).AsString(), "ARCH");
+  EXPECT_EQ(Revisions("ARCH", "101"), QStringList());
+  EXPECT_EQ(Revisions("ARCH", "193"), QStringList({"A", "B"}));
+  EXPECT_FALSE(QFileInfo::exists(publ + QStringLiteral("101.pdf")));
+  EXPECT_TRUE(QFileInfo::exists(publ + QStringLiteral("193.pdf")));
+  EXPECT_FALSE(tek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("ARCH"), QStringLiteral("101")}));
+  EXPECT_TRUE(Ui.Texts("Plain").isEmpty()) << Ui.Texts().join('|').toStdString();
+}
+
+TEST_F(AuthorsFeatureTest, WijzigAuteurMovesTheDrawingAndListsTheFilesLeftBehind) {
+  TDataset& tek = Dm->TableTek;
+  ASSERT_TRUE(tek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("ARCH"), QStringLiteral("102")}));
+    Ui.AnswerInput(QStringLiteral("BFYS"));
+  Main->findChild<QAction*>(QStringLiteral("ActionChangeAut"))->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(tek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("BFYS"), QStringLiteral("102")}));
+  EXPECT_EQ(Revisions("BFYS", "102"), QStringList({"A"}));
+  EXPECT_EQ(Revisions("ARCH", "102"), QStringList());
+  const QStringList plain = Ui.Texts("Plain");
+  ASSERT_EQ(plain.size(), 1) << Ui.Texts().join('|').toStdString();
+  EXPECT_TRUE(plain.constFirst().contains("102.pdf"));
+}
+
+// Records the folders and documents the shell was asked to open.
+class TRecordingShell : public TShellServices {
+public:
+  QStringList Opened;
+  QString OpenCommand(const QString&) override { return QString(); }
+  bool OpenDocument(const QString& file) override {
+    Opened.append(QDir::cleanPath(file));
+    return true;
+  }
+  bool OpenFolder(const QString& folder) override {
+    Opened.append(QDir::cleanPath(folder));
+    return true;
+  }
+  int RunHidden(const QString&, const QStringList&, const QString&) override { return ShellOk; }
+  QString ProgramsMenuDir() override { return QString(); }
+  QString LoggedOnUserName() override { return QString(); }
+};
+
+class LocationsTest : public AuthorsFeatureTest {
+protected:
+  void SetUp() override {
+    FPrevious = SetShellServices(&Shell);
+    AuthorsFeatureTest::SetUp();
+  }
+  void TearDown() override {
+    AuthorsFeatureTest::TearDown();
+    SetShellServices(FPrevious);
+  }
+  QString Locatie() { return Dm->TableLoc.FieldByName(QStringLiteral("locatie")).AsString(); }
+  void SetLocatie(const QString& value) {
+    Dm->TableLoc.Edit();
+    Dm->TableLoc.FieldByName(QStringLiteral("locatie")).SetAsString(value);
+    Dm->TableLoc.Post();
+  }
+  void DoubleClickLocation() {
+    auto* grid = Child<TDBGrid>(Main, "DBGridLoc");
+    emit grid->doubleClicked(grid->currentIndex());
+  }
+  void ClickPanel() {
+    auto* panel = Child<QLabel>(Main, "PanelLoc");
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), panel->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &release);
+  }
+  TRecordingShell Shell;
+
+private:
+  TShellServices* FPrevious = nullptr;
+};
+
+TEST_F(LocationsTest, ADoubleClickOpensAnExistingFolderAndRefusesOtherText) {
+  ASSERT_TRUE(Dm->TableLoc.Active());
+  ASSERT_GE(Dm->TableLoc.CurrentRow(), 0);
+  DoubleClickLocation();
+  EXPECT_EQ(Shell.Opened, QStringList({QDir::cleanPath(Env.Drive.Path(QStringLiteral("publ/") + Project +
+                                                                      QStringLiteral("/tekeningen")))}));
+  SetLocatie(QStringLiteral("-n calc.exe"));
+  DoubleClickLocation();
+  EXPECT_EQ(Shell.Opened.size(), 1);
+  EXPECT_EQ(Ui.Texts("Plain"), QStringList({"Locatie kan niet geopend worden: -n calc.exe"}));
+}
+
+TEST_F(LocationsTest, APickedFolderIsStoredInTheDriveFormAndOneOutsideOnlyAfterAQuestion) {
+  const QString folder = Env.Drive.MakeDir(QStringLiteral("publ/") + Project + QStringLiteral("/bestek"));
+  Ui.AnswerFolder(folder);
+  ClickPanel();
+  EXPECT_EQ(Locatie(), "K:\\publ\\" + Project + "\\bestek\\");
+  EXPECT_EQ(Child<QLabel>(Main, "PanelLoc")->text(), Locatie());
+  QTemporaryDir outside;
+  Ui.AnswerFolder(outside.path());
+  Ui.Answer(TAnswer::No);
+  ClickPanel();
+  EXPECT_EQ(Locatie(), "K:\\publ\\" + Project + "\\bestek\\");
+  Ui.AnswerFolder(std::nullopt);  // Cancel
+  ClickPanel();
+  EXPECT_EQ(Locatie(), "K:\\publ\\" + Project + "\\bestek\\");
+  EXPECT_TRUE(Ui.AllAnswersUsed());
+}
+
+}  // namespace

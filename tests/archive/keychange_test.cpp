@@ -1,0 +1,158 @@
+// Changing a drawing's number or author together with its revisions and publication files.
+#include "keychange.h"
+#include "rulesfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString Publ = QStringLiteral("publ/4001 School/tekeningen/BK/");
+
+class KeyChangeTest : public RulesTest {
+protected:
+  void SetUp() override {
+    RulesTest::SetUp();
+    if (IsSkipped()) return;
+    AddDrawing("101", {{"onderw", "Plattegrond"}});
+    AddRevision("101", "A");
+    AddRevision("101", "B");
+    AddDrawing("200");
+    for (const char* name : {"101.pdf", "101.dwg", "1010.pdf", "101a.pdf", "101.oud.pdf", "sub/101.pdf"})
+      Drive.MakeFile(Publ + QString::fromLatin1(name));
+  }
+  TDrawingKey Key(const QString& tnr = QStringLiteral("101")) { return {"4001", "BK", "04", tnr}; }
+  QStringList PublFiles() {
+    return QDir(Drive.Path(Publ)).entryList(QDir::Files, QDir::Name);
+  }
+  QStringList Phases(const QString& aut, const QString& tnr) {
+    TDataset q(&Dm->MyConnection1, "q");
+    q.SetSQL("SELECT fase FROM teknrs WHERE prnr = :p AND aut = :a AND tnr = :t");
+    q.SetParam("p", "4001");
+    q.SetParam("a", aut);
+    q.SetParam("t", tnr);
+    q.Open();
+    QStringList out;
+    for (int row = 0; row < q.RowCount(); ++row) out.append(q.TextAt(row, 0));
+    return out;
+  }
+  QStringList Letters(const QString& aut, const QString& tnr) {
+    TDataset q(&Dm->MyConnection1, "q");
+    q.SetSQL("SELECT wijz FROM tekwijz WHERE prnr = :p AND aut = :a AND tnr = :t ORDER BY wijz");
+    q.SetParam("p", "4001");
+    q.SetParam("a", aut);
+    q.SetParam("t", tnr);
+    q.Open();
+    QStringList out;
+    for (int row = 0; row < q.RowCount(); ++row) out.append(q.TextAt(row, 0));
+    return out;
+  }
+  void ExpectUnchanged(const char* what) {
+    EXPECT_EQ(Phases("BK", "101"), QStringList({"04"})) << what;
+    EXPECT_EQ(Letters("BK", "101"), QStringList({"A", "B"})) << what;
+    EXPECT_TRUE(PublFiles().contains("101.pdf")) << what;
+    EXPECT_TRUE(PublFiles().contains("101.dwg")) << what;
+    EXPECT_FALSE(Dm->MyConnection1.InTransaction()) << what;
+  }
+};
+
+TEST_P(KeyChangeTest, ANewNumberMovesTheRevisionsAndRenamesOnlyTheDrawingsOwnFiles) {
+  if (IsSkipped()) return;
+  const TKeyChangeResult r = ChangeDrawingNumber(Dm->MyConnection1, Key(), " 102 ");
+  EXPECT_TRUE(r.Changed);
+  EXPECT_EQ(Phases("BK", "101"), QStringList());
+  EXPECT_EQ(Phases("BK", "102"), QStringList({"04"}));
+  EXPECT_EQ(StoredDrawing("102", "onderw"), "Plattegrond");
+  EXPECT_EQ(Letters("BK", "101"), QStringList());
+  EXPECT_EQ(Letters("BK", "102"), QStringList({"A", "B"}));
+  EXPECT_EQ(PublFiles(), QStringList({"101.oud.pdf", "1010.pdf", "101a.pdf", "102.dwg", "102.pdf"}));
+  EXPECT_TRUE(QFileInfo::exists(Drive.Path(Publ + "sub/101.pdf")));
+  EXPECT_EQ(r.Renamed.size(), 2);
+  EXPECT_TRUE(r.NotRenamed.isEmpty());
+  EXPECT_TRUE(Ui.Texts().isEmpty()) << Ui.Texts().join('|').toStdString();
+}
+
+TEST_P(KeyChangeTest, ConflictsAndEmptyAnswersChangeNothing) {
+  if (IsSkipped()) return;
+  struct Case {
+    const char* What;
+    std::function<void()> Arrange;
+    const char* NewTnr;
+    const char* Message;  // the start of the one message shown; empty: none
+  };
+  const Case cases[] = {
+      {"empty", [] {}, "", ""},
+      {"same", [] {}, "101", ""},
+      {"unsafe", [] {}, "../102", "*"},
+      {"drawing in another phase", [this] { AddDrawing("102", {{"fase", "05"}}); }, "102",
+       "Tekening BK 102 bestaat al (fase 05)"},
+      {"revision without drawing", [this] { AddRevision("103", "A"); }, "103", "Er zijn al revisies van tekening BK 103"},
+      {"old number in another phase", [this] { AddDrawing("101", {{"fase", "05"}}); }, "104",
+       "Tekening BK 101 bestaat ook in fase 05"},
+      {"file exists", [this] { Drive.MakeFile(Publ + "105.dwg"); }, "105",
+       "bestand kan niet hernoemt worden omdat "},
+      // On the Windows share 106.pdf and 106.PDF are one name.
+      {"two files one name", [this] { Drive.MakeFile(Publ + "101.PDF"); }, "106",
+       "bestand kan niet hernoemt worden omdat "},
+  };
+  for (const Case& c : cases) {
+    Ui.Shown.clear();
+    c.Arrange();
+    const TKeyChangeResult r = ChangeDrawingNumber(Dm->MyConnection1, Key(), QString::fromUtf8(c.NewTnr));
+    EXPECT_FALSE(r.Changed) << c.What;
+    const QStringList shown = Ui.Texts("Plain");
+    if (QByteArray(c.Message).isEmpty()) {
+      EXPECT_TRUE(shown.isEmpty()) << c.What;
+    } else {
+      ASSERT_EQ(shown.size(), 1) << c.What;
+      if (QByteArray(c.Message) != "*") {
+        EXPECT_TRUE(shown.constFirst().startsWith(QString::fromUtf8(c.Message)))
+            << c.What << ": " << shown.constFirst().toStdString();
+      }
+    }
+    if (QByteArray(c.What) == "file exists" && !shown.isEmpty()) {
+      EXPECT_TRUE(shown.constFirst().endsWith("105.dwg al bestaat"));
+    }
+    // Each case's own rows and files go again before the unchanged drawing is checked.
+    Exec("DELETE FROM teknrs WHERE fase = ?", {"05"});
+    Exec("DELETE FROM tekwijz WHERE tnr = ?", {"103"});
+    QFile::remove(Drive.Path(Publ + "105.dwg"));
+    QFile::remove(Drive.Path(Publ + "101.PDF"));
+    ExpectUnchanged(c.What);
+  }
+}
+
+TEST_P(KeyChangeTest, AFailingRevisionUpdateRollsTheDrawingBack) {
+  if (IsSkipped()) return;
+  if (GetParam() == TBackendKind::SQLite)
+    Exec("CREATE TRIGGER refuse BEFORE UPDATE ON tekwijz BEGIN SELECT RAISE(ABORT, 'geweigerd'); END");
+  else
+    Exec("CREATE TRIGGER refuse BEFORE UPDATE ON tekwijz FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'geweigerd'");
+  const TKeyChangeResult r = ChangeDrawingNumber(Dm->MyConnection1, Key(), "102");
+  EXPECT_FALSE(r.Changed);
+  EXPECT_EQ(Ui.Texts("Plain").size(), 1);
+  EXPECT_EQ(Phases("BK", "102"), QStringList());
+  ExpectUnchanged("rollback");
+}
+
+TEST_P(KeyChangeTest, ANewAuthorMovesDrawingAndRevisionsAndLeavesTheFiles) {
+  if (IsSkipped()) return;
+  TKeyChangeResult same = ChangeDrawingAuthor(Dm->MyConnection1, Key(), "BK");
+  EXPECT_FALSE(same.Changed);
+  ExpectUnchanged("same author");
+  AddDrawing("101", {{"aut", "XX"}, {"fase", "06"}});
+  EXPECT_FALSE(ChangeDrawingAuthor(Dm->MyConnection1, Key(), "XX").Changed);
+  ExpectUnchanged("taken");
+  const TKeyChangeResult r = ChangeDrawingAuthor(Dm->MyConnection1, Key(), "ARCH");
+  EXPECT_TRUE(r.Changed);
+  EXPECT_EQ(Phases("ARCH", "101"), QStringList({"04"}));
+  EXPECT_EQ(Letters("ARCH", "101"), QStringList({"A", "B"}));
+  EXPECT_EQ(Letters("BK", "101"), QStringList());
+  EXPECT_EQ(r.LeftBehind.size(), 2);
+  EXPECT_TRUE(PublFiles().contains("101.pdf"));
+}
+
+VRIX_RULES_BACKENDS(KeyChangeTest);
+
+}  // namespace
