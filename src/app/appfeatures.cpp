@@ -9,6 +9,7 @@
 #include "tformvrixversie.h"
 #include "tprojectsfeature.h"
 #include "tregisterfeature.h"
+#include "tversionsfeature.h"
 #include "tviewfeature.h"
 
 #include <memory>
@@ -22,4 +23,8 @@ void InstallFeatures(TFormVrixVersie& window) {
   window.AddFeature(std::make_unique<TFilterSearchFeature>(window, *window.Feature<TProjectsFeature>()));
   window.AddFeature(std::make_unique<TArchiveFolderFeature>(window));
   window.AddFeature(std::make_unique<TImportFeature>(window, window.Feature<TRegisterFeature>()->Editor()));
+  // After the import list, whose files it imports.
+  window.AddFeature(std::make_unique<TVersionsFeature>(window, window.Rules(), window.RevisionFiles(),
+                                                       window.Feature<TImportFeature>()->Actions().List(),
+                                                       window.Feature<TRegisterFeature>()->Editor()));
 }
