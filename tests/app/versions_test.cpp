@@ -14,6 +14,7 @@
 #include "timportfeature.h"
 #include "timportlist.h"
 #include "timportpane.h"
+#include "tpreviewpane.h"
 #include "tregisterrules.h"
 
 #include <QAction>
@@ -286,6 +287,39 @@ TEST_F(VersionsWindowTest, TheMenusCarryTheVersionCommands) {
   Main->Rules().searchTekInPubl();
   EXPECT_EQ(pane->Source(), TFoundFilesSource::Publication);
   EXPECT_FALSE(del->isEnabled());
+}
+
+TEST_F(VersionsWindowTest, ClicksOnRevisionsAndFoundFilesShowTheirFiles) {
+  auto* wijz = Child<TDBGrid>(Main, "DBGridWijz");
+  auto* pane = Child<TFoundFilesPane>(Main, "ListBoxOpen");
+  auto* preview = Child<TPreviewPane>(Main, "PanelPreview");
+  const QString histA = Hist(StoredDocId(QStringLiteral("A")));
+  const QString histB = Hist(StoredDocId(QStringLiteral("B")));
+  // A revision without files: nothing listed, nothing previewed.
+  const QString away = Env.Drive.Path(QStringLiteral("weg.pdf"));
+  ASSERT_TRUE(QFile::rename(histA, away));
+  const auto rowCenter = [wijz](int row) { return wijz->visualRect(wijz->model()->index(row, 3)).center(); };
+  QTest::mouseClick(wijz->viewport(), Qt::LeftButton, {}, rowCenter(0));
+  EXPECT_EQ(pane->count(), 0);
+  EXPECT_TRUE(preview->File().isEmpty());
+  ASSERT_TRUE(QFile::rename(away, histA));
+
+  // A double click on revision A lists its file and previews it.
+  QTest::mouseDClick(wijz->viewport(), Qt::LeftButton, {}, rowCenter(0));
+  ASSERT_EQ(pane->count(), 1);
+  EXPECT_EQ(preview->File(), histA);
+  // A click on revision B selects its file and previews it.
+  QTest::mouseClick(wijz->viewport(), Qt::LeftButton, {}, rowCenter(1));
+  EXPECT_EQ(pane->SelectedFiles(), QStringList{histB});
+  EXPECT_EQ(preview->File(), histB);
+
+  // A click on a found file puts it on the status line and in the preview.
+  pane->clearSelection();
+  preview->ShowFile(QString());
+  Ui.Statuses.clear();
+  QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->visualItemRect(pane->item(0)).center());
+  EXPECT_EQ(Ui.Statuses, QStringList{QStringLiteral("Showpreview:") + histB});
+  EXPECT_EQ(preview->File(), histB);
 }
 
 }  // namespace
