@@ -11,6 +11,7 @@
 #include "tformvrixversie.h"
 #include "tprojectsfeature.h"
 #include "tregisterfeature.h"
+#include "tversionsfeature.h"
 #include "tviewfeature.h"
 
 #include <memory>
@@ -26,4 +27,8 @@ void InstallFeatures(TFormVrixVersie& window) {
   window.AddFeature(std::make_unique<TImportFeature>(window, window.Feature<TRegisterFeature>()->Editor()));
   window.AddFeature(std::make_unique<TAuthorsFeature>(window));
   window.AddFeature(std::make_unique<TArchiveLocationsFeature>(window));
+  // After the import list, whose files it imports.
+  window.AddFeature(std::make_unique<TVersionsFeature>(window, window.Rules(), window.RevisionFiles(),
+                                                       window.Feature<TImportFeature>()->Actions().List(),
+                                                       window.Feature<TRegisterFeature>()->Editor()));
 }

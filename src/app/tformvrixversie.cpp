@@ -56,7 +56,7 @@ QString ProgramFolder() { return QFileInfo(ProgramFilePath()).absolutePath(); }
 }  // namespace
 
 TFormVrixVersie::TFormVrixVersie(TDataModKADRFD& dataModule, const TCommandLine& commandLine, QWidget* parent)
-    : QMainWindow(parent), FDm(dataModule) {
+    : QMainWindow(parent), FDm(dataModule), FRevisionFiles(dataModule) {
   BuildUi();
   InstallFeatures(*this);
   FinishMenus();

@@ -6,7 +6,7 @@
 // which reach the window through TMainWindowHost and declare their actions in tables;
 // InstallFeatures (appfeatures.cpp) lists them.
 #include "mainwindowrules.h"
-#include "revisionfiles.h"
+#include "versionfileside.h"
 #include "tmainwindowhost.h"
 
 #include <QDateTime>
@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -51,7 +52,8 @@ public:
   }
   // The drawing and revision rules of this window's register.
   TRegisterRules& Rules() const;
-  TRevisionFileSide& RevisionFiles() { return FRevisionFiles; }
+  // The file side of the rules, shared with the version operations.
+  TVersionFileSide& RevisionFiles() { return FRevisionFiles; }
   // The log window, made after the main window; the start sequence hands it over.
   void SetLogWindow(TFormLog* log);
   TFormLog* FormLog() const;
@@ -125,7 +127,7 @@ private:
   void ReportLeaving();
 
   TDataModKADRFD& FDm;
-  TArchiveRevisionFiles FRevisionFiles;  // before the features, which use it
+  TVersionFileSide FRevisionFiles;  // before the features, which use it
   std::vector<std::unique_ptr<TWindowFeature>> FFeatures;
   QPointer<TFormLog> FFormLog;
   TPowerEvents* FHPOWERNOTIFY = nullptr;
@@ -156,6 +158,7 @@ private:
   TFoundFilesPane* FFoundFiles = nullptr;
   QWidget* FPanelTek = nullptr;
   QWidget* FPanelWijz = nullptr;
+  QHBoxLayout* FPanelWijzTop = nullptr;  // the revisions navigator and the version buttons
   QToolButton* FBtnRightPanel = nullptr;
   TRecordPanel* FRecordPanel = nullptr;
   TSidePanels* FPanels = nullptr;

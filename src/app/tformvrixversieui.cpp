@@ -163,7 +163,13 @@ void TFormVrixVersie::BuildMainArea(QSplitter* splitter) {
   // The revisions: the place of their navigator, and their grid.
   FPanelWijz = Named(new QWidget(FSplitterGrids), "PanelWijz");
   FGridWijz = Named(new TDBGrid(FPanelWijz), "DBGridWijz");
-  Column(FPanelWijz, 1)->addWidget(FGridWijz, 1);
+  QVBoxLayout* wbox = Column(FPanelWijz, 1);
+  FPanelWijzTop = new QHBoxLayout();
+  FPanelWijzTop->setContentsMargins(0, 0, 0, 0);
+  FPanelWijzTop->setSpacing(8);
+  FPanelWijzTop->addStretch(1);
+  wbox->addLayout(FPanelWijzTop);
+  wbox->addWidget(FGridWijz, 1);
 
   FSplitterGrids->setStretchFactor(0, 4);
   FSplitterGrids->setStretchFactor(1, 0);
@@ -216,11 +222,15 @@ void TFormVrixVersie::PlaceWidget(const QString& place, QWidget* widget) {
     FSplitterLeft->setStretchFactor(FSplitterLeft->indexOf(widget), 2);
     return;
   }
-  // The project chooser goes above the grids, the selection band above the drawings and the
-  // revisions navigator above the revisions.
+  // Above the revisions, in one row: their navigator, then the version buttons.
+  if (place == QStringLiteral("NavigatorWijz") || place == QStringLiteral("RevisionButtons")) {
+    widget->setParent(FPanelWijz);
+    FPanelWijzTop->insertWidget(FPanelWijzTop->count() - 1, widget);
+    return;
+  }
+  // The project chooser goes above the grids and the selection band above the drawings.
   QWidget* host = place == QStringLiteral("ProjectChooser") ? FSplitterGrids->parentWidget()
                   : place == QStringLiteral("DrawingsBand")  ? FPanelTek
-                  : place == QStringLiteral("NavigatorWijz") ? FPanelWijz
                                                              : nullptr;
   if (!host) throw EProgramError(QStringLiteral("No place ") + place);
   widget->setParent(host);

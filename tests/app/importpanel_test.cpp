@@ -334,12 +334,6 @@ TEST_F(ImportPanelTest, ImportItemsDroppedOnTheDrawingGridBecomeDrawings) {
   const QStringList stored = StoredDrawings();
   EXPECT_TRUE(stored.contains(QStringLiteral("104|ARCH|04|104 Doorsnede C-C")));
   EXPECT_TRUE(stored.filter(QStringLiteral("105|")).isEmpty());
-
-  // The revisions grid takes no import items (their drop makes versions, which come later).
-  auto* wijz = Child<TDBGrid>(Main, "DBGridWijz");
-  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, items.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(wijz->viewport(), &enter);
-  EXPECT_FALSE(enter.isAccepted());
 }
 
 TEST_F(ImportPanelTest, DoubleClickingAScriptRefusesToRunIt) {
@@ -378,7 +372,7 @@ TEST_F(ImportPanelTest, TheContextMenuCarriesTheMenuCaptionsAndRunsTheActions) {
   for (QAction* a : menu->actions()) texts.append(a->text().section(u'\t', 0, 0));
   EXPECT_EQ(texts, (QStringList{QStringLiteral("Find Match"), QStringLiteral("+ Doc"), QStringLiteral("Import TekeningNr"),
                                 QStringLiteral("ImportLijst Legen"), QStringLiteral("ImportLijst Selectie legen"),
-                                QStringLiteral("Vervang")}));
+                                QStringLiteral("Vervang"), QStringLiteral("+ Bestand"), QStringLiteral("+ Versie")}));
   QAction* plusDoc = Child<QAction>(menu, "ActionDropImportTekMenu");
   EXPECT_TRUE(plusDoc->shortcut().isEmpty());  // the key belongs to the action
   EXPECT_TRUE(plusDoc->text().endsWith(QKeySequence(QStringLiteral("Ctrl+Alt+D")).toString(QKeySequence::NativeText)));

@@ -34,6 +34,28 @@ void TFoundFilesPane::ShowFiles(const QStringList& files, TFoundFilesSource sour
   // A long list must not push the grids out of the window.
   if (room > entry + 10) height = qMin(height, room);
   setFixedHeight(height);
+  FSource = source;
+  Q_EMIT FilesShown();
+}
+
+void TFoundFilesPane::SelectOnlyFile(const QString& path) {
+  clearSelection();
+  if (path.isEmpty()) return;
+  for (int i = 0; i < count(); ++i) {
+    QListWidgetItem* it = item(i);
+    if (it->text() != path) continue;
+    it->setSelected(true);
+    setCurrentItem(it, QItemSelectionModel::Select);
+    scrollToItem(it);
+    return;
+  }
+}
+
+QStringList TFoundFilesPane::SelectedFiles() const {
+  QStringList out;
+  for (int i = 0; i < count(); ++i)
+    if (item(i)->isSelected()) out.append(item(i)->text());
+  return out;
 }
 
 QString TFoundFilesPane::SelectLastPdf() {

@@ -17,8 +17,21 @@ public:
   void ShowFiles(const QStringList& files, TFoundFilesSource source, int room);
   // Selects the last PDF entry and returns its path; empty when there is none.
   QString SelectLastPdf();
+  // Selects only the entry `path` (none for an empty path or one not listed).
+  void SelectOnlyFile(const QString& path);
   // The selected entry (the current one when it is selected); empty when none is selected.
   QString SelectedFile() const;
+  // The selected entries in list order.
+  QStringList SelectedFiles() const;
+  // What the last ShowFiles showed: publication or history files.
+  TFoundFilesSource Source() const { return FSource; }
   // The height of one entry.
   int EntryHeight() const;
+
+Q_SIGNALS:
+  // ShowFiles has filled the pane.
+  void FilesShown();
+
+private:
+  TFoundFilesSource FSource = TFoundFilesSource::Publication;
 };

@@ -191,13 +191,7 @@ void TRegisterFeature::WireGrids() {
   QObject::connect(wijz, &TDBGrid::FocusLeft, Context(), [this, passing](Qt::FocusReason reason) {
     if (!passing(reason)) GuardedCall([this] { FRules->DBGridWijzExit(); });
   });
-  // Clicking a revision shows its files and its PDF.
-  QObject::connect(wijz, &QAbstractItemView::clicked, Context(), [this] {
-    GuardedCall([this] {
-      FRules->searchWijzInArch();
-      FHost.ShowFoundPdf();
-    });
-  });
+  // Clicking a revision (its files and its PDF) is the versions feature's.
   // A double click on the record panel edits the drawing.
   if (TRecordPanel* panel = FHost.RecordPanel())
     QObject::connect(panel, &TRecordPanel::EditRequested, Context(), [this](int row) { EditDrawingAt(row); });

@@ -1,0 +1,66 @@
+#pragma once
+// Versions in the main window: the buttons "+ Bestand" and "+ Versie" beside the revisions,
+// their entries in the import list's menu, import items dropped on the revision grid, the
+// found-files list's "Copy to Import" and "Expert" entries, the expert menu's version tools,
+// and the clicks on revisions and found files. The logic is TVersionActions; this feature is
+// its view (TVersionView) and connects the controls to it.
+#include "tmainwindowhost.h"
+#include "tversionactions.h"
+
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QEvent;
+class QMenu;
+class TFoundFilesPane;
+class TImportList;
+class TPreviewPane;
+class TRecordEditorRunner;
+class TRegisterRules;
+class TVersionFileSide;
+
+class TVersionsFeature : public TWindowFeature, public TVersionView {
+public:
+  TVersionsFeature(TMainWindowHost& host, TRegisterRules& rules, TVersionFileSide& files, TImportList& importList,
+                   TRecordEditorRunner& editor);
+  ~TVersionsFeature() override;
+
+  TVersionActions& Actions() { return *FActions; }
+
+  // TWindowFeature.
+  void WindowDestroying() override;
+
+  // TVersionView.
+  void ClosePreviews() override;
+  void SetWaitCursor(bool on) override;
+  bool RunNewRevisionEditor(const QString& caption) override;
+  void FocusRevisionGrid() override;
+  int SelectedRevisionCount() const override;
+  QStringList SelectedFoundFiles() const override;
+  void ShowFoundPdf(const QString& path) override;
+  void SetPreviewFileName(const QString& path) override;
+  void ShowInPreview(const QString& path) override;
+
+private:
+  class TDropFilter;
+  void MakeActions();
+  void MakeButtons();
+  void MakeImportMenuEntries();
+  void Connect();
+  QAction* Action(const QString& name) const;
+  // The revision grid's drops: only import items, which make a new version.
+  bool WijzGridDragEvent(QEvent* event);
+  void Release();
+  TFoundFilesPane* FoundFiles() const;
+  TPreviewPane* Preview() const;
+
+  TMainWindowHost& FHost;
+  TImportList& FImport;
+  TRecordEditorRunner& FEditor;
+  std::unique_ptr<TVersionActions> FActions;
+  QList<QAction*> FActionList;
+  QPointer<QMenu> FExpertMenu;
+  std::unique_ptr<TDropFilter> FWijzGridDrops;
+  int FWaitCursors = 0;
+};

@@ -1,0 +1,325 @@
+// Versions in the real main window on the demo drive: "+ Versie" from a PDF dropped on the
+// revision grid and from the button (OK and Cancel), "+ Bestand" on the latest revision, and
+// the menus that carry the version commands.
+#include "../archive/importtestfiles.h"
+#include "apptestenv.h"
+#include "datamodkadrfd.h"
+#include "docid.h"
+#include "programstart.h"
+#include "scriptedinteraction.h"
+#include "tdbgrid.h"
+#include "tfoundfilespane.h"
+#include "tformdbedit.h"
+#include "tformvrixversie.h"
+#include "timportfeature.h"
+#include "timportlist.h"
+#include "timportpane.h"
+#include "tpreviewpane.h"
+#include "tregisterrules.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMap>
+#include <QMenu>
+#include <QMimeData>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <deque>
+#include <functional>
+
+namespace {
+
+const QString ArchTail = QStringLiteral("4001 Basisschool De Regenboog/tekeningen/ARCH");
+
+QByteArray Content(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class VersionsWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Start = std::make_unique<TStartSequence>(TestCommandLine(), &Ui);
+    Start->Start();
+    Main = Start->MainWindow();
+    ASSERT_NE(Main, nullptr);
+    Main->SetCloseWait(0);
+    Dm = Start->DataModule();
+    List = &Main->Feature<TImportFeature>()->Actions().List();
+    ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
+    Ui.Statuses.clear();
+  }
+  void TearDown() override {
+    FEditorScript.reset();
+    Start.reset();
+  }
+
+  QString Hist(const QString& docid) const {
+    return Env.Drive.Path(QStringLiteral("historie/") + ArchTail + u'/' + StripBraces(docid) + QStringLiteral(".pdf"));
+  }
+  QString Publ(const QString& name) const { return Env.Drive.Path(QStringLiteral("publ/") + ArchTail + u'/' + name); }
+
+  // A PDF dropped on the window, selected in the import list.
+  QString DropPdf(const QString& name, const QByteArray& note) {
+    const QString path = Env.Drive.MakeFile(QStringLiteral("import/") + name, MinimalPdf(note));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    EXPECT_TRUE(Drop(Main, data));
+    List->SelectOnly(List->Count() - 1);
+    return path;
+  }
+  static bool Drop(QWidget* target, const QMimeData& data) {
+    const QPoint at(target->width() / 2, target->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QApplication::processEvents();
+    return drop.isAccepted();
+  }
+
+  // The record editor's answers: each entry acts on the shown editor.
+  void ScriptEditor(std::deque<std::function<void(TFormDBEdit&)>> steps) {
+    FSteps = std::move(steps);
+    FEditorScript = std::make_unique<QTimer>();
+    TFormDBEdit* editor = Start->FormDBEdit();
+    QObject::connect(FEditorScript.get(), &QTimer::timeout, editor, [this, editor] {
+      if (!editor->isVisible() || FSteps.empty()) return;
+      EditorCaptions.append(editor->windowTitle());
+      auto step = std::move(FSteps.front());
+      FSteps.pop_front();
+      step(*editor);
+    });
+    FEditorScript->start(10);
+  }
+  bool EditorDone() {
+    return QTest::qWaitFor([this] { return FSteps.empty() && !Start->FormDBEdit()->isVisible(); });
+  }
+
+  // The revisions of drawing 101 as stored in the register file: "wijz|docid".
+  QStringList StoredRevisions() const {
+    QStringList rows;
+    const QString name = QStringLiteral("versionscheck");
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      db.setDatabaseName(QDir(Env.Drive.Root()).filePath(QStringLiteral("Appdata/vrixdemo.sqlite")));
+      EXPECT_TRUE(db.open());
+      QSqlQuery q(db);
+      q.prepare(QStringLiteral("SELECT wijz, docid FROM tekwijz WHERE prnr = ? AND aut = ? AND tnr = ? ORDER BY wijz"));
+      q.addBindValue(QStringLiteral("4001"));
+      q.addBindValue(QStringLiteral("ARCH"));
+      q.addBindValue(QStringLiteral("101"));
+      EXPECT_TRUE(q.exec());
+      while (q.next()) rows.append(q.value(0).toString() + u'|' + q.value(1).toString());
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+  }
+  QString StoredDocId(const QString& wijz) const {
+    for (const QString& row : StoredRevisions())
+      if (row.section(u'|', 0, 0) == wijz) return row.section(u'|', 1);
+    return QString();
+  }
+  // Every file of the archive with a digest of its content.
+  QMap<QString, QByteArray> ArchiveFiles() const {
+    QMap<QString, QByteArray> out;
+    for (const char* root : {"historie", "publ"}) {
+      QDirIterator it(Env.Drive.Path(QString::fromLatin1(root)), QDir::Files | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        const QString f = it.next();
+        out.insert(f, QCryptographicHash::hash(Content(f), QCryptographicHash::Sha1));
+      }
+    }
+    return out;
+  }
+  static QStringList Captions(const QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator()) out.append(a->text().section(u'\t', 0, 0));
+    return out;
+  }
+
+  TAppEnvironment Env{true};
+  TScriptedInteraction Ui;
+  std::unique_ptr<TStartSequence> Start;
+  TFormVrixVersie* Main = nullptr;
+  TDataModKADRFD* Dm = nullptr;
+  TImportList* List = nullptr;
+  QStringList EditorCaptions;
+  std::deque<std::function<void(TFormDBEdit&)>> FSteps;
+  std::unique_ptr<QTimer> FEditorScript;
+};
+
+TEST_F(VersionsWindowTest, APdfDroppedOnTheRevisionsBecomesTheNextRevision) {
+  const QString docB = StoredDocId(QStringLiteral("B"));
+  ASSERT_TRUE(IsValidDocId(docB));
+  const QByteArray oldPublication = Content(Publ(QStringLiteral("101.pdf")));
+  ASSERT_NE(oldPublication, QByteArray("<missing>"));
+  const QString in = DropPdf(QStringLiteral("101 Situatie rev C.pdf"), "revision C");
+
+  ScriptEditor({[](TFormDBEdit& e) { e.accept(); }});
+  Ui.Answer(TAnswer::Ok);  // the previous publication goes
+  auto* wijz = Child<TDBGrid>(Main, "DBGridWijz");
+  std::unique_ptr<QMimeData> items(List->mimeData({List->index(List->Count() - 1, 0)}));
+  ASSERT_TRUE(Drop(wijz->viewport(), *items));
+  ASSERT_TRUE(EditorDone());
+  QApplication::processEvents();
+  EXPECT_TRUE(Ui.AllAnswersUsed());
+
+  EXPECT_EQ(EditorCaptions, QStringList{QStringLiteral("Nieuw versie:101-B")});
+  EXPECT_TRUE(Ui.Statuses.contains(QStringLiteral("Dropped on DBGridWijz:101 Wijziging:B")));
+  const QStringList letters = [this] {
+    QStringList l;
+    for (const QString& row : StoredRevisions()) l.append(row.section(u'|', 0, 0));
+    return l;
+  }();
+  EXPECT_EQ(letters, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+  const QString docC = StoredDocId(QStringLiteral("C"));
+  ASSERT_TRUE(IsValidDocId(docC)) << docC.toStdString();
+  EXPECT_EQ(Content(Hist(docC)), MinimalPdf("revision C"));
+  EXPECT_EQ(Content(Publ(QStringLiteral("101.pdf"))), MinimalPdf("revision C"));
+  EXPECT_EQ(Content(Hist(docB)), oldPublication) << "the old publication stays in the history";
+  EXPECT_EQ(Content(in), MinimalPdf("revision C")) << "the dropped file is never moved";
+  EXPECT_TRUE(List->Item(List->Count() - 1).Checked);
+}
+
+TEST_F(VersionsWindowTest, CancelInTheEditorChangesNothingOnDisk) {
+  DropPdf(QStringLiteral("101 Situatie rev C.pdf"), "revision C");
+  const QMap<QString, QByteArray> before = ArchiveFiles();
+  const QStringList revisions = StoredRevisions();
+  ScriptEditor({[](TFormDBEdit& e) { e.reject(); }});
+  auto* button = Child<QToolButton>(Main, "BtnAddVersionAndImport");
+  EXPECT_EQ(button->text(), QStringLiteral("+ Versie"));
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Nieuwe versie toevoegen en bestand importeren"));
+  QTimer::singleShot(0, button, [button] { button->click(); });
+  QTest::qWait(20);
+  ASSERT_TRUE(EditorDone());
+  QApplication::processEvents();
+  EXPECT_EQ(EditorCaptions, QStringList{QStringLiteral("Nieuw versie:101-B")});
+  EXPECT_TRUE(Ui.Texts(QStringLiteral("OkCancel")).isEmpty()) << "nothing is asked before the editor's OK";
+  EXPECT_EQ(ArchiveFiles(), before);
+  EXPECT_EQ(StoredRevisions(), revisions);
+  EXPECT_EQ(Dm->TableWijz.RecordCount(), 2);
+}
+
+TEST_F(VersionsWindowTest, AddFileStoresTheFileUnderTheLatestRevision) {
+  auto* button = Child<QToolButton>(Main, "BtnImportFile");
+  EXPECT_EQ(button->text(), QStringLiteral("+ Bestand"));
+  EXPECT_FALSE(button->isEnabled()) << "nothing to import yet";
+  const QString docB = StoredDocId(QStringLiteral("B"));
+  Dm->TableWijz.Last();
+  DropPdf(QStringLiteral("101 correctie.pdf"), "B corrected");
+  EXPECT_TRUE(button->isEnabled());
+  // Both targets exist: each is asked about.
+  Ui.Answer(TAnswer::Yes);
+  Ui.Answer(TAnswer::Yes);
+  button->click();
+  EXPECT_TRUE(Ui.AllAnswersUsed());
+  // The questions name the files as the settings do (k:\...).
+  const QStringList asked = Ui.Texts(QStringLiteral("YesNo"));
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_TRUE(asked.at(0).startsWith(QStringLiteral("Historie bestaat ")));
+  EXPECT_TRUE(asked.at(0).endsWith(StripBraces(docB) + QStringLiteral(".pdf overschrijven ?"))) << asked.at(0).toStdString();
+  EXPECT_TRUE(asked.at(1).startsWith(QStringLiteral("Publicatie bestaat ")));
+  EXPECT_TRUE(asked.at(1).endsWith(QStringLiteral("ARCH\\101.pdf overschrijven ?"))) << asked.at(1).toStdString();
+  EXPECT_EQ(Content(Hist(docB)), MinimalPdf("B corrected"));
+  EXPECT_EQ(Content(Publ(QStringLiteral("101.pdf"))), MinimalPdf("B corrected"));
+  EXPECT_TRUE(List->Item(List->Count() - 1).Checked);
+  EXPECT_EQ(StoredRevisions().size(), 2) << "no revision is added";
+  // Emptying the list greys the button again.
+  Child<QAction>(Main, "ActionImportClearlist")->trigger();
+  EXPECT_FALSE(button->isEnabled());
+}
+
+TEST_F(VersionsWindowTest, TheMenusCarryTheVersionCommands) {
+  // One import action, whoever enables it.
+  int importActions = 0;
+  for (QAction* a : Main->findChildren<QAction*>())
+    if (a->objectName() == QStringLiteral("ActionImportFile")) ++importActions;
+  EXPECT_EQ(importActions, 1);
+  EXPECT_EQ(Child<QAction>(Main, "ActionImportFile")->text(), QStringLiteral("Importeer Bestand"));
+  EXPECT_EQ(Child<QAction>(Main, "ActionImportFile")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+B")));
+  EXPECT_EQ(Child<QAction>(Main, "ActionAddVersionAndImportNext")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+V")));
+
+  auto* found = Child<QMenu>(Main, "PopupMenuListBoxOpen");
+  const QStringList entries = Captions(found);
+  EXPECT_TRUE(entries.contains(QStringLiteral("Open Bestandslocatie")));
+  EXPECT_TRUE(entries.contains(QStringLiteral("Copy to Import")));
+  ASSERT_TRUE(entries.contains(QStringLiteral("Expert")));
+  auto* expert = Child<QMenu>(Main, "PopupMenuListBoxOpenExpert");
+  EXPECT_EQ(Captions(expert), (QStringList{QStringLiteral("Wis geselecteerd historiebestand"), QStringLiteral("Restore Versie")}));
+  EXPECT_EQ(Child<QAction>(Main, "CopyToImport")->statusTip(), QStringLiteral("Kopier gevonden bestanden naar import"));
+
+  const QStringList expertMenu = Captions(Child<QMenu>(Main, "MenuExpert"));
+  for (const char* caption : {"Version Find", "Check version", "SaveHistory"})
+    EXPECT_TRUE(expertMenu.contains(QString::fromLatin1(caption))) << caption;
+
+  const QStringList importMenu = Captions(Child<QMenu>(Main, "PopupMenuListViewDrop"));
+  EXPECT_TRUE(importMenu.contains(QStringLiteral("+ Bestand")));
+  EXPECT_TRUE(importMenu.contains(QStringLiteral("+ Versie")));
+
+  // Deleting history files is offered only while the list shows history files.
+  QAction* del = Child<QAction>(Main, "ActionExpertHistoryDelete1file");
+  auto* wijz = Child<TDBGrid>(Main, "DBGridWijz");
+  Dm->TableWijz.Last();
+  QTest::mouseClick(wijz->viewport(), Qt::LeftButton, {}, wijz->visualRect(wijz->model()->index(wijz->model()->rowCount() - 1, 3)).center());
+  auto* pane = Child<TFoundFilesPane>(Main, "ListBoxOpen");
+  ASSERT_EQ(pane->count(), 1);
+  EXPECT_EQ(pane->Source(), TFoundFilesSource::History);
+  EXPECT_EQ(pane->SelectedFiles(), QStringList{Hist(StoredDocId(QStringLiteral("B")))}) << "the revision's PDF is shown";
+  EXPECT_TRUE(del->isEnabled());
+  // "Copy to Import" puts the found file into the import list.
+  Child<QAction>(Main, "CopyToImport")->trigger();
+  ASSERT_EQ(List->Count(), 1);
+  EXPECT_EQ(List->Filename(0), Hist(StoredDocId(QStringLiteral("B"))));
+  // The drawing's publication listed: the delete greys.
+  Main->Rules().searchTekInPubl();
+  EXPECT_EQ(pane->Source(), TFoundFilesSource::Publication);
+  EXPECT_FALSE(del->isEnabled());
+}
+
+TEST_F(VersionsWindowTest, ClicksOnRevisionsAndFoundFilesShowTheirFiles) {
+  auto* wijz = Child<TDBGrid>(Main, "DBGridWijz");
+  auto* pane = Child<TFoundFilesPane>(Main, "ListBoxOpen");
+  auto* preview = Child<TPreviewPane>(Main, "PanelPreview");
+  const QString histA = Hist(StoredDocId(QStringLiteral("A")));
+  const QString histB = Hist(StoredDocId(QStringLiteral("B")));
+  // A revision without files: nothing listed, nothing previewed.
+  const QString away = Env.Drive.Path(QStringLiteral("weg.pdf"));
+  ASSERT_TRUE(QFile::rename(histA, away));
+  const auto rowCenter = [wijz](int row) { return wijz->visualRect(wijz->model()->index(row, 3)).center(); };
+  QTest::mouseClick(wijz->viewport(), Qt::LeftButton, {}, rowCenter(0));
+  EXPECT_EQ(pane->count(), 0);
+  EXPECT_TRUE(preview->File().isEmpty());
+  ASSERT_TRUE(QFile::rename(away, histA));
+
+  // A double click on revision A lists its file and previews it.
+  QTest::mouseDClick(wijz->viewport(), Qt::LeftButton, {}, rowCenter(0));
+  ASSERT_EQ(pane->count(), 1);
+  EXPECT_EQ(preview->File(), histA);
+  // A click on revision B selects its file and previews it.
+  QTest::mouseClick(wijz->viewport(), Qt::LeftButton, {}, rowCenter(1));
+  EXPECT_EQ(pane->SelectedFiles(), QStringList{histB});
+  EXPECT_EQ(preview->File(), histB);
+
+  // A click on a found file puts it on the status line and in the preview.
+  pane->clearSelection();
+  preview->ShowFile(QString());
+  Ui.Statuses.clear();
+  QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->visualItemRect(pane->item(0)).center());
+  EXPECT_EQ(Ui.Statuses, QStringList{QStringLiteral("Showpreview:") + histB});
+  EXPECT_EQ(preview->File(), histB);
+}
+
+}  // namespace
