@@ -124,6 +124,9 @@ private:
   void SelectOnly(int row);
   void SelectRange(int from, int to);
   void FocusMoved(QWidget* old, QWidget* now);
+  // Scrolls the current cell into view once the pending events ran; requests made before
+  // then are one scroll, to the row current at that time.
+  void ScrollToCurrentLater();
 
   TDatasetModel* FModel;
   TPickListDelegate* FDelegate;
@@ -132,4 +135,5 @@ private:
   bool FSyncing = false;
   bool FTitleArrows = false;
   bool FMultiSelect = false;
+  bool FScrollPending = false;
 };

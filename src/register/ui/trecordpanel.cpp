@@ -31,9 +31,8 @@ void TRecordPanel::Showrecord(TDataset& table) {
     setRowCount(rows);
     FTextWidths.assign(static_cast<size_t>(rows) * 2, -1);
   }
-  const QFontMetrics fm(font());
   // The items stay; only texts and colours that differ are set, so a move repaints the cells
-  // that changed and nothing else.
+  // that changed and nothing else. A changed text is measured when the columns are checked.
   auto put = [&](int row, int column, const QString& text, const QColor& bg) {
     int& width = FTextWidths[static_cast<size_t>(row) * 2 + column];
     QTableWidgetItem* cell = item(row, column);
@@ -49,7 +48,6 @@ void TRecordPanel::Showrecord(TDataset& table) {
       }
       if (cell->background().color() != bg) cell->setBackground(bg);
     }
-    if (width < 0) width = fm.horizontalAdvance(text);
   };
   for (int i = 0; i < rows; ++i) {
     const TField& f = table.Fields(i);
@@ -61,11 +59,38 @@ void TRecordPanel::Showrecord(TDataset& table) {
     put(i, 1, f.IsNull() && emptyWhenNull ? QString() : f.AsString(), bg);
   }
   if (current >= 0 && current < rows) setCurrentCell(current, 1);
-  // The columns are fitted again only when what decides their widths changed (the widest
-  // text of each column) and the fit would give them other widths: a value column stretched
-  // to the panel stays as it is for any text that fits.
+  FitLater();
+}
+
+// Measuring the texts is most of what showing a record costs; a walk over the drawings shows
+// thousands of records before the window is painted again. The columns are checked once the
+// pending events ran, for the texts shown then.
+void TRecordPanel::FitLater() {
+  if (FFitPending) return;
+  FFitPending = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FFitPending = false;
+        FitIfWidestChanged();
+      },
+      Qt::QueuedConnection);
+}
+
+// The columns are fitted again only when what decides their widths changed (the widest text
+// of each column) and the fit would give them other widths: a value column stretched to the
+// panel stays as it is for any text that fits.
+void TRecordPanel::FitIfWidestChanged() {
+  const QFontMetrics fm(font());
   std::array<int, 2> widest{0, 0};
-  for (size_t k = 0; k < FTextWidths.size(); ++k) widest[k % 2] = qMax(widest[k % 2], FTextWidths[k]);
+  for (size_t k = 0; k < FTextWidths.size(); ++k) {
+    int& width = FTextWidths[k];
+    if (width < 0) {
+      const QTableWidgetItem* cell = item(static_cast<int>(k / 2), static_cast<int>(k % 2));
+      width = cell ? fm.horizontalAdvance(cell->text()) : 0;
+    }
+    widest[k % 2] = qMax(widest[k % 2], width);
+  }
   if (widest != FFittedWidest) {
     FFittedWidest = widest;
     if (FittedWidths(widest) != std::array<int, 2>{columnWidth(0), columnWidth(1)}) FitGrid(*this);

@@ -16,7 +16,7 @@ public:
   explicit TRecordPanel(QWidget* parent = nullptr);
 
   // Shows the current row of `table` when it is open, its display updates are not suspended
-  // and the panel is enabled; then fits the columns.
+  // and the panel is enabled; the columns are fitted to the texts once the pending events ran.
   void Showrecord(TDataset& table);
   // The options that decide the colours ("abCdEFGHIJklmno" unless set).
   void SetOptions(const QString& options) { FOptions = options; }
@@ -34,6 +34,9 @@ protected:
 
 private:
   std::array<int, 2> FittedWidths(const std::array<int, 2>& widest) const;
+  void FitLater();
+  void FitIfWidestChanged();
+  bool FFitPending = false;
   QString FOptions;
   // The width of each cell's text (label, value per row) as last shown, and the widest of
   // each column when the columns were last fitted.
