@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -102,7 +103,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
   connect(FModel, &TDatasetModel::Rebuilt, this, [this] {
     ApplyColumns();
     RestoreSelection();
-    SyncFromDataSet();
+    SyncFromDataSet(true);
   });
   // A column the user widens keeps its width when the rows are read again.
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
@@ -198,9 +199,10 @@ void TDBGrid::SetCurrentColumn(int column) {
 
 void TDBGrid::ApplyColumns() {
   const auto& cols = FModel->Columns();
+  // A re-select keeps the header's sections: only what differs is set.
   for (int i = 0; i < cols.size(); ++i) {
-    setColumnHidden(i, !cols.at(i).Visible);
-    setColumnWidth(i, cols.at(i).Width);
+    if (isColumnHidden(i) == cols.at(i).Visible) setColumnHidden(i, !cols.at(i).Visible);
+    if (columnWidth(i) != cols.at(i).Width) setColumnWidth(i, cols.at(i).Width);
   }
 }
 
@@ -258,7 +260,7 @@ void TDBGrid::RestoreSelection() {
   FSelected = kept;
 }
 
-void TDBGrid::SyncFromDataSet() {
+void TDBGrid::SyncFromDataSet(bool afterReset) {
   TDataset* ds = DataSet();
   if (!ds || !ds->Active() || !selectionModel()) return;
   const int row = ds->CurrentRow();
@@ -275,10 +277,25 @@ void TDBGrid::SyncFromDataSet() {
   // step would move the whole viewport every time. The row current when the events run is
   // scrolled to, once.
   FSyncing = true;
-  const bool autoScroll = hasAutoScroll();
-  setAutoScroll(false);
-  selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
-  setAutoScroll(autoScroll);
+  if (afterReset && !currentIndex().isValid()) {
+    // The rows were read again: the view lays them out and paints them all once the events
+    // ran. Its repaint of the one new current cell would lay the rows out at once, at every
+    // re-select of a detail that follows a walk; the cell is made current quietly instead
+    // and the view, its row header included, repainted then.
+    {
+      const QSignalBlocker quiet(selectionModel());
+      selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    }
+    setAttribute(Qt::WA_InputMethodEnabled, bool(target.flags() & Qt::ItemIsEditable));
+    viewport()->update();
+    verticalHeader()->viewport()->update();
+    horizontalHeader()->viewport()->update();
+  } else {
+    const bool autoScroll = hasAutoScroll();
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    setAutoScroll(autoScroll);
+  }
   FSyncing = false;
   ScrollToCurrentLater();
 }

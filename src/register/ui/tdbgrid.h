@@ -115,7 +115,8 @@ protected:
   void focusOutEvent(QFocusEvent* event) override;
 
 private:
-  void SyncFromDataSet();
+  // Makes the data set's current row the view's; `afterReset` when the rows were just read again.
+  void SyncFromDataSet(bool afterReset = false);
   void RestoreSelection();
   void ApplyColumns();
   void SelectionChanged();

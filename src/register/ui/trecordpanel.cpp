@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <algorithm>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 TRecordPanel::TRecordPanel(QWidget* parent) : QTableWidget(parent), FOptions(DrawingOptions) {
   setObjectName(QStringLiteral("StringGridDB"));
@@ -32,22 +33,32 @@ void TRecordPanel::Showrecord(TDataset& table) {
     FTextWidths.assign(static_cast<size_t>(rows) * 2, -1);
   }
   // The items stay; only texts and colours that differ are set, so a move repaints the cells
-  // that changed and nothing else. A changed text is measured when the columns are checked.
+  // that changed and nothing else: one repaint of the area they cover, instead of one
+  // announced change per cell. A changed text is measured when the columns are checked.
+  QRect changed;
+  QSignalBlocker quiet(model());
   auto put = [&](int row, int column, const QString& text, const QColor& bg) {
     int& width = FTextWidths[static_cast<size_t>(row) * 2 + column];
     QTableWidgetItem* cell = item(row, column);
+    bool differs = false;
     if (!cell) {
       cell = new QTableWidgetItem(text);
       cell->setBackground(bg);
       setItem(row, column, cell);
       width = -1;
+      differs = true;
     } else {
       if (cell->text() != text) {
         cell->setText(text);
         width = -1;
+        differs = true;
       }
-      if (cell->background().color() != bg) cell->setBackground(bg);
+      if (cell->background().color() != bg) {
+        cell->setBackground(bg);
+        differs = true;
+      }
     }
+    if (differs) changed |= visualRect(model()->index(row, column));
   };
   for (int i = 0; i < rows; ++i) {
     const TField& f = table.Fields(i);
@@ -58,6 +69,8 @@ void TRecordPanel::Showrecord(TDataset& table) {
     put(i, 0, f.DisplayLabel(), bg);
     put(i, 1, f.IsNull() && emptyWhenNull ? QString() : f.AsString(), bg);
   }
+  quiet.unblock();
+  if (!changed.isEmpty()) viewport()->update(changed);
   if (current >= 0 && current < rows) setCurrentCell(current, 1);
   FitLater();
 }
