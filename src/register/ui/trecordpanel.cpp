@@ -28,46 +28,49 @@ void TRecordPanel::Showrecord(TDataset& table) {
   const QColor readOnly = palette().color(QPalette::Button);
   const int rows = table.FieldCount();
   const int current = currentRow();
-  if (rowCount() != rows) {
-    setRowCount(rows);
+  if (rowCount() != rows) setRowCount(rows);
+  if (FShown.size() != static_cast<size_t>(rows) || FShownTable != &table) {
+    FShown.assign(static_cast<size_t>(rows), TShownRow());
     FTextWidths.assign(static_cast<size_t>(rows) * 2, -1);
+    FShownTable = &table;
   }
   // The items stay; only texts and colours that differ are set, so a move repaints the cells
   // that changed and nothing else: one repaint of the area they cover, instead of one
-  // announced change per cell. A changed text is measured when the columns are checked.
+  // announced change per cell. A value equal to the one shown is not formatted again. A
+  // changed text is measured when the columns are checked.
   QRect changed;
   QSignalBlocker quiet(model());
   auto put = [&](int row, int column, const QString& text, const QColor& bg) {
-    int& width = FTextWidths[static_cast<size_t>(row) * 2 + column];
+    FTextWidths[static_cast<size_t>(row) * 2 + column] = -1;
     QTableWidgetItem* cell = item(row, column);
-    bool differs = false;
     if (!cell) {
       cell = new QTableWidgetItem(text);
       cell->setBackground(bg);
       setItem(row, column, cell);
-      width = -1;
-      differs = true;
     } else {
-      if (cell->text() != text) {
-        cell->setText(text);
-        width = -1;
-        differs = true;
-      }
-      if (cell->background().color() != bg) {
-        cell->setBackground(bg);
-        differs = true;
-      }
+      cell->setText(text);
+      cell->setBackground(bg);
     }
-    if (differs) changed |= visualRect(model()->index(row, column));
+    changed |= visualRect(model()->index(row, column));
   };
   for (int i = 0; i < rows; ++i) {
     const TField& f = table.Fields(i);
-    const bool emptyWhenNull = f.DataType() == TFieldType::ftBoolean ||
-                               f.DataType() == TFieldType::ftDate ||
-                               f.DataType() == TFieldType::ftDateTime;
+    TShownRow& shown = FShown[static_cast<size_t>(i)];
+    if (!item(i, 0) || !item(i, 1)) shown.Valid = false;  // cleared from outside
     const QColor bg = OptionEditable(FOptions, i) ? editable : readOnly;
-    put(i, 0, f.DisplayLabel(), bg);
-    put(i, 1, f.IsNull() && emptyWhenNull ? QString() : f.AsString(), bg);
+    const bool newColour = !shown.Valid || shown.Background != bg;
+    QString label = f.DisplayLabel();
+    if (newColour || shown.Label != label) {
+      put(i, 0, label, bg);
+      shown.Label = std::move(label);
+    }
+    QVariant value = f.Value();
+    if (newColour || shown.Value.metaType() != value.metaType() || shown.Value != value) {
+      put(i, 1, f.FormatValue(value), bg);
+      shown.Value = std::move(value);
+    }
+    shown.Background = bg;
+    shown.Valid = true;
   }
   quiet.unblock();
   if (!changed.isEmpty()) viewport()->update(changed);

@@ -2,7 +2,9 @@
 // The record panel of the main window: the current drawing, read-only, one field per row
 // (label and value). Rows whose field the default drawing options allow to change are white,
 // the others in the button-face colour. A double click asks for the record editor.
+#include <QColor>
 #include <QTableWidget>
+#include <QVariant>
 #include <array>
 #include <vector>
 
@@ -41,5 +43,14 @@ private:
   // The width of each cell's text (label, value per row) as last shown, and the widest of
   // each column when the columns were last fitted.
   std::vector<int> FTextWidths;
+  // What each row shows: the label, the value its text was made from, the colour.
+  struct TShownRow {
+    QString Label;
+    QVariant Value;
+    QColor Background;
+    bool Valid = false;
+  };
+  std::vector<TShownRow> FShown;
+  const TDataset* FShownTable = nullptr;
   std::array<int, 2> FFittedWidest{-1, -1};
 };
