@@ -37,6 +37,13 @@ void TDatasetModel::SetColumns(const QStringList& fieldNames) {
 
 void TDatasetModel::RebuildDefaultColumns() {
   if (!FDataSet || !FDataSet->Active()) return;  // keep the columns of the last open
+  // A re-select keeps the fields: the columns stay as they are.
+  const auto& fields = FDataSet->FieldList();
+  if (static_cast<qsizetype>(fields.size()) == FColumns.size()) {
+    bool same = true;
+    for (qsizetype i = 0; same && i < FColumns.size(); ++i) same = FColumns.at(i).FieldName == fields[i]->FieldName();
+    if (same) return;
+  }
   QVector<TGridColumn> columns;
   for (TField* f : FDataSet->FieldList()) {
     TGridColumn c;

@@ -5,11 +5,75 @@
 #include "userinteraction.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
+
+namespace {
+
+// The grid's headers. Every re-select of the rows resets the model, after which a plain header
+// measures its sections again (each title's text, or up to 200 row indicators) although nothing
+// that decides its size changed. This header keeps its measured size as long as the titles,
+// the hidden sections, the sort mark, the font and the style are the same. A row header of
+// fixed width is as wide as that width and as high as a row: its rows are never measured.
+class TGridHeader : public QHeaderView {
+public:
+  TGridHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {
+    // As the table view's own headers.
+    setSectionsClickable(true);
+    setHighlightSections(true);
+  }
+
+  QSize sizeHint() const override {
+    if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth())
+      return QSize(maximumWidth(), defaultSectionSize());
+    TKey key;
+    key.Font = font();
+    key.Style = style();
+    key.SortShown = isSortIndicatorShown();
+    key.SortSection = sortIndicatorSection();
+    key.SortOrder = sortIndicatorOrder();
+    const int n = count();
+    key.Titles.reserve(n);
+    key.Hidden.reserve(n);
+    for (int i = 0; i < n; ++i) {
+      const bool hidden = isSectionHidden(i);
+      key.Hidden.append(hidden);
+      key.Titles.append(hidden || !model() ? QString()
+                                           : model()->headerData(i, orientation(), Qt::DisplayRole).toString());
+    }
+    if (!FHint.isValid() || !(key == FKey)) {
+      FKey = std::move(key);
+      FHint = QHeaderView::sizeHint();
+    }
+    return FHint;
+  }
+
+private:
+  struct TKey {
+    QFont Font;
+    const QStyle* Style = nullptr;
+    bool SortShown = false;
+    int SortSection = -1;
+    Qt::SortOrder SortOrder = Qt::AscendingOrder;
+    QStringList Titles;
+    QList<bool> Hidden;
+    bool operator==(const TKey& o) const {
+      return Style == o.Style && SortShown == o.SortShown && SortSection == o.SortSection &&
+             SortOrder == o.SortOrder && Hidden == o.Hidden && Titles == o.Titles && Font == o.Font;
+    }
+  };
+  mutable TKey FKey;
+  mutable QSize FHint;
+};
+
+}  // namespace
 
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
+  setHorizontalHeader(new TGridHeader(Qt::Horizontal, this));
+  setVerticalHeader(new TGridHeader(Qt::Vertical, this));
   FModel = new TDatasetModel(this);
   setModel(FModel);
   FDelegate = new TPickListDelegate(this);
@@ -39,7 +103,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
   connect(FModel, &TDatasetModel::Rebuilt, this, [this] {
     ApplyColumns();
     RestoreSelection();
-    SyncFromDataSet();
+    SyncFromDataSet(true);
   });
   // A column the user widens keeps its width when the rows are read again.
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
@@ -135,9 +199,10 @@ void TDBGrid::SetCurrentColumn(int column) {
 
 void TDBGrid::ApplyColumns() {
   const auto& cols = FModel->Columns();
+  // A re-select keeps the header's sections: only what differs is set.
   for (int i = 0; i < cols.size(); ++i) {
-    setColumnHidden(i, !cols.at(i).Visible);
-    setColumnWidth(i, cols.at(i).Width);
+    if (isColumnHidden(i) == cols.at(i).Visible) setColumnHidden(i, !cols.at(i).Visible);
+    if (columnWidth(i) != cols.at(i).Width) setColumnWidth(i, cols.at(i).Width);
   }
 }
 
@@ -195,7 +260,7 @@ void TDBGrid::RestoreSelection() {
   FSelected = kept;
 }
 
-void TDBGrid::SyncFromDataSet() {
+void TDBGrid::SyncFromDataSet(bool afterReset) {
   TDataset* ds = DataSet();
   if (!ds || !ds->Active() || !selectionModel()) return;
   const int row = ds->CurrentRow();
@@ -207,10 +272,44 @@ void TDBGrid::SyncFromDataSet() {
   }
   const QModelIndex target = FModel->index(row, column);
   if (target == currentIndex()) return;
+  // The view follows the data set without scrolling at once: a walk over the rows moves the
+  // cursor thousands of times before the window is painted again, and scrolling one row per
+  // step would move the whole viewport every time. The row current when the events run is
+  // scrolled to, once.
   FSyncing = true;
-  selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
-  scrollTo(target);
+  if (afterReset && !currentIndex().isValid()) {
+    // The rows were read again: the view lays them out and paints them all once the events
+    // ran. Its repaint of the one new current cell would lay the rows out at once, at every
+    // re-select of a detail that follows a walk; the cell is made current quietly instead
+    // and the view, its row header included, repainted then.
+    {
+      const QSignalBlocker quiet(selectionModel());
+      selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    }
+    setAttribute(Qt::WA_InputMethodEnabled, bool(target.flags() & Qt::ItemIsEditable));
+    viewport()->update();
+    verticalHeader()->viewport()->update();
+    horizontalHeader()->viewport()->update();
+  } else {
+    const bool autoScroll = hasAutoScroll();
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    setAutoScroll(autoScroll);
+  }
   FSyncing = false;
+  ScrollToCurrentLater();
+}
+
+void TDBGrid::ScrollToCurrentLater() {
+  if (FScrollPending) return;
+  FScrollPending = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FScrollPending = false;
+        if (currentIndex().isValid()) scrollTo(currentIndex());
+      },
+      Qt::QueuedConnection);
 }
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -115,7 +115,8 @@ protected:
   void focusOutEvent(QFocusEvent* event) override;
 
 private:
-  void SyncFromDataSet();
+  // Makes the data set's current row the view's; `afterReset` when the rows were just read again.
+  void SyncFromDataSet(bool afterReset = false);
   void RestoreSelection();
   void ApplyColumns();
   void SelectionChanged();
@@ -124,6 +125,9 @@ private:
   void SelectOnly(int row);
   void SelectRange(int from, int to);
   void FocusMoved(QWidget* old, QWidget* now);
+  // Scrolls the current cell into view once the pending events ran; requests made before
+  // then are one scroll, to the row current at that time.
+  void ScrollToCurrentLater();
 
   TDatasetModel* FModel;
   TPickListDelegate* FDelegate;
@@ -132,4 +136,5 @@ private:
   bool FSyncing = false;
   bool FTitleArrows = false;
   bool FMultiSelect = false;
+  bool FScrollPending = false;
 };

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <algorithm>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 TRecordPanel::TRecordPanel(QWidget* parent) : QTableWidget(parent), FOptions(DrawingOptions) {
   setObjectName(QStringLiteral("StringGridDB"));
@@ -27,45 +28,85 @@ void TRecordPanel::Showrecord(TDataset& table) {
   const QColor readOnly = palette().color(QPalette::Button);
   const int rows = table.FieldCount();
   const int current = currentRow();
-  if (rowCount() != rows) {
-    setRowCount(rows);
+  if (rowCount() != rows) setRowCount(rows);
+  if (FShown.size() != static_cast<size_t>(rows) || FShownTable != &table) {
+    FShown.assign(static_cast<size_t>(rows), TShownRow());
     FTextWidths.assign(static_cast<size_t>(rows) * 2, -1);
+    FShownTable = &table;
   }
-  const QFontMetrics fm(font());
   // The items stay; only texts and colours that differ are set, so a move repaints the cells
-  // that changed and nothing else.
+  // that changed and nothing else: one repaint of the area they cover, instead of one
+  // announced change per cell. A value equal to the one shown is not formatted again. A
+  // changed text is measured when the columns are checked.
+  QRect changed;
+  QSignalBlocker quiet(model());
   auto put = [&](int row, int column, const QString& text, const QColor& bg) {
-    int& width = FTextWidths[static_cast<size_t>(row) * 2 + column];
+    FTextWidths[static_cast<size_t>(row) * 2 + column] = -1;
     QTableWidgetItem* cell = item(row, column);
     if (!cell) {
       cell = new QTableWidgetItem(text);
       cell->setBackground(bg);
       setItem(row, column, cell);
-      width = -1;
     } else {
-      if (cell->text() != text) {
-        cell->setText(text);
-        width = -1;
-      }
-      if (cell->background().color() != bg) cell->setBackground(bg);
+      cell->setText(text);
+      cell->setBackground(bg);
     }
-    if (width < 0) width = fm.horizontalAdvance(text);
+    changed |= visualRect(model()->index(row, column));
   };
   for (int i = 0; i < rows; ++i) {
     const TField& f = table.Fields(i);
-    const bool emptyWhenNull = f.DataType() == TFieldType::ftBoolean ||
-                               f.DataType() == TFieldType::ftDate ||
-                               f.DataType() == TFieldType::ftDateTime;
+    TShownRow& shown = FShown[static_cast<size_t>(i)];
+    if (!item(i, 0) || !item(i, 1)) shown.Valid = false;  // cleared from outside
     const QColor bg = OptionEditable(FOptions, i) ? editable : readOnly;
-    put(i, 0, f.DisplayLabel(), bg);
-    put(i, 1, f.IsNull() && emptyWhenNull ? QString() : f.AsString(), bg);
+    const bool newColour = !shown.Valid || shown.Background != bg;
+    QString label = f.DisplayLabel();
+    if (newColour || shown.Label != label) {
+      put(i, 0, label, bg);
+      shown.Label = std::move(label);
+    }
+    QVariant value = f.Value();
+    if (newColour || shown.Value.metaType() != value.metaType() || shown.Value != value) {
+      put(i, 1, f.FormatValue(value), bg);
+      shown.Value = std::move(value);
+    }
+    shown.Background = bg;
+    shown.Valid = true;
   }
+  quiet.unblock();
+  if (!changed.isEmpty()) viewport()->update(changed);
   if (current >= 0 && current < rows) setCurrentCell(current, 1);
-  // The columns are fitted again only when what decides their widths changed (the widest
-  // text of each column) and the fit would give them other widths: a value column stretched
-  // to the panel stays as it is for any text that fits.
+  FitLater();
+}
+
+// Measuring the texts is most of what showing a record costs; a walk over the drawings shows
+// thousands of records before the window is painted again. The columns are checked once the
+// pending events ran, for the texts shown then.
+void TRecordPanel::FitLater() {
+  if (FFitPending) return;
+  FFitPending = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FFitPending = false;
+        FitIfWidestChanged();
+      },
+      Qt::QueuedConnection);
+}
+
+// The columns are fitted again only when what decides their widths changed (the widest text
+// of each column) and the fit would give them other widths: a value column stretched to the
+// panel stays as it is for any text that fits.
+void TRecordPanel::FitIfWidestChanged() {
+  const QFontMetrics fm(font());
   std::array<int, 2> widest{0, 0};
-  for (size_t k = 0; k < FTextWidths.size(); ++k) widest[k % 2] = qMax(widest[k % 2], FTextWidths[k]);
+  for (size_t k = 0; k < FTextWidths.size(); ++k) {
+    int& width = FTextWidths[k];
+    if (width < 0) {
+      const QTableWidgetItem* cell = item(static_cast<int>(k / 2), static_cast<int>(k % 2));
+      width = cell ? fm.horizontalAdvance(cell->text()) : 0;
+    }
+    widest[k % 2] = qMax(widest[k % 2], width);
+  }
   if (widest != FFittedWidest) {
     FFittedWidest = widest;
     if (FittedWidths(widest) != std::array<int, 2>{columnWidth(0), columnWidth(1)}) FitGrid(*this);

@@ -2,7 +2,9 @@
 // The record panel of the main window: the current drawing, read-only, one field per row
 // (label and value). Rows whose field the default drawing options allow to change are white,
 // the others in the button-face colour. A double click asks for the record editor.
+#include <QColor>
 #include <QTableWidget>
+#include <QVariant>
 #include <array>
 #include <vector>
 
@@ -16,7 +18,7 @@ public:
   explicit TRecordPanel(QWidget* parent = nullptr);
 
   // Shows the current row of `table` when it is open, its display updates are not suspended
-  // and the panel is enabled; then fits the columns.
+  // and the panel is enabled; the columns are fitted to the texts once the pending events ran.
   void Showrecord(TDataset& table);
   // The options that decide the colours ("abCdEFGHIJklmno" unless set).
   void SetOptions(const QString& options) { FOptions = options; }
@@ -34,9 +36,21 @@ protected:
 
 private:
   std::array<int, 2> FittedWidths(const std::array<int, 2>& widest) const;
+  void FitLater();
+  void FitIfWidestChanged();
+  bool FFitPending = false;
   QString FOptions;
   // The width of each cell's text (label, value per row) as last shown, and the widest of
   // each column when the columns were last fitted.
   std::vector<int> FTextWidths;
+  // What each row shows: the label, the value its text was made from, the colour.
+  struct TShownRow {
+    QString Label;
+    QVariant Value;
+    QColor Background;
+    bool Valid = false;
+  };
+  std::vector<TShownRow> FShown;
+  const TDataset* FShownTable = nullptr;
   std::array<int, 2> FFittedWidest{-1, -1};
 };

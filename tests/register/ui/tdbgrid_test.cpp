@@ -13,6 +13,9 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QImage>
+#include <QApplication>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -69,6 +72,87 @@ TEST_F(DBGridTest, AMoveRepaintsItsTwoRowsWithoutAHeaderChange) {
   EXPECT_EQ(header.count(), 1);
   EXPECT_EQ(Grid.model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("I"));
   Dm->TableTek.Cancel();
+}
+
+// A move of the data set scrolls the grid once the pending events ran, to the row current
+// then: a walk over the rows is one scroll, and afterwards the current row is in view with
+// its indicator.
+TEST_F(DBGridTest, TheCurrentRowIsScrolledIntoViewOnceTheEventsRan) {
+  QApplication::processEvents();
+  // Room for one row only.
+  Grid.resize(900, Grid.height() - Grid.viewport()->height() + Grid.rowHeight(0) + 4);
+  QApplication::processEvents();
+  ASSERT_LT(Grid.viewport()->height(), 2 * Grid.rowHeight(0));
+  Dm->TableTek.First();
+  QApplication::processEvents();
+  QScrollBar* bar = Grid.verticalScrollBar();
+  ASSERT_EQ(bar->value(), 0);
+  ASSERT_GT(bar->maximum(), 0);
+  QSignalSpy scrolled(bar, &QScrollBar::valueChanged);
+  for (int i = 0; i < 3; ++i) {
+    Dm->TableTek.Last();
+    Dm->TableTek.First();
+  }
+  Dm->TableTek.Last();
+  EXPECT_EQ(Grid.currentIndex().row(), 1);  // the view's current row follows at once
+  EXPECT_EQ(scrolled.count(), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(scrolled.count(), 1);
+  const QRect cell = Grid.visualRect(Grid.model()->index(1, 3));
+  EXPECT_TRUE(Grid.viewport()->rect().contains(cell)) << cell.y() << " in " << Grid.viewport()->height();
+  EXPECT_EQ(Grid.model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("\u25B6"));
+  // Back to the first row: it is scrolled into view again.
+  Dm->TableTek.First();
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_TRUE(Grid.viewport()->rect().contains(Grid.visualRect(Grid.model()->index(0, 3))));
+}
+
+namespace {
+// Counts the header sections the style is asked to measure.
+class TCountingStyle : public QProxyStyle {
+public:
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    if (type == CT_HeaderSection) ++Measured;
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+  }
+  mutable int Measured = 0;
+};
+}  // namespace
+
+// The revisions grid is reset by every move of the drawings: its headers keep their size
+// without measuring their titles or rows again; other titles are measured.
+TEST_F(DBGridTest, AReSelectDoesNotMeasureTheHeadersAgain) {
+  TCountingStyle style;
+  TDBGrid revisions;
+  revisions.horizontalHeader()->setStyle(&style);
+  revisions.verticalHeader()->setStyle(&style);
+  revisions.resize(600, 200);
+  revisions.SetDataSet(&Dm->TableWijz);
+  revisions.show();
+  QApplication::processEvents();
+  const int height = revisions.horizontalHeader()->height();
+  ASSERT_GT(height, 0);
+  ASSERT_GT(style.Measured, 0);
+  style.Measured = 0;
+  QSignalSpy reset(revisions.model(), &QAbstractItemModel::modelReset);
+  for (int i = 0; i < 3; ++i) {
+    Dm->TableTek.Last();
+    Dm->TableTek.First();
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(reset.count(), 6);
+  EXPECT_EQ(style.Measured, 0);
+  EXPECT_EQ(revisions.horizontalHeader()->height(), height);
+  EXPECT_EQ(revisions.verticalHeader()->width(), 16);
+  EXPECT_EQ(revisions.model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("\u25B6"));
+  // Other titles are measured again.
+  revisions.SetColumns({QStringLiteral("wijz"), QStringLiteral("wijzdat")});
+  QApplication::processEvents();
+  EXPECT_GT(style.Measured, 0);
+  revisions.horizontalHeader()->setStyle(nullptr);
+  revisions.verticalHeader()->setStyle(nullptr);
 }
 
 TEST_F(DBGridTest, EditedCellIsWrittenThroughTheDataSetAndPostedOnMove) {

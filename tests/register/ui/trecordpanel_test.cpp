@@ -32,24 +32,34 @@ TEST_F(RecordPanelTest, ShowsEveryFieldOfTheCurrentDrawing) {
   EXPECT_EQ(panel.item(3, 1)->text(), QStringLiteral("102"));
 }
 
-// Showing another drawing fits the columns again only when the widest text of a column changed.
+// Showing another drawing fits the columns again only when the widest text of a column changed,
+// once the pending events ran (a walk shows many records before the window is painted).
 TEST_F(RecordPanelTest, ColumnsAreFittedAgainOnlyWhenTheWidestTextChanges) {
   TRecordPanel panel;
   panel.resize(300, 400);
   panel.Showrecord(Dm->TableTek);
+  QApplication::processEvents();
   const int labels = panel.columnWidth(0);
   QTableWidgetItem* value = panel.item(6, 1);
   // Marks that a fit would undo.
   panel.setColumnWidth(0, labels + 17);
   panel.Showrecord(Dm->TableTek);
+  QApplication::processEvents();
   EXPECT_EQ(panel.columnWidth(0), labels + 17);
   EXPECT_EQ(panel.item(6, 1), value);  // the cells are kept, not made again
-  // A longer subject widens the value column: the columns are fitted.
+  // A longer subject widens the value column: the columns are fitted after the events ran,
+  // for the text shown last.
   Dm->TableTek.Edit();
   Dm->TableTek.FieldByName(QStringLiteral("onderw")).SetAsString(QStringLiteral("Plattegrond eerste verdieping blok A"));
   panel.Showrecord(Dm->TableTek);
   EXPECT_EQ(panel.item(6, 1)->text(), QStringLiteral("Plattegrond eerste verdieping blok A"));
+  EXPECT_EQ(panel.columnWidth(0), labels + 17);
+  Dm->TableTek.FieldByName(QStringLiteral("onderw")).SetAsString(
+      QStringLiteral("Plattegrond eerste verdieping blok A, doorsneden en details"));
+  panel.Showrecord(Dm->TableTek);
+  QApplication::processEvents();
   EXPECT_EQ(panel.columnWidth(0), labels);
+  EXPECT_GE(panel.columnWidth(1), panel.fontMetrics().horizontalAdvance(panel.item(6, 1)->text()));
   Dm->TableTek.Cancel();
 }
 
