@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -141,6 +142,19 @@ TEST_F(AuthorsFeatureTest, TheCheckedAuthorsOfTheListAreCreated) {
   EXPECT_TRUE(AuthorDir("historie", "LAND"));
   EXPECT_EQ(DashRows("LAND"), 1);
   EXPECT_EQ(DashRows("BFYS"), 0);
+}
+
+TEST_F(AuthorsFeatureTest, ThePlusBesideTheAuthorBoxCreatesAnAuthor) {
+  auto* button = Child<QToolButton>(Main, "ButtonCreateAuthor");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), "+");
+  EXPECT_EQ(button->parentWidget(), Child<QComboBox>(Main, "CmbBoxAut")->parentWidget());
+  AnswerNewAuthor(QStringLiteral("LAND Landschap"));
+  button->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Caption, "Nieuwe Auteur");
+  EXPECT_TRUE(AuthorDir("publ", "LAND"));
+  EXPECT_EQ(DashRows("LAND"), 1);
 }
 
 TEST_F(AuthorsFeatureTest, ACodeShorterThanFourIsRefused) {

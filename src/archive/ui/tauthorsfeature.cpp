@@ -12,6 +12,7 @@
 #include "tvrixsession.h"
 #include "userinteraction.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 namespace {
 
@@ -67,7 +69,7 @@ TAuthorsFeature::TAuthorsFeature(TMainWindowHost& host) : FHost(host) {
       sub->setObjectName(QStringLiteral("PopupMenuTekWijzig"));
     }
   }
-  FHost.AddActions({{QStringLiteral("ActionCreateAuthor"), QStringLiteral("Maak Auteur"),
+  const QList<QAction*> actions = FHost.AddActions({{QStringLiteral("ActionCreateAuthor"), QStringLiteral("Maak Auteur"),
                      QStringLiteral("Maak een nieuwe auteur met zijn archiefmappen"), {},
                      {QStringLiteral("MenuOnderhoud")}, [this] { ActionCreateAuthorExecute(); }},
                     {QStringLiteral("ActionChangeAut"), QStringLiteral("Wijzig Auteur"),
@@ -77,6 +79,19 @@ TAuthorsFeature::TAuthorsFeature(TMainWindowHost& host) : FHost(host) {
                      QStringLiteral("Het nummer van de tekening, haar revisies en publicatiebestanden wijzigen"), {},
                      {QStringLiteral("PopupMenuTekWijzig")}, [this] { GuardedCall([this] { ActionWijzigTnrExecute(); }); }}},
                    Context());
+  // The "+" beside the author box runs "Maak Auteur".
+  if (FCmbBoxAut && FCmbBoxAut->parentWidget()) {
+    for (QBoxLayout* band : FCmbBoxAut->parentWidget()->findChildren<QBoxLayout*>()) {
+      const int at = band->indexOf(FCmbBoxAut);
+      if (at < 0) continue;
+      auto* button = new QToolButton(FCmbBoxAut->parentWidget());
+      button->setObjectName(QStringLiteral("ButtonCreateAuthor"));
+      button->setDefaultAction(actions.constFirst());
+      button->setText(QStringLiteral("+"));
+      band->insertWidget(at + 1, button);
+      break;
+    }
+  }
 }
 
 TAuthorsFeature::~TAuthorsFeature() {
