@@ -126,3 +126,10 @@ bool CreateAuthor(TDataset& drawings, const QString& prnr, const QString& author
   }
   return true;
 }
+
+QString CheckedThemesText(const QStringList& lines, const QVector<bool>& checked) {
+  QStringList out;
+  for (qsizetype i = 0; i < lines.size() && i < checked.size(); ++i)
+    if (checked.at(i)) out.append(u'\t' + lines.at(i).toLower());
+  return out.join(u'\r');
+}

@@ -133,6 +133,25 @@ TEST_F(AuthorsFeatureTest, CancelInEitherWindowCreatesNothing) {
   EXPECT_TRUE(Ui.AllAnswersUsed());
 }
 
+TEST_F(AuthorsFeatureTest, TheListsPopUpCopiesTheCheckedAuthorsInLowerCase) {
+  AnswerNewAuthor(QString());
+  Ui.AnswerCheckList(std::nullopt);
+  Run();
+  ASSERT_EQ(Ui.CheckListExtras.size(), 1);
+  const TCheckListExtras& extras = Ui.CheckListExtras.constFirst();
+  EXPECT_EQ(extras.MaxVisibleRows, 40);
+  EXPECT_EQ(extras.ExtraHeight, 122);
+  ASSERT_EQ(extras.Commands.size(), 1);
+  EXPECT_EQ(extras.Commands.constFirst().Caption, "Kopieer geselecteerde thema's");
+  const QStringList items = Ui.CheckListItems.constFirst();
+  ASSERT_EQ(items.size(), 5);
+  extras.Commands.constFirst().Run({true, false, true, false, false});
+  EXPECT_EQ(Ui.Clipboard, u'\t' + items.at(0).toLower() + u'\r' + u'\t' + items.at(2).toLower());
+  EXPECT_NE(items.at(0), items.at(0).toLower());
+  extras.Commands.constFirst().Run({false, false, false, false, false});
+  EXPECT_EQ(Ui.Clipboard, "");
+}
+
 TEST_F(AuthorsFeatureTest, TheCheckedAuthorsOfTheListAreCreated) {
   AnswerNewAuthor(QString());
   // ARCH CONS INST BFYS LAND: LAND is checked as well.

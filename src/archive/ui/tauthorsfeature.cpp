@@ -52,6 +52,16 @@ QStringList ReadAuthorsFile() {
   return lines;
 }
 
+// The author check list: up to 40 rows high, with a pop-up that copies the checked lines.
+TCheckListExtras ThemeCheckExtras(const QStringList& lines) {
+  TCheckListExtras extras;
+  extras.MaxVisibleRows = 40;
+  extras.ExtraHeight = 122;
+  extras.Commands.append({QStringLiteral("Kopieer geselecteerde thema's"),
+                          [lines](const QVector<bool>& checked) { CopyToClipboard(CheckedThemesText(lines, checked)); }});
+  return extras;
+}
+
 }  // namespace
 
 TAuthorsFeature::TAuthorsFeature(TMainWindowHost& host) : FHost(host) {
@@ -153,7 +163,8 @@ void TAuthorsFeature::ActionCreateAuthorExecute() {
     }
     TUserInteraction* ui = UserInteraction();
     const std::optional<QVector<bool>> chosen =
-        ui ? ui->CheckList(QStringLiteral("Auteurs selecteren"), QStringLiteral("Alle (de) selecteren"), lines, checked)
+        ui ? ui->CheckListWithMenu(QStringLiteral("Auteurs selecteren"), QStringLiteral("Alle (de) selecteren"), lines,
+                                   checked, ThemeCheckExtras(lines))
            : std::nullopt;
     if (!chosen) return;  // Cancel: nothing is created
     for (qsizetype i = 0; i < lines.size() && i < chosen->size(); ++i)
