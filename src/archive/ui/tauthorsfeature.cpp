@@ -1,5 +1,6 @@
 #include "tauthorsfeature.h"
 
+#include "authordircache.h"
 #include "authors.h"
 #include "keychange.h"
 #include "tdbgrid.h"
@@ -147,7 +148,7 @@ void TAuthorsFeature::ActionCreateAuthorExecute() {
     const TVrixSession& s = ThisSession();
     LogLine(s.PublicationPreLocation);
     LogLine(prnr);
-    LogLine(FindAuthorDir(s.PublicationPreLocation, prnr, QString(), QString(), QString()));
+    LogLine(SessionAuthorDirCache().Find(s.PublicationPreLocation, prnr, QString(), QString(), QString()));
     LogLine(s.PublicationPostLocation);
     QVector<bool> checked;
     checked.reserve(lines.size());
