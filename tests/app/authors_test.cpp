@@ -215,7 +215,7 @@ TEST_F(AuthorsFeatureTest, WijzigTnrRenumbersTheDrawingWithItsRevisionsAndPublic
 TEST_F(AuthorsFeatureTest, WijzigAuteurMovesTheDrawingAndListsTheFilesLeftBehind) {
   TDataset& tek = Dm->TableTek;
   ASSERT_TRUE(tek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("ARCH"), QStringLiteral("102")}));
-    Ui.AnswerInput(QStringLiteral("BFYS"));
+  Ui.AnswerInput(QStringLiteral("BFYS"));
   Main->findChild<QAction*>(QStringLiteral("ActionChangeAut"))->trigger();
   QApplication::processEvents();
   ASSERT_TRUE(tek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("BFYS"), QStringLiteral("102")}));
@@ -224,6 +224,8 @@ TEST_F(AuthorsFeatureTest, WijzigAuteurMovesTheDrawingAndListsTheFilesLeftBehind
   const QStringList plain = Ui.Texts("Plain");
   ASSERT_EQ(plain.size(), 1) << Ui.Texts().join('|').toStdString();
   EXPECT_TRUE(plain.constFirst().contains("102.pdf"));
+  // The revision's history file stays behind as well.
+  EXPECT_TRUE(plain.constFirst().contains("/historie/")) << plain.constFirst().toStdString();
 }
 
 // Records the folders and documents the shell was asked to open.
