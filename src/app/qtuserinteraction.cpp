@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -182,6 +183,18 @@ std::optional<QVector<bool>> TQtUserInteraction::CheckList(const QString& captio
                                                            const QString& checkAllCaption,
                                                            const QStringList& items,
                                                            const QVector<bool>& checked) {
+  return CheckListWithMenu(caption, checkAllCaption, items, checked, TCheckListExtras());
+}
+
+void TQtUserInteraction::SetClipboardText(const QString& text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+}
+
+std::optional<QVector<bool>> TQtUserInteraction::CheckListWithMenu(const QString& caption,
+                                                                   const QString& checkAllCaption,
+                                                                   const QStringList& items,
+                                                                   const QVector<bool>& checked,
+                                                                   const TCheckListExtras& extras) {
   Echo(QStringLiteral("checklist"), caption);
   TFormDlgListbox* dlg = FCheckList;
   std::unique_ptr<TFormDlgListbox> own;
@@ -191,7 +204,7 @@ std::optional<QVector<bool>> TQtUserInteraction::CheckList(const QString& captio
   }
   QPointer<QTimer> timer;
   if (FCloseAfter >= 0) timer = CloseLater(dlg, FCloseAfter, [dlg] { dlg->reject(); });
-  auto result = dlg->Execute(caption, checkAllCaption, items, checked);
+  auto result = dlg->Execute(caption, checkAllCaption, items, checked, extras);
   EndTimer(timer);
   return result;
 }

@@ -49,6 +49,10 @@ public:
   std::optional<QVector<bool>> CheckList(const QString& caption, const QString& checkAllCaption,
                                          const QStringList& items,
                                          const QVector<bool>& checked) override;
+  std::optional<QVector<bool>> CheckListWithMenu(const QString& caption, const QString& checkAllCaption,
+                                                 const QStringList& items, const QVector<bool>& checked,
+                                                 const TCheckListExtras& extras) override;
+  void SetClipboardText(const QString& text) override;
   std::optional<TFindReplaceTexts> FindReplace(const QString& caption, const TFindReplaceTexts& start) override;
   void Status(const QString& text) override;
   void Log(const QString& text) override;

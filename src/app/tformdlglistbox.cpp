@@ -1,9 +1,11 @@
 #include "tformdlglistbox.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TFormDlgListbox::TFormDlgListbox(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormDlgListbox"));
@@ -29,7 +31,8 @@ TFormDlgListbox::TFormDlgListbox(QWidget* parent) : QDialog(parent) {
 }
 
 void TFormDlgListbox::Prepare(const QString& caption, const QString& checkAllCaption,
-                              const QStringList& items, const QVector<bool>& checked) {
+                              const QStringList& items, const QVector<bool>& checked,
+                              const TCheckListExtras& extras) {
   setWindowTitle(caption);
   FCheckAll->setText(checkAllCaption);
   FCheckAll->setVisible(!checkAllCaption.isEmpty());
@@ -40,7 +43,26 @@ void TFormDlgListbox::Prepare(const QString& caption, const QString& checkAllCap
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(checked.value(i, false) ? Qt::Checked : Qt::Unchecked);
   }
-  resize(500, height());
+  // The pop-up commands of this showing replace those of the previous one.
+  for (QAction* action : FList->actions()) {
+    FList->removeAction(action);
+    action->deleteLater();
+  }
+  FList->setContextMenuPolicy(extras.Commands.isEmpty() ? Qt::DefaultContextMenu : Qt::ActionsContextMenu);
+  for (const TCheckListCommand& command : extras.Commands) {
+    auto* action = new QAction(command.Caption, FList);
+    const auto run = command.Run;
+    connect(action, &QAction::triggered, this, [this, run] {
+      if (run) run(CheckedStates());
+    });
+    FList->addAction(action);
+  }
+  int h = height();
+  if (extras.MaxVisibleRows > 0) {
+    const int rowHeight = FList->count() > 0 ? FList->sizeHintForRow(0) : FList->fontMetrics().height();
+    h = static_cast<int>(std::min<qsizetype>(items.size(), extras.MaxVisibleRows)) * rowHeight + extras.ExtraHeight;
+  }
+  resize(500, h);
 }
 
 QVector<bool> TFormDlgListbox::CheckedStates() const {
@@ -52,8 +74,9 @@ QVector<bool> TFormDlgListbox::CheckedStates() const {
 std::optional<QVector<bool>> TFormDlgListbox::Execute(const QString& caption,
                                                       const QString& checkAllCaption,
                                                       const QStringList& items,
-                                                      const QVector<bool>& checked) {
-  Prepare(caption, checkAllCaption, items, checked);
+                                                      const QVector<bool>& checked,
+                                                      const TCheckListExtras& extras) {
+  Prepare(caption, checkAllCaption, items, checked, extras);
   if (exec() != QDialog::Accepted) return std::nullopt;
   return CheckedStates();
 }

@@ -87,6 +87,11 @@ TFormLog* TFormVrixVersie::FormLog() const { return FFormLog; }
 
 TRegisterRules& TFormVrixVersie::Rules() const { return Feature<TRegisterFeature>()->Rules(); }
 
+TRecordEditorRunner* TFormVrixVersie::RecordEditor() {
+  TRegisterFeature* reg = Feature<TRegisterFeature>();
+  return reg ? &reg->Editor() : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------
 // Session
 

@@ -98,6 +98,7 @@ public:
   TDBGrid* Grid(TRulesGrid grid) override;
   TRecordPanel* RecordPanel() override { return FRecordPanel; }
   void SetStatusText(const QString& text) override;
+  TRecordEditorRunner* RecordEditor() override;
   void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) override;
   QString SelectedFoundFile() const override;
   void ShowFoundPdf() override;

@@ -1,6 +1,7 @@
 #include "authors.h"
 
 #include "archivedirs.h"
+#include "authordircache.h"
 #include "kadradd.h"
 #include "localpath.h"
 #include "safefilename.h"
@@ -46,7 +47,8 @@ QStringList GetAutList(TDbConnection& connection, const QString& prnr, const QSt
   query.finish();
 
   const TVrixSession& s = ThisSession();
-  const QString folder = FindAuthorDir(s.PublicationPreLocation, prnr, s.PublicationPostLocation, fase, QString());
+  const QString folder =
+      SessionAuthorDirCache().Find(s.PublicationPreLocation, prnr, s.PublicationPostLocation, fase, QString());
   if (!folder.isEmpty()) {
     LogLine(QStringLiteral("Timed GetAutList:") + StopwatchElapsed());
     list.append(QString());
@@ -70,8 +72,9 @@ bool AuthorFoldersExist(const QString& prnr, const QString& line) {
   const QString code = FirstWord(line.trimmed());
   if (code.isEmpty() || !IsSafeFileNamePart(code)) return false;
   // The author folder may be named by its code alone or by the code and a description.
-  const QString publ = FindAuthorDir(s.PublicationPreLocation, prnr, s.PublicationPostLocation, QString(), code);
-  const QString hist = FindAuthorDir(s.HistoryRoot, prnr, s.PublicationPostLocation, QString(), code);
+  TAuthorDirCache& cache = SessionAuthorDirCache();
+  const QString publ = cache.Find(s.PublicationPreLocation, prnr, s.PublicationPostLocation, QString(), code);
+  const QString hist = cache.Find(s.HistoryRoot, prnr, s.PublicationPostLocation, QString(), code);
   if (IsExpert()) LogLine(publ);
   return !publ.isEmpty() && !hist.isEmpty();
 }
@@ -87,7 +90,7 @@ bool CreateAuthor(TDataset& drawings, const QString& prnr, const QString& author
   ShowStatus(prnr + u',' + code + u',' + fase + u',' + u'-' + u',' + description);
   const TVrixSession& s = ThisSession();
   for (const QString& root : {s.HistoryRoot, s.PublicationPreLocation}) {
-    if (!FindAuthorDir(root, prnr, s.PublicationPostLocation, fase, code).isEmpty()) continue;
+    if (!SessionAuthorDirCache().Find(root, prnr, s.PublicationPostLocation, fase, code).isEmpty()) continue;
     CreateAuthorDir(root, prnr, s.PublicationPostLocation, fase, code);
     ShowStatus(QStringLiteral("Directory: ") + ExpectedAuthorDir(root, prnr, s.PublicationPostLocation, fase, code));
   }
@@ -125,4 +128,11 @@ bool CreateAuthor(TDataset& drawings, const QString& prnr, const QString& author
     return false;
   }
   return true;
+}
+
+QString CheckedThemesText(const QStringList& lines, const QVector<bool>& checked) {
+  QStringList out;
+  for (qsizetype i = 0; i < lines.size() && i < checked.size(); ++i)
+    if (checked.at(i)) out.append(u'\t' + lines.at(i).toLower());
+  return out.join(u'\r');
 }

@@ -4,6 +4,7 @@
 // its folders in both archive trees and the drawing row "-" that makes it appear in the list.
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class TDataset;
 class TDbConnection;
@@ -24,3 +25,7 @@ bool CreateAuthor(TDataset& drawings, const QString& prnr, const QString& author
 
 // Whether both archive trees already hold the folder of author line `line` in project `prnr`.
 bool AuthorFoldersExist(const QString& prnr, const QString& line);
+
+// The checked lines of the author check list as the clipboard takes them: each line in lower
+// case after a tab, joined by carriage returns.
+QString CheckedThemesText(const QStringList& lines, const QVector<bool>& checked);

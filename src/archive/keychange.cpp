@@ -1,6 +1,9 @@
 #include "keychange.h"
 
 #include "archivedirs.h"
+#include "authordircache.h"
+#include "docid.h"
+#include "foldercache.h"
 #include "localpath.h"
 #include "safefilename.h"
 #include "talerrors.h"
@@ -120,9 +123,38 @@ bool MoveKey(TDbConnection& connection, const TDrawingKey& key, const QString& f
 
 }  // namespace
 
+QStringList DocIdsOf(TDbConnection& connection, const TDrawingKey& key) {
+  QStringList docids = Select(connection, QStringLiteral("docid"), QStringLiteral("teknrs"),
+                              {{QStringLiteral("prnr"), key.Prnr},
+                               {QStringLiteral("aut"), key.Aut},
+                               {QStringLiteral("fase"), key.Fase},
+                               {QStringLiteral("tnr"), key.Tnr}});
+  docids += Select(connection, QStringLiteral("docid"), QStringLiteral("tekwijz"),
+                   {{QStringLiteral("prnr"), key.Prnr}, {QStringLiteral("aut"), key.Aut}, {QStringLiteral("tnr"), key.Tnr}});
+  return docids;
+}
+
+QStringList HistoryFilesOf(const TDrawingKey& key, const QStringList& docids) {
+  const TVrixSession& s = ThisSession();
+  const QString folder =
+      SessionAuthorDirCache().Find(s.HistoryRoot, key.Prnr, s.PublicationPostLocation, key.Fase, key.Aut);
+  if (folder.isEmpty()) return {};
+  QStringList files;
+  QSet<QString> seen;
+  for (const QString& docid : docids) {
+    const QString bare = StripBraces(docid.trimmed());
+    // An empty or unsafe identifier would match files that are not the drawing's.
+    if (bare.isEmpty() || !IsSafeFileNamePart(bare) || seen.contains(bare.toLower())) continue;
+    seen.insert(bare.toLower());
+    files += SessionFolderCache().FilesOfStem(folder, bare, true);
+  }
+  return files;
+}
+
 QStringList PublicationFilesOf(const TDrawingKey& key) {
   const TVrixSession& s = ThisSession();
-  const QString folder = FindAuthorDir(s.PublicationPreLocation, key.Prnr, s.PublicationPostLocation, key.Fase, key.Aut);
+  const QString folder =
+      SessionAuthorDirCache().Find(s.PublicationPreLocation, key.Prnr, s.PublicationPostLocation, key.Fase, key.Aut);
   if (folder.isEmpty() || key.Tnr.isEmpty()) return {};
   QStringList files;
   const QDir dir(LocalPath(folder));
@@ -181,8 +213,10 @@ TKeyChangeResult ChangeDrawingAuthor(TDbConnection& connection, const TDrawingKe
     return result;
   }
   if (Conflicts(connection, key, newAut, key.Tnr)) return result;
+  // The identifiers that name the drawing's history files, read while the old key holds.
+  const QStringList docids = DocIdsOf(connection, key);
   if (!MoveKey(connection, key, QStringLiteral("aut"), newAut)) return result;
   result.Changed = true;
-  result.LeftBehind = PublicationFilesOf(key);
+  result.LeftBehind = PublicationFilesOf(key) + HistoryFilesOf(key, docids);
   return result;
 }

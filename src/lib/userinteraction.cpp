@@ -51,3 +51,7 @@ bool IsExpert() { return GInteraction && GInteraction->Expert(); }
 std::optional<TFindReplaceTexts> AskFindReplace(const QString& caption, const TFindReplaceTexts& start) {
   return GInteraction ? GInteraction->FindReplace(caption, start) : std::nullopt;
 }
+
+void CopyToClipboard(const QString& text) {
+  if (GInteraction) GInteraction->SetClipboardText(text);
+}

@@ -3,9 +3,11 @@
 // and log line goes through one TUserInteraction, installed once at start. The Qt
 // implementation lives in app/; tests install a scripted one that records every text and
 // answers questions from a queue.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 enum class TMsgKind { Plain, Information, Warning, Error };
@@ -15,6 +17,22 @@ enum class TAnswer { Ok, Cancel, Yes, No };
 struct TFindReplaceTexts {
   QString Find;
   QString Replace;
+};
+
+// A pop-up command of a check-list dialog: its caption and what it does with the checked
+// states of the items at the moment it is chosen.
+struct TCheckListCommand {
+  QString Caption;
+  std::function<void(const QVector<bool>&)> Run;
+};
+
+// What a check-list dialog may have beyond its items: pop-up commands, and a height that
+// follows the items: min(items, MaxVisibleRows) × item height + ExtraHeight (when
+// MaxVisibleRows > 0; else the dialog keeps its own height).
+struct TCheckListExtras {
+  QList<TCheckListCommand> Commands;
+  int MaxVisibleRows = 0;
+  int ExtraHeight = 0;
 };
 
 // Durations of the self-closing boxes, in milliseconds.
@@ -48,6 +66,18 @@ public:
                                                  const QString& checkAllCaption,
                                                  const QStringList& items,
                                                  const QVector<bool>& checked) = 0;
+
+  // The check-list dialog with pop-up commands and a fitted height. An interaction without
+  // them shows the plain check list.
+  virtual std::optional<QVector<bool>> CheckListWithMenu(const QString& caption, const QString& checkAllCaption,
+                                                         const QStringList& items, const QVector<bool>& checked,
+                                                         const TCheckListExtras& extras) {
+    (void)extras;
+    return CheckList(caption, checkAllCaption, items, checked);
+  }
+
+  // Puts `text` on the system clipboard.
+  virtual void SetClipboardText(const QString& text) = 0;
 
   // The find-and-replace dialog: a text to find and its replacement, both starting as given;
   // empty optional when cancelled. An interaction without one answers as if cancelled.
@@ -87,5 +117,7 @@ TAnswer AskOkCancel(const QString& text);
 TAnswer AskYesNo(const QString& text);
 TAnswer AskYesNoCancel(const QString& text);
 bool IsExpert();
+// Puts `text` on the clipboard (nothing without an interaction).
+void CopyToClipboard(const QString& text);
 // The find-and-replace dialog; empty when cancelled (or without an interaction).
 std::optional<TFindReplaceTexts> AskFindReplace(const QString& caption, const TFindReplaceTexts& start = {});

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -132,6 +133,25 @@ TEST_F(AuthorsFeatureTest, CancelInEitherWindowCreatesNothing) {
   EXPECT_TRUE(Ui.AllAnswersUsed());
 }
 
+TEST_F(AuthorsFeatureTest, TheListsPopUpCopiesTheCheckedAuthorsInLowerCase) {
+  AnswerNewAuthor(QString());
+  Ui.AnswerCheckList(std::nullopt);
+  Run();
+  ASSERT_EQ(Ui.CheckListExtras.size(), 1);
+  const TCheckListExtras& extras = Ui.CheckListExtras.constFirst();
+  EXPECT_EQ(extras.MaxVisibleRows, 40);
+  EXPECT_EQ(extras.ExtraHeight, 122);
+  ASSERT_EQ(extras.Commands.size(), 1);
+  EXPECT_EQ(extras.Commands.constFirst().Caption, "Kopieer geselecteerde thema's");
+  const QStringList items = Ui.CheckListItems.constFirst();
+  ASSERT_EQ(items.size(), 5);
+  extras.Commands.constFirst().Run({true, false, true, false, false});
+  EXPECT_EQ(Ui.Clipboard, u'\t' + items.at(0).toLower() + u'\r' + u'\t' + items.at(2).toLower());
+  EXPECT_NE(items.at(0), items.at(0).toLower());
+  extras.Commands.constFirst().Run({false, false, false, false, false});
+  EXPECT_EQ(Ui.Clipboard, "");
+}
+
 TEST_F(AuthorsFeatureTest, TheCheckedAuthorsOfTheListAreCreated) {
   AnswerNewAuthor(QString());
   // ARCH CONS INST BFYS LAND: LAND is checked as well.
@@ -141,6 +161,19 @@ TEST_F(AuthorsFeatureTest, TheCheckedAuthorsOfTheListAreCreated) {
   EXPECT_TRUE(AuthorDir("historie", "LAND"));
   EXPECT_EQ(DashRows("LAND"), 1);
   EXPECT_EQ(DashRows("BFYS"), 0);
+}
+
+TEST_F(AuthorsFeatureTest, ThePlusBesideTheAuthorBoxCreatesAnAuthor) {
+  auto* button = Child<QToolButton>(Main, "ButtonCreateAuthor");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), "+");
+  EXPECT_EQ(button->parentWidget(), Child<QComboBox>(Main, "CmbBoxAut")->parentWidget());
+  AnswerNewAuthor(QStringLiteral("LAND Landschap"));
+  button->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Caption, "Nieuwe Auteur");
+  EXPECT_TRUE(AuthorDir("publ", "LAND"));
+  EXPECT_EQ(DashRows("LAND"), 1);
 }
 
 TEST_F(AuthorsFeatureTest, ACodeShorterThanFourIsRefused) {
@@ -182,7 +215,7 @@ TEST_F(AuthorsFeatureTest, WijzigTnrRenumbersTheDrawingWithItsRevisionsAndPublic
 TEST_F(AuthorsFeatureTest, WijzigAuteurMovesTheDrawingAndListsTheFilesLeftBehind) {
   TDataset& tek = Dm->TableTek;
   ASSERT_TRUE(tek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("ARCH"), QStringLiteral("102")}));
-    Ui.AnswerInput(QStringLiteral("BFYS"));
+  Ui.AnswerInput(QStringLiteral("BFYS"));
   Main->findChild<QAction*>(QStringLiteral("ActionChangeAut"))->trigger();
   QApplication::processEvents();
   ASSERT_TRUE(tek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("BFYS"), QStringLiteral("102")}));
@@ -191,6 +224,8 @@ TEST_F(AuthorsFeatureTest, WijzigAuteurMovesTheDrawingAndListsTheFilesLeftBehind
   const QStringList plain = Ui.Texts("Plain");
   ASSERT_EQ(plain.size(), 1) << Ui.Texts().join('|').toStdString();
   EXPECT_TRUE(plain.constFirst().contains("102.pdf"));
+  // The revision's history file stays behind as well.
+  EXPECT_TRUE(plain.constFirst().contains("/historie/")) << plain.constFirst().toStdString();
 }
 
 // Records the folders and documents the shell was asked to open.

@@ -6,7 +6,9 @@
 #include "programstart.h"
 #include "scriptedinteraction.h"
 #include "tdbgrid.h"
+#include "tformdbedit.h"
 #include "tformvrixversie.h"
+#include "trecordeditorrunner.h"
 #include "ttalcomboboxlist.h"
 
 #include <QAbstractItemView>
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -124,6 +127,17 @@ TEST_F(ProjectChooserTest, AnOfficeProjectNotInTheRegisterIsAddedOnce) {
   EXPECT_EQ(CurrentPrnr(), "4010");
   EXPECT_EQ(Dm->TablePrnr.FieldByName(QStringLiteral("promschr")).AsString(), "Sporthal 50% groter");
   EXPECT_EQ(StoredProjects("4010"), 1);
+  // The record editor holds the new project, its name open to change, without being shown.
+  TFormDBEdit* editor = Main->RecordEditor()->DBEditForm();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(editor->Currentdataset(), &Dm->TablePrnr);
+  EXPECT_EQ(editor->Options(), "AB");
+  EXPECT_EQ(editor->StringGridDB()->item(0, 1)->text(), "4010");
+  QStringList values;
+  for (int row = 0; row < editor->StringGridDB()->rowCount(); ++row)
+    if (QTableWidgetItem* item = editor->StringGridDB()->item(row, 1)) values.append(item->text());
+  EXPECT_TRUE(values.contains("Sporthal 50% groter")) << values.join('|').toStdString();
   // The chooser now lists the register's projects, the new one among them.
   EXPECT_TRUE(Chooser->AllItems().contains("4010 Sporthal 50% groter"));
   // Setting the text by program (the project became current) does not add it again.

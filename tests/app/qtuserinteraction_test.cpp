@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -185,6 +186,47 @@ TEST_F(QtUserInteractionTest, CheckListCheckAllAndCancel) {
     dlg.reject();
   });
   EXPECT_FALSE(Ui.CheckList(QStringLiteral("Kies"), QString(), {"x"}, {false}).has_value());
+}
+
+TEST_F(QtUserInteractionTest, CheckListPopUpRunsOnTheCheckedStatesAndTheHeightFollowsTheItems) {
+  TFormDlgListbox dlg;
+  Ui.SetCheckListDialog(&dlg);
+  QVector<bool> seen;
+  TCheckListExtras extras;
+  extras.MaxVisibleRows = 2;
+  extras.ExtraHeight = 122;
+  extras.Commands.append({QStringLiteral("Kopieer"), [&seen](const QVector<bool>& checked) { seen = checked; }});
+  int rowHeight = 0, height = 0;
+  QStringList captions;
+  QTimer::singleShot(20, Timers(), [&] {
+    rowHeight = dlg.CheckListBox()->sizeHintForRow(0);
+    height = dlg.height();
+    EXPECT_EQ(dlg.CheckListBox()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    for (QAction* a : dlg.CheckListBox()->actions()) captions.append(a->text());
+    dlg.CheckListBox()->item(2)->setCheckState(Qt::Checked);
+    if (!dlg.CheckListBox()->actions().isEmpty()) dlg.CheckListBox()->actions().constFirst()->trigger();
+    dlg.reject();
+  });
+  EXPECT_FALSE(Ui.CheckListWithMenu(QStringLiteral("Kies"), QString(), {"a", "b", "c"}, {true, false, false}, extras)
+                   .has_value());
+  EXPECT_EQ(captions, QStringList({"Kopieer"}));
+  EXPECT_EQ(seen, (QVector<bool>{true, false, true}));
+  ASSERT_GT(rowHeight, 0);
+  EXPECT_EQ(height, 2 * rowHeight + 122);  // three items, at most two rows counted
+
+  // The plain check list of the same dialog has no pop-up left over.
+  QTimer::singleShot(20, Timers(), [&dlg, &captions] {
+    captions.clear();
+    for (QAction* a : dlg.CheckListBox()->actions()) captions.append(a->text());
+    dlg.reject();
+  });
+  Ui.CheckList(QStringLiteral("Kies"), QString(), {"x"}, {false});
+  EXPECT_TRUE(captions.isEmpty());
+}
+
+TEST_F(QtUserInteractionTest, TheClipboardTakesTheText) {
+  Ui.SetClipboardText(QStringLiteral("\tarch architect\r\tcons constructeur"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "\tarch architect\r\tcons constructeur");
 }
 
 TEST_F(QtUserInteractionTest, FindReplaceReturnsTheTypedTextsOnOkOnly) {

@@ -1,5 +1,6 @@
 // The authors of a project: the author box's list from the register and the publication tree,
 // and creating an author with its folders and its drawing row "-".
+#include "authordircache.h"
 #include "authors.h"
 #include "rulesfixture.h"
 
@@ -73,6 +74,31 @@ TEST_P(AuthorsTest, CreatingAnAuthorMakesBothFoldersAndOneDashRow) {
   EXPECT_TRUE(IsDir("publ/4001 School/tekeningen/WXYZ"));
   EXPECT_TRUE(AuthorFoldersExist("4001", "QRST Adviseur"));
   EXPECT_FALSE(AuthorFoldersExist("4001", "ABC1"));
+}
+
+TEST_P(AuthorsTest, FoundFoldersAreKeptWhileTheyExistAndMissesAreSearchedAgain) {
+  if (IsSkipped()) return;
+  TAuthorDirCache cache;
+  const QString root = "k:\\publ\\";
+  const QString bk = cache.Find(root, "4001", "tekeningen", "04", "BK");
+  EXPECT_EQ(bk, "k:\\publ\\4001 School\\tekeningen\\BK");
+  EXPECT_EQ(cache.Find(root, "4001", "tekeningen", "04", "bk"), bk);  // another phase, other case: kept
+  EXPECT_EQ(cache.Searches(), 1);
+  // A folder that is gone is searched anew: the renamed one is found.
+  ASSERT_TRUE(QDir().rename(Drive.Path("publ/4001 School/tekeningen/BK"),
+                            Drive.Path("publ/4001 School/tekeningen/BK Oud")));
+  EXPECT_EQ(cache.Find(root, "4001", "tekeningen", "04", "BK"), "k:\\publ\\4001 School\\tekeningen\\BK Oud");
+  EXPECT_EQ(cache.Searches(), 2);
+  // A miss is not kept: the folder made afterwards is found.
+  EXPECT_EQ(cache.Find(root, "4001", "tekeningen", "04", "QRST"), "");
+  Drive.MakeDir("publ/4001 School/tekeningen/QRST");
+  EXPECT_EQ(cache.Find(root, "4001", "tekeningen", "04", "QRST"), "k:\\publ\\4001 School\\tekeningen\\QRST");
+  EXPECT_EQ(cache.Searches(), 4);
+  // The author list uses the session's cache: entering the box twice searches once.
+  const int before = SessionAuthorDirCache().Searches();
+  const QStringList first = GetAutList(Dm->MyConnection1, "4001", "04");
+  EXPECT_EQ(GetAutList(Dm->MyConnection1, "4001", "04"), first);
+  EXPECT_LE(SessionAuthorDirCache().Searches(), before + 1);
 }
 
 TEST_P(AuthorsTest, ACodeThatCannotBeAFolderCreatesNothing) {

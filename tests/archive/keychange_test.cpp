@@ -153,6 +153,31 @@ TEST_P(KeyChangeTest, ANewAuthorMovesDrawingAndRevisionsAndLeavesTheFiles) {
   EXPECT_TRUE(PublFiles().contains("101.pdf"));
 }
 
+TEST_P(KeyChangeTest, ANewAuthorListsTheHistoryFilesOfTheDrawingAndItsRevisionsThatStayBehind) {
+  if (IsSkipped()) return;
+  const QString a = "0a1b2c3d-0000-4000-8000-00000000000a";
+  const QString b = "0a1b2c3d-0000-4000-8000-00000000000b";
+  const QString other = "0a1b2c3d-0000-4000-8000-00000000000c";
+  AddDrawing("300", {{"docid", "{" + a + "}"}});
+  AddRevision("300", "A", {{"docid", "{" + a + "}"}});
+  AddRevision("300", "B", {{"docid", "{" + b + "}"}});
+  AddDrawing("301", {{"docid", "{" + other + "}"}});
+  const QString hist = "historie/4001 School/tekeningen/BK/";
+  for (const QString& name : {a + ".pdf", a + ".DWG", "sub/" + b + ".pdf", other + ".pdf", a + "x.pdf"})
+    Drive.MakeFile(hist + name);
+  Drive.MakeFile(Publ + "300.pdf");
+  const TKeyChangeResult r = ChangeDrawingAuthor(Dm->MyConnection1, Key("300"), "ARCH");
+  ASSERT_TRUE(r.Changed);
+  QStringList names;
+  for (const QString& file : r.LeftBehind) names.append(QDir(Drive.Path("")).relativeFilePath(file));
+  names.sort(Qt::CaseInsensitive);
+  QStringList expected = {Publ + "300.pdf", hist + a + ".DWG", hist + a + ".pdf", hist + "sub/" + b + ".pdf"};
+  expected.sort(Qt::CaseInsensitive);
+  EXPECT_EQ(names, expected);
+  // The files themselves stay where they were.
+  EXPECT_TRUE(QFileInfo::exists(Drive.Path(hist + a + ".pdf")));
+}
+
 VRIX_RULES_BACKENDS(KeyChangeTest);
 
 }  // namespace

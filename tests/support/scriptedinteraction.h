@@ -35,6 +35,10 @@ public:
   QStringList Logs;
   // The items offered by each check list, in order.
   QList<QStringList> CheckListItems;
+  // The extras (pop-up commands, height) of each check list shown with them, in order.
+  QList<TCheckListExtras> CheckListExtras;
+  // The text last put on the clipboard.
+  QString Clipboard;
 
   QStringList Texts() const;            // the texts of Shown
   QStringList Texts(const QString& kind) const;
@@ -51,6 +55,13 @@ public:
   std::optional<QVector<bool>> CheckList(const QString& caption, const QString& checkAllCaption,
                                          const QStringList& items,
                                          const QVector<bool>& checked) override;
+  std::optional<QVector<bool>> CheckListWithMenu(const QString& caption, const QString& checkAllCaption,
+                                                 const QStringList& items, const QVector<bool>& checked,
+                                                 const TCheckListExtras& extras) override {
+    CheckListExtras.append(extras);
+    return CheckList(caption, checkAllCaption, items, checked);
+  }
+  void SetClipboardText(const QString& text) override { Clipboard = text; }
   std::optional<TFindReplaceTexts> FindReplace(const QString& caption, const TFindReplaceTexts& start) override;
   void Status(const QString& text) override { Statuses.append(text); }
   void Log(const QString& text) override { Logs.append(text); }

@@ -1,5 +1,6 @@
 #include "tauthorsfeature.h"
 
+#include "authordircache.h"
 #include "authors.h"
 #include "keychange.h"
 #include "tdbgrid.h"
@@ -12,6 +13,7 @@
 #include "tvrixsession.h"
 #include "userinteraction.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 namespace {
 
@@ -50,6 +53,16 @@ QStringList ReadAuthorsFile() {
   return lines;
 }
 
+// The author check list: up to 40 rows high, with a pop-up that copies the checked lines.
+TCheckListExtras ThemeCheckExtras(const QStringList& lines) {
+  TCheckListExtras extras;
+  extras.MaxVisibleRows = 40;
+  extras.ExtraHeight = 122;
+  extras.Commands.append({QStringLiteral("Kopieer geselecteerde thema's"),
+                          [lines](const QVector<bool>& checked) { CopyToClipboard(CheckedThemesText(lines, checked)); }});
+  return extras;
+}
+
 }  // namespace
 
 TAuthorsFeature::TAuthorsFeature(TMainWindowHost& host) : FHost(host) {
@@ -67,7 +80,7 @@ TAuthorsFeature::TAuthorsFeature(TMainWindowHost& host) : FHost(host) {
       sub->setObjectName(QStringLiteral("PopupMenuTekWijzig"));
     }
   }
-  FHost.AddActions({{QStringLiteral("ActionCreateAuthor"), QStringLiteral("Maak Auteur"),
+  const QList<QAction*> actions = FHost.AddActions({{QStringLiteral("ActionCreateAuthor"), QStringLiteral("Maak Auteur"),
                      QStringLiteral("Maak een nieuwe auteur met zijn archiefmappen"), {},
                      {QStringLiteral("MenuOnderhoud")}, [this] { ActionCreateAuthorExecute(); }},
                     {QStringLiteral("ActionChangeAut"), QStringLiteral("Wijzig Auteur"),
@@ -77,6 +90,19 @@ TAuthorsFeature::TAuthorsFeature(TMainWindowHost& host) : FHost(host) {
                      QStringLiteral("Het nummer van de tekening, haar revisies en publicatiebestanden wijzigen"), {},
                      {QStringLiteral("PopupMenuTekWijzig")}, [this] { GuardedCall([this] { ActionWijzigTnrExecute(); }); }}},
                    Context());
+  // The "+" beside the author box runs "Maak Auteur".
+  if (FCmbBoxAut && FCmbBoxAut->parentWidget()) {
+    for (QBoxLayout* band : FCmbBoxAut->parentWidget()->findChildren<QBoxLayout*>()) {
+      const int at = band->indexOf(FCmbBoxAut);
+      if (at < 0) continue;
+      auto* button = new QToolButton(FCmbBoxAut->parentWidget());
+      button->setObjectName(QStringLiteral("ButtonCreateAuthor"));
+      button->setDefaultAction(actions.constFirst());
+      button->setText(QStringLiteral("+"));
+      band->insertWidget(at + 1, button);
+      break;
+    }
+  }
 }
 
 TAuthorsFeature::~TAuthorsFeature() {
@@ -122,7 +148,7 @@ void TAuthorsFeature::ActionCreateAuthorExecute() {
     const TVrixSession& s = ThisSession();
     LogLine(s.PublicationPreLocation);
     LogLine(prnr);
-    LogLine(FindAuthorDir(s.PublicationPreLocation, prnr, QString(), QString(), QString()));
+    LogLine(SessionAuthorDirCache().Find(s.PublicationPreLocation, prnr, QString(), QString(), QString()));
     LogLine(s.PublicationPostLocation);
     QVector<bool> checked;
     checked.reserve(lines.size());
@@ -138,7 +164,8 @@ void TAuthorsFeature::ActionCreateAuthorExecute() {
     }
     TUserInteraction* ui = UserInteraction();
     const std::optional<QVector<bool>> chosen =
-        ui ? ui->CheckList(QStringLiteral("Auteurs selecteren"), QStringLiteral("Alle (de) selecteren"), lines, checked)
+        ui ? ui->CheckListWithMenu(QStringLiteral("Auteurs selecteren"), QStringLiteral("Alle (de) selecteren"), lines,
+                                   checked, ThemeCheckExtras(lines))
            : std::nullopt;
     if (!chosen) return;  // Cancel: nothing is created
     for (qsizetype i = 0; i < lines.size() && i < chosen->size(); ++i)

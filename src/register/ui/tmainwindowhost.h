@@ -18,6 +18,7 @@ class QWidget;
 class TDataModKADRFD;
 class TDBGrid;
 class TRecordPanel;
+class TRecordEditorRunner;
 
 class TMainWindowHost {
 public:
@@ -33,6 +34,8 @@ public:
   virtual TRecordPanel* RecordPanel() = 0;
   // The status line.
   virtual void SetStatusText(const QString& text) = 0;
+  // The record editor of the grids; null while the window has none.
+  virtual TRecordEditorRunner* RecordEditor() = 0;
 
   // The found-files pane: shows `files` sorted and sized, as TRulesView::ShowFoundFiles.
   virtual void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) = 0;

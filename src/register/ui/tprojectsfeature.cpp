@@ -4,9 +4,11 @@
 #include "guardedcall.h"
 #include "officeprojects.h"
 #include "projectsync.h"
+#include "recordoptions.h"
 #include "talerrors.h"
 #include "taltext.h"
 #include "tdbgrid.h"
+#include "trecordeditorrunner.h"
 #include "tdberrors.h"
 #include "ttalcomboboxlist.h"
 #include "userinteraction.h"
@@ -193,6 +195,9 @@ void TProjectsFeature::ChooserComplete() {
     }
     t.Locate(PrnrField, nr);
     if (TDBGrid* grid = FHost.Grid(TRulesGrid::Projects)) grid->setFocus();
+    // The new project stands in the record editor (not shown), its name open to change.
+    if (TRecordEditorRunner* editor = FHost.RecordEditor())
+      editor->ShowInRecordEditor(TRulesGrid::Projects, QStringLiteral("Edit Record"), ProjectFreeOptions, 0);
     PrnrRefill();
   }
   if (t.RecordCount() == 1) {
