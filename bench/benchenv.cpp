@@ -70,6 +70,7 @@ public:
   std::optional<QVector<bool>> CheckList(const QString&, const QString&, const QStringList&, const QVector<bool>&) override {
     return std::nullopt;
   }
+  void SetClipboardText(const QString&) override {}
   void Status(const QString&) override {}
   void Log(const QString&) override {}
 
