@@ -1,12 +1,15 @@
 #include "apptestenv.h"
 
 #include "demodrive.h"
+#include "programstart.h"
+#include "tformvrixversie.h"
 #include "tallocations.h"
 #include "tinifile.h"
 #include "tvrixcompany.h"
 #include "tvrixsession.h"
 #include "tvrixuser.h"
 
+#include <QApplication>
 #include <QDir>
 
 TAppEnvironment::TAppEnvironment(bool demo) {
@@ -47,4 +50,30 @@ TCommandLine TestCommandLine(const QStringList& positional) {
   cl.Positional = positional;
   cl.NoSplashHold = true;
   return cl;
+}
+
+TMainWindowTest::TMainWindowTest() : FTimers(std::make_unique<QObject>()) {}
+
+TMainWindowTest::~TMainWindowTest() = default;
+
+void TMainWindowTest::TearDown() {
+  FTimers.reset();  // a timer still waiting must not fire into a finished test
+  Start.reset();
+}
+
+void TMainWindowTest::StartWith(const QStringList& positional) {
+  Start.reset();
+  Start = std::make_unique<TStartSequence>(TestCommandLine(positional), &Ui);
+  Start->Start();
+  Main = Start->MainWindow();
+  ASSERT_NE(Main, nullptr);
+  Main->SetCloseWait(0);
+  Dm = Start->DataModule();
+}
+
+void TMainWindowTest::Focus(QWidget* w) {
+  Main->activateWindow();
+  QApplication::processEvents();
+  w->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
 }

@@ -3,6 +3,7 @@
 // folder (AppData) in a temporary folder, the program "installed" on the drive, and the
 // process-wide settings records reset.
 #include "commandline.h"
+#include "scriptedinteraction.h"
 #include "testenv.h"
 
 #include <QObject>
@@ -45,3 +46,31 @@ T* Child(const QObject* root, const char* name) {
   EXPECT_NE(found, nullptr) << "no " << name;
   return found;
 }
+
+class TDataModKADRFD;
+class TFormVrixVersie;
+class TStartSequence;
+class QWidget;
+
+// A test on the real main window over the demo drive: the start sequence run with the
+// scripted interaction. Timers() is the context of every timer a test starts, so none
+// outlives it.
+class TMainWindowTest : public ::testing::Test {
+protected:
+  TMainWindowTest();
+  ~TMainWindowTest() override;
+  void SetUp() override { StartWith({}); }
+  void TearDown() override;
+  // (Re)starts the program with these command-line arguments.
+  void StartWith(const QStringList& positional);
+  // Gives `w` the focus inside the active main window.
+  void Focus(QWidget* w);
+  QObject* Timers() const { return FTimers.get(); }
+
+  std::unique_ptr<QObject> FTimers;
+  TAppEnvironment Env{true};
+  TScriptedInteraction Ui;
+  std::unique_ptr<TStartSequence> Start;
+  TFormVrixVersie* Main = nullptr;
+  TDataModKADRFD* Dm = nullptr;
+};

@@ -28,28 +28,20 @@ namespace {
 
 const QString Project = QStringLiteral("4001 Basisschool De Regenboog");
 
-class AuthorsFeatureTest : public ::testing::Test {
+class AuthorsFeatureTest : public TMainWindowTest {
 protected:
   void SetUp() override {
-    Start = std::make_unique<TStartSequence>(TestCommandLine(), &Ui);
-    Start->Start();
-    Main = Start->MainWindow();
-    ASSERT_NE(Main, nullptr);
-    Main->SetCloseWait(0);
-    Dm = Start->DataModule();
+    TMainWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(Dm->TablePrnr.Locate(QStringLiteral("prnr"), QStringLiteral("4001")));
     Fase = Dm->TableTek.FieldByName(QStringLiteral("fase")).AsString();
     Ui.Shown.clear();
     Ui.Statuses.clear();
   }
-  void TearDown() override {
-    FTimers.reset();
-    Start.reset();
-  }
 
   // Answers the next "Nieuwe Auteur" window with `text`, or Cancel when empty optional.
   void AnswerNewAuthor(std::optional<QString> text) {
-    QTimer::singleShot(0, FTimers.get(), [this, text] {
+    QTimer::singleShot(0, Timers(), [this, text] {
       auto* form = dynamic_cast<TFormKadrAuteur*>(Main->findChild<QDialog*>(QStringLiteral("FormKadrAuteur")));
       ASSERT_NE(form, nullptr);
       Caption = form->windowTitle();
@@ -91,12 +83,6 @@ protected:
     return q.RecordCount();
   }
 
-  std::unique_ptr<QObject> FTimers = std::make_unique<QObject>();
-  TAppEnvironment Env{true};
-  TScriptedInteraction Ui;
-  std::unique_ptr<TStartSequence> Start;
-  TFormVrixVersie* Main = nullptr;
-  TDataModKADRFD* Dm = nullptr;
   QString Fase, Caption;
   QStringList Offered;
 };

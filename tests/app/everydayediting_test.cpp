@@ -21,30 +21,16 @@
 
 namespace {
 
-class EverydayEditingTest : public ::testing::Test {
+class EverydayEditingTest : public TMainWindowTest {
 protected:
   void SetUp() override {
-    Start = std::make_unique<TStartSequence>(TestCommandLine(), &Ui);
-    Start->Start();
-    Main = Start->MainWindow();
-    ASSERT_NE(Main, nullptr);
-    Main->SetCloseWait(0);
-    Dm = Start->DataModule();
+    TMainWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(Dm->TablePrnr.Locate(QStringLiteral("prnr"), QStringLiteral("4001")));
-  }
-  void TearDown() override {
-    FTimers.reset();
-    Start.reset();
   }
 
   TDBGrid* TekGrid() { return Child<TDBGrid>(Main, "DBGridTek"); }
   TDBGrid* WijzGrid() { return Child<TDBGrid>(Main, "DBGridWijz"); }
-  void Focus(QWidget* w) {
-    Main->activateWindow();
-    QApplication::processEvents();
-    w->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-  }
   void GotoDrawing(const QString& tnr) {
     ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("ARCH"), tnr})) << tnr.toStdString();
   }
@@ -86,13 +72,6 @@ protected:
     });
   }
 
-  QObject* Timers() const { return FTimers.get(); }
-  std::unique_ptr<QObject> FTimers = std::make_unique<QObject>();
-  TAppEnvironment Env{true};
-  TScriptedInteraction Ui;
-  std::unique_ptr<TStartSequence> Start;
-  TFormVrixVersie* Main = nullptr;
-  TDataModKADRFD* Dm = nullptr;
 };
 
 // "+" on the revisions navigator proposes the next letter; every way of cancelling removes the

@@ -21,19 +21,13 @@
 
 namespace {
 
-class FilterSearchTest : public ::testing::Test {
+class FilterSearchTest : public TMainWindowTest {
 protected:
-  void SetUp() override { StartWith({}); }
-  void TearDown() override { Start.reset(); }
+  void SetUp() override { StartFiltered({}); }
 
-  void StartWith(const QStringList& positional) {
-    Start.reset();
-    Start = std::make_unique<TStartSequence>(TestCommandLine(positional), &Ui);
-    Start->Start();
-    Main = Start->MainWindow();
-    ASSERT_NE(Main, nullptr);
-    Main->SetCloseWait(0);
-    Dm = Start->DataModule();
+  void StartFiltered(const QStringList& positional) {
+    StartWith(positional);
+    if (HasFatalFailure()) return;
     Band = Child<QWidget>(Main, "PanelSelectie");
     ASSERT_NE(Band, nullptr);
     if (positional.isEmpty()) {
@@ -79,11 +73,6 @@ protected:
     return 0;
   }
 
-  TAppEnvironment Env{true};
-  TScriptedInteraction Ui;
-  std::unique_ptr<TStartSequence> Start;
-  TFormVrixVersie* Main = nullptr;
-  TDataModKADRFD* Dm = nullptr;
   QWidget* Band = nullptr;
 };
 
@@ -139,7 +128,7 @@ TEST_F(FilterSearchTest, EveryBoxTextFiltersOnItself) {
 }
 
 TEST_F(FilterSearchTest, TheCommandLineFiltersTheDrawings) {
-  StartWith({"4001", "ARCH", "201"});
+  StartFiltered({"4001", "ARCH", "201"});
   EXPECT_EQ(Shown(), QStringList{"ARCH/201"});
   EXPECT_EQ(Dm->TableTek.Filter(), QStringLiteral("((Aut='ARCH'))and((Tnr='201'))"));
 }

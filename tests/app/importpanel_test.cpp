@@ -39,15 +39,11 @@
 
 namespace {
 
-class ImportPanelTest : public ::testing::Test {
+class ImportPanelTest : public TMainWindowTest {
 protected:
   void SetUp() override {
-    Start = std::make_unique<TStartSequence>(TestCommandLine(), &Ui);
-    Start->Start();
-    Main = Start->MainWindow();
-    ASSERT_NE(Main, nullptr);
-    Main->SetCloseWait(0);
-    Dm = Start->DataModule();
+    TMainWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     Feature = Main->Feature<TImportFeature>();
     ASSERT_NE(Feature, nullptr);
     List = &Feature->Actions().List();
@@ -59,7 +55,7 @@ protected:
   }
   void TearDown() override {
     FEditorScript.reset();
-    Start.reset();
+    TMainWindowTest::TearDown();
   }
 
   static QList<QUrl> Urls(const QStringList& files) {
@@ -139,11 +135,6 @@ protected:
     return rows;
   }
 
-  TAppEnvironment Env{true};
-  TScriptedInteraction Ui;
-  std::unique_ptr<TStartSequence> Start;
-  TFormVrixVersie* Main = nullptr;
-  TDataModKADRFD* Dm = nullptr;
   TImportFeature* Feature = nullptr;
   TImportList* List = nullptr;
   TImportListView* View = nullptr;

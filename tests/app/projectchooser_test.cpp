@@ -22,19 +22,14 @@
 
 namespace {
 
-class ProjectChooserTest : public ::testing::Test {
+class ProjectChooserTest : public TMainWindowTest {
 protected:
   void SetUp() override {
-    Start = std::make_unique<TStartSequence>(TestCommandLine(), &Ui);
-    Start->Start();
-    Main = Start->MainWindow();
-    ASSERT_NE(Main, nullptr);
-    Main->SetCloseWait(0);
-    Dm = Start->DataModule();
+    TMainWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     Chooser = Child<TTalComboboxList>(Main, "ComboBoxListPrnr");
     ASSERT_NE(Chooser, nullptr);
   }
-  void TearDown() override { Start.reset(); }
 
   void Type(const QString& text) {
     Main->activateWindow();
@@ -53,11 +48,6 @@ protected:
     return q.RecordCount();
   }
 
-  TAppEnvironment Env{true};
-  TScriptedInteraction Ui;
-  std::unique_ptr<TStartSequence> Start;
-  TFormVrixVersie* Main = nullptr;
-  TDataModKADRFD* Dm = nullptr;
   TTalComboboxList* Chooser = nullptr;
 };
 

@@ -55,31 +55,20 @@ public:
   QString LoggedOnUserName() override { return QString(); }
 };
 
-class RegisterWiringTest : public ::testing::Test {
+class RegisterWiringTest : public TMainWindowTest {
 protected:
   void SetUp() override {
     FPreviousShell = SetShellServices(&Shell);
-    Start = std::make_unique<TStartSequence>(TestCommandLine(), &Ui);
-    Start->Start();
-    Main = Start->MainWindow();
-    ASSERT_NE(Main, nullptr);
-    Main->SetCloseWait(0);
-    Dm = Start->DataModule();
+    TMainWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(Dm->TablePrnr.Locate(QStringLiteral("prnr"), QStringLiteral("4001")));
     Ui.Statuses.clear();
   }
   void TearDown() override {
-    FTimers.reset();  // a timer still waiting must not fire into a finished test
-    Start.reset();
+    TMainWindowTest::TearDown();
     SetShellServices(FPreviousShell);
   }
 
-  void Focus(QWidget* w) {
-    Main->activateWindow();
-    QApplication::processEvents();
-    w->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-  }
   void GotoDrawing(const QString& tnr) {
     ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("ARCH"), tnr})) << tnr.toStdString();
   }
@@ -137,15 +126,7 @@ protected:
     return painted.pixelColor(cell.right() - 2, cell.top() + 2);
   }
 
-  // The context of every timer of a test: the fixture owns it, so no timer outlives the test.
-  QObject* Timers() const { return FTimers.get(); }
-  std::unique_ptr<QObject> FTimers = std::make_unique<QObject>();
-  TAppEnvironment Env{true};
-  TScriptedInteraction Ui;
   TRecordingShell Shell;
-  std::unique_ptr<TStartSequence> Start;
-  TFormVrixVersie* Main = nullptr;
-  TDataModKADRFD* Dm = nullptr;
 
 private:
   TShellServices* FPreviousShell = nullptr;

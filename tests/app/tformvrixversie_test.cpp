@@ -39,28 +39,14 @@
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public TMainWindowTest {
 protected:
   void SetUp() override {
-    Start = std::make_unique<TStartSequence>(TestCommandLine(), &Ui);
-    Start->Start();
-    Main = Start->MainWindow();
-    ASSERT_NE(Main, nullptr);
-    Main->SetCloseWait(0);
-    Dm = Start->DataModule();
+    TMainWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     Ui.Statuses.clear();
   }
-  void TearDown() override {
-    FTimers.reset();  // a timer still waiting must not fire into a finished test
-    Start.reset();
-  }
 
-  void Focus(QWidget* w) {
-    Main->activateWindow();
-    QApplication::processEvents();
-    w->setFocus();
-    QApplication::processEvents();
-  }
   // Presses F2 and records what the editor shows, then closes it with Cancel.
   struct TEditorSeen {
     bool Ran = false;
@@ -88,15 +74,6 @@ protected:
     return seen;
   }
   QString Field(TDataset& ds, const char* name) { return ds.FieldByName(QString::fromLatin1(name)).AsString(); }
-
-  // The context of every timer of a test: the fixture owns it, so no timer outlives the test.
-  QObject* Timers() const { return FTimers.get(); }
-  std::unique_ptr<QObject> FTimers = std::make_unique<QObject>();
-  TAppEnvironment Env{true};
-  TScriptedInteraction Ui;
-  std::unique_ptr<TStartSequence> Start;
-  TFormVrixVersie* Main = nullptr;
-  TDataModKADRFD* Dm = nullptr;
 };
 
 TEST_F(MainWindowTest, ExpertModeStartsOffAndTheFirstToggleReportsOff) {

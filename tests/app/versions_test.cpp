@@ -45,22 +45,18 @@ QByteArray Content(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-class VersionsWindowTest : public ::testing::Test {
+class VersionsWindowTest : public TMainWindowTest {
 protected:
   void SetUp() override {
-    Start = std::make_unique<TStartSequence>(TestCommandLine(), &Ui);
-    Start->Start();
-    Main = Start->MainWindow();
-    ASSERT_NE(Main, nullptr);
-    Main->SetCloseWait(0);
-    Dm = Start->DataModule();
+    TMainWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     List = &Main->Feature<TImportFeature>()->Actions().List();
     ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
     Ui.Statuses.clear();
   }
   void TearDown() override {
     FEditorScript.reset();
-    Start.reset();
+    TMainWindowTest::TearDown();
   }
 
   QString Hist(const QString& docid) const {
@@ -150,11 +146,6 @@ protected:
     return out;
   }
 
-  TAppEnvironment Env{true};
-  TScriptedInteraction Ui;
-  std::unique_ptr<TStartSequence> Start;
-  TFormVrixVersie* Main = nullptr;
-  TDataModKADRFD* Dm = nullptr;
   TImportList* List = nullptr;
   QStringList EditorCaptions;
   std::deque<std::function<void(TFormDBEdit&)>> FSteps;
