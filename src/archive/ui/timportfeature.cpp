@@ -6,9 +6,10 @@
 #include "localpath.h"
 #include "recordoptions.h"
 #include "tdbgrid.h"
+#include "tdropfilter.h"
+#include "tformdbedit.h"
 #include "timportlist.h"
 #include "timportpane.h"
-#include "tformdbedit.h"
 #include "tpreviewpane.h"
 #include "trecordeditorrunner.h"
 
@@ -28,27 +29,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
-
-// Hands the drag events of one widget to a handler; other events pass.
-class TImportFeature::TDropFilter : public QObject {
-public:
-  explicit TDropFilter(std::function<bool(QEvent*)> handler) : FHandler(std::move(handler)) {}
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::DragEnter:
-      case QEvent::DragMove:
-      case QEvent::Drop:
-        return FHandler(event);
-      default:
-        return QObject::eventFilter(watched, event);
-    }
-  }
-
-private:
-  std::function<bool(QEvent*)> FHandler;
-};
 
 namespace {
 

@@ -12,6 +12,7 @@
 class QAction;
 class QEvent;
 class QMenu;
+class TDropFilter;
 class TImportPane;
 class TRecordEditorRunner;
 
@@ -42,7 +43,6 @@ public:
   std::optional<TFindReplaceTexts> AskFindReplace() override;
 
 private:
-  class TDropFilter;
   void MakeActions();
   void MakeContextMenu();
   void Connect();

@@ -13,6 +13,7 @@
 class QAction;
 class QEvent;
 class QMenu;
+class TDropFilter;
 class TFoundFilesPane;
 class TImportList;
 class TPreviewPane;
@@ -43,7 +44,6 @@ public:
   void ShowInPreview(const QString& path) override;
 
 private:
-  class TDropFilter;
   void MakeActions();
   void MakeButtons();
   void MakeImportMenuEntries();
