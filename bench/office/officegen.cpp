@@ -70,7 +70,7 @@ const char* const Floors[] = {"begane grond", "eerste verdieping", "tweede verdi
                               "kelder", "dak", "souterrain", "zolder", "vierde verdieping", "entresol"};
 const char* const Sides[] = {"noord", "oost", "zuid", "west", "voorgevel", "achtergevel", "zijgevel"};
 const char* const Sections[] = {"A-A", "B-B", "C-C", "D-D", "E-E", "1-1", "2-2"};
-const char* const Parts[] = {"kozijn", "dakrand", "fundering", "vloerrand", "balkon", "gevelaansluiting",
+const char* const DetailNames[] = {"kozijn", "dakrand", "fundering", "vloerrand", "balkon", "gevelaansluiting",
                              "dakopbouw", "trap", "lift", "entree", "borstwering", "luifel"};
 const char* const Blocks[] = {"", "", "", "", " blok A", " blok B", " blok C", " woning type 1", " woning type 2",
                               " vleugel oost", " vleugel west", " hoofdgebouw", " bijgebouw"};
@@ -102,7 +102,7 @@ QString Subject(TRng& rng, const TAuthorKind& kind) {
   else if (type == u"Doorsnede")
     detail = L(rng.Pick(Sections));
   else if (type == u"Detail" || type == u"Werktekening")
-    detail = L(rng.Pick(Parts)) + u' ' + QString::number(rng.Between(1, 40));
+    detail = L(rng.Pick(DetailNames)) + u' ' + QString::number(rng.Between(1, 40));
   else if (type == u"Fundering" || type == u"Liggers" || type == u"Kolommen")
     detail = QStringLiteral("as ") + QString::number(rng.Between(1, 12)) + u'-' + QChar(u'A' + rng.Below(8));
   QString subject = detail.isEmpty() ? type : type + u' ' + detail;

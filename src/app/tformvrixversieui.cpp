@@ -211,7 +211,7 @@ void TFormVrixVersie::FinishMenus() {
     if (a->menu() && a->menu()->isEmpty()) a->setEnabled(false);
 }
 
-QList<QAction*> TFormVrixVersie::AddActions(const QList<TActionSpec>& table, const QObject* context) {
+QList<QAction*> TFormVrixVersie::AddActions(const QList<TActionEntry>& table, const QObject* context) {
   return MakeActions(this, table, [this](const QString& name) { return findChild<QMenu*>(name); }, context);
 }
 

@@ -14,7 +14,7 @@ class QMenu;
 class QObject;
 class QWidget;
 
-struct TActionSpec {
+struct TActionEntry {
   QString Name;       // object name: "ActionExpert"
   QString Caption;    // menu text: "Expert"
   QString Hint;       // "short|long": tool tip | status line text; a plain hint gives both
@@ -32,6 +32,11 @@ struct TActionSpec {
   Qt::ShortcutContext Context = Qt::WindowShortcut;
 };
 
+// An entry from a command table's row: name, caption, hint and keys (the first one, in
+// portable text, is the shortcut); `work`, when given, runs guarded on trigger.
+TActionEntry CommandEntry(const QString& name, const QString& caption, const QString& hint,
+                          const QStringList& shortcuts, const std::function<void()>& work);
+
 // Puts a hint on a widget: the tool tip and the text for the status line.
 void SetHint(QWidget* widget, const QString& hint);
 
@@ -39,6 +44,6 @@ void SetHint(QWidget* widget, const QString& hint);
 // focus is in it), adds each to the menus `menuOf` finds by name, and connects its handler,
 // which runs only while `context` lives (the window itself when null). A menu name that
 // `menuOf` does not know is a programming error (EProgramError).
-QList<QAction*> MakeActions(QWidget* window, const QList<TActionSpec>& table,
+QList<QAction*> MakeActions(QWidget* window, const QList<TActionEntry>& table,
                             const std::function<QMenu*(const QString&)>& menuOf,
                             const QObject* context = nullptr);

@@ -1,6 +1,7 @@
 // Actions from a table: name, texts, shortcut, check state, menus with separators and the
 // handler; a menu the window does not have is a programming error.
 #include "qtprint.h"
+#include "scriptedinteraction.h"
 #include "tactiontable.h"
 #include "talerrors.h"
 
@@ -60,3 +61,25 @@ TEST(ActionTable, AnUnknownMenuIsAProgrammingError) {
 }
 
 }  // namespace
+
+// A command table's row: the first key is the shortcut; an error in the work is reported and
+// goes no further than the action.
+TEST(ActionTable, CommandEntryTakesTheFirstKeyAndGuardsTheWork) {
+  TScriptedInteraction ui;
+  bool ran = false;
+  const TActionEntry entry = CommandEntry(QStringLiteral("ActionDropImportTek"), QStringLiteral("+ Item"),
+                                          QStringLiteral("Importeer"),
+                                          {QStringLiteral("Ctrl+I"), QStringLiteral("Ctrl+Alt+D")}, [&ran] {
+                                            ran = true;
+                                            throw EVrixError(QStringLiteral("mislukt"));
+                                          });
+  EXPECT_EQ(entry.Name, QStringLiteral("ActionDropImportTek"));
+  EXPECT_EQ(entry.Caption, QStringLiteral("+ Item"));
+  EXPECT_EQ(entry.Shortcut, QKeySequence(Qt::CTRL | Qt::Key_I));
+  ASSERT_TRUE(entry.Handler);
+  EXPECT_NO_THROW(entry.Handler());
+  EXPECT_TRUE(ran);
+  ASSERT_EQ(ui.Shown.size(), 1);
+  EXPECT_EQ(ui.Shown[0].Text, QStringLiteral("mislukt"));
+  EXPECT_FALSE(CommandEntry(QStringLiteral("A"), QStringLiteral("B"), QString(), {}, {}).Handler);
+}

@@ -64,11 +64,11 @@ protected:
     TSeededRegisterTest::SetUp();
     if (IsSkipped()) return;
     const QString tek = "INSERT INTO teknrs (prnr, aut, fase, tnr, onderw) VALUES (?, ?, ?, ?, ?)";
-    Conn->ExecSQL(tek, {"4001", "SPEC", "06", "10%", "Korting 10% gevel"});
-    Conn->ExecSQL(tek, {"4001", "SPEC", "06", "1_0", "Plan_a"});
-    Conn->ExecSQL(tek, {"4001", "SPEC", "06", "1\\0", "Pad C:\\tek"});
-    Conn->ExecSQL(tek, {"4001", "SPEC", "06", "X!1", "Let op!"});
-    Conn->ExecSQL(tek, {"4001", "SPEC", "06", "N1", QVariant()});
+    Conn->ExecSQL(tek, {"4001", "TEKN", "06", "10%", "Korting 10% gevel"});
+    Conn->ExecSQL(tek, {"4001", "TEKN", "06", "1_0", "Plan_a"});
+    Conn->ExecSQL(tek, {"4001", "TEKN", "06", "1\\0", "Pad C:\\tek"});
+    Conn->ExecSQL(tek, {"4001", "TEKN", "06", "X!1", "Let op!"});
+    Conn->ExecSQL(tek, {"4001", "TEKN", "06", "N1", QVariant()});
     Conn->ExecSQL(tek, {"4002", "XYZ2", "04", "Ф1", "Фасад ÉÉN"});
     Conn->ExecSQL(tek, {"5400", "ABC1", "04", "101", "Kantoor gevel"});
     Conn->ExecSQL(tek, {"5400", "XYZ2", "04", "Ä1", "Maß ä*b?[x]"});
@@ -94,17 +94,17 @@ TEST_P(ZoekQuery, FindsWhatTheBoxesSayWithEveryCharacterTakenLiterally) {
       {{}, {}},
       {{"40", "", ""},
        {"4001/ABC1/04/100", "4001/ABC1/04/101", "4001/ABC1/05/101", "4001/ABC1/05/150", "4001/QQQ3/04/120",
-        "4001/SPEC/06/10%", "4001/SPEC/06/1\\0", "4001/SPEC/06/1_0", "4001/SPEC/06/N1", "4001/SPEC/06/X!1",
+        "4001/TEKN/06/10%", "4001/TEKN/06/1\\0", "4001/TEKN/06/1_0", "4001/TEKN/06/N1", "4001/TEKN/06/X!1",
         "4001/XYZ2/04/101", "4001/XYZ2/04/199", "4001/XYZ2/04/200", "4002/ABC1/04/101", "4002/XYZ2/04/Ф1"}},
       {{"01", "", ""}, {}},
-      {{"", "%", ""}, {"4001/SPEC/06/10%"}},
-      {{"", "_", ""}, {"4001/SPEC/06/1_0"}},
-      {{"", "\\", ""}, {"4001/SPEC/06/1\\0"}},
-      {{"", "!", ""}, {"4001/SPEC/06/X!1"}},
-      {{"", "", "10%"}, {"4001/SPEC/06/10%"}},
-      {{"", "", "c:\\T"}, {"4001/SPEC/06/1\\0"}},
+      {{"", "%", ""}, {"4001/TEKN/06/10%"}},
+      {{"", "_", ""}, {"4001/TEKN/06/1_0"}},
+      {{"", "\\", ""}, {"4001/TEKN/06/1\\0"}},
+      {{"", "!", ""}, {"4001/TEKN/06/X!1"}},
+      {{"", "", "10%"}, {"4001/TEKN/06/10%"}},
+      {{"", "", "c:\\T"}, {"4001/TEKN/06/1\\0"}},
       {{"", "", "GEVEL"},
-       {"4001/ABC1/04/101", "4001/ABC1/05/101", "4001/SPEC/06/10%", "4002/ABC1/04/101", "5400/ABC1/04/101"}},
+       {"4001/ABC1/04/101", "4001/ABC1/05/101", "4001/TEKN/06/10%", "4002/ABC1/04/101", "5400/ABC1/04/101"}},
       {{"", "ф", "фасад"}, {"4002/XYZ2/04/Ф1"}},
       {{"", "", "één"}, {"4002/XYZ2/04/Ф1"}},
       {{"", "", "фАСАД é"}, {"4002/XYZ2/04/Ф1"}},
@@ -171,8 +171,8 @@ TEST_P(ZoekQuery, FindsTheSameThroughOdbc) {
     QStringList Found;
   } cases[] = {
       {{"", "", "GEVEL"},
-       {"4001/ABC1/04/101", "4001/ABC1/05/101", "4001/SPEC/06/10%", "4002/ABC1/04/101", "5400/ABC1/04/101"}},
-      {{"", "%", ""}, {"4001/SPEC/06/10%"}},
+       {"4001/ABC1/04/101", "4001/ABC1/05/101", "4001/TEKN/06/10%", "4002/ABC1/04/101", "5400/ABC1/04/101"}},
+      {{"", "%", ""}, {"4001/TEKN/06/10%"}},
       {{"40", "ф", "фАСАД é"}, {"4002/XYZ2/04/Ф1"}},
   };
   for (const auto& c : cases) {

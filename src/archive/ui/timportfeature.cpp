@@ -94,22 +94,16 @@ void TImportFeature::MakeActions() {
       {QStringLiteral("ImportLijstSelectieLegen"), [&logic] { logic.ImportLijstSelectieLegenClick(); }},
       {QStringLiteral("SearchReplace1"), [&logic] { logic.SearchReplace1Execute(); }},
   };
-  QList<TActionSpec> table;
+  QList<TActionEntry> table;
   for (const TImportCommand& c : ImportCommands()) {
     if (c.Button) continue;
-    TActionSpec spec;
-    spec.Name = c.Name;
-    spec.Caption = c.Caption;
-    spec.Hint = c.Hint;
-    if (!c.Shortcuts.isEmpty()) spec.Shortcut = QKeySequence(c.Shortcuts.first(), QKeySequence::PortableText);
-    spec.Menus = {table.isEmpty() ? QStringLiteral("-MenuBewerken") : QStringLiteral("MenuBewerken")};
-    const std::function<void()> work = handlers.value(c.Name);
-    if (work) spec.Handler = [work] { GuardedCall(work); };
+    TActionEntry entry = CommandEntry(c.Name, c.Caption, c.Hint, c.Shortcuts, handlers.value(c.Name));
+    entry.Menus = {table.isEmpty() ? QStringLiteral("-MenuBewerken") : QStringLiteral("MenuBewerken")};
     // Matching waits for a mode, importing one number for a file; the drawing list from names
     // waits for the text list import.
-    spec.Enabled = c.Name != QStringLiteral("ActionMatchDrawing") && c.Name != QStringLiteral("ActionImportTnr") &&
+    entry.Enabled = c.Name != QStringLiteral("ActionMatchDrawing") && c.Name != QStringLiteral("ActionImportTnr") &&
                    c.Name != QStringLiteral("ActionImportFiles2Teklijst");
-    table.append(spec);
+    table.append(entry);
   }
   FActionList = FHost.AddActions(table, Context());
   for (const TImportCommand& c : ImportCommands()) {

@@ -119,28 +119,22 @@ void TVersionsFeature::MakeActions() {
     menusUsed.insert(name);
     return first ? u'-' + name : name;
   };
-  QList<TActionSpec> table;
+  QList<TActionEntry> table;
   for (const TVersionCommand& c : VersionCommands()) {
-    TActionSpec spec;
-    spec.Name = c.Name;
-    spec.Caption = c.Caption;
-    spec.Hint = c.Hint;
-    if (!c.Shortcuts.isEmpty()) spec.Shortcut = QKeySequence(c.Shortcuts.first(), QKeySequence::PortableText);
+    TActionEntry entry = CommandEntry(c.Name, c.Caption, c.Hint, c.Shortcuts, handlers.value(c.Name));
     for (TVersionPlace place : c.Places) {
       switch (place) {
-        case TVersionPlace::RevisionButton: spec.Menus.append(menu(RevisionMenuName)); break;
-        case TVersionPlace::FoundFilesMenu: spec.Menus.append(menu(FoundFilesMenuName)); break;
-        case TVersionPlace::FoundFilesExpert: spec.Menus.append(FoundFilesExpertMenuName); break;
-        case TVersionPlace::ExpertMenu: spec.Menus.append(menu(ExpertMenuName)); break;
+        case TVersionPlace::RevisionButton: entry.Menus.append(menu(RevisionMenuName)); break;
+        case TVersionPlace::FoundFilesMenu: entry.Menus.append(menu(FoundFilesMenuName)); break;
+        case TVersionPlace::FoundFilesExpert: entry.Menus.append(FoundFilesExpertMenuName); break;
+        case TVersionPlace::ExpertMenu: entry.Menus.append(menu(ExpertMenuName)); break;
         case TVersionPlace::ImportListMenu: break;  // entries of their own (MakeImportMenuEntries)
       }
     }
-    const std::function<void()> work = handlers.value(c.Name);
-    if (work) spec.Handler = [work] { GuardedCall(work); };
     // Importing needs a file in the import list; deleting history files needs history files.
-    if (c.Name == QStringLiteral("ActionImportFile")) spec.Enabled = !FImport.IsEmpty();
-    if (c.Name == QStringLiteral("ActionExpertHistoryDelete1file")) spec.Enabled = false;
-    table.append(spec);
+    if (c.Name == QStringLiteral("ActionImportFile")) entry.Enabled = !FImport.IsEmpty();
+    if (c.Name == QStringLiteral("ActionExpertHistoryDelete1file")) entry.Enabled = false;
+    table.append(entry);
   }
   FActionList = FHost.AddActions(table, Context());
   if (auto* popup = FHost.HostWindow()->findChild<QMenu*>(FoundFilesMenuName)) popup->addMenu(FExpertMenu);

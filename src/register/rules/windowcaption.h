@@ -5,7 +5,7 @@
 
 class TDataset;
 
-// Parts of the window caption; a part is left out when its row is not current.
+// The pieces of the window caption; a piece is left out when its row is not current.
 struct TCaptionParts {
   bool HasProject = false;
   QString Prnr, Promschr;

@@ -46,7 +46,7 @@ public:
 
   // The menu hook: makes the actions of `table` in this window and its menus; their handlers
   // run only while `context` lives.
-  virtual QList<QAction*> AddActions(const QList<TActionSpec>& table, const QObject* context) = 0;
+  virtual QList<QAction*> AddActions(const QList<TActionEntry>& table, const QObject* context) = 0;
   // Puts a feature's widget into a named place of the layout ("NavigatorWijz").
   virtual void PlaceWidget(const QString& place, QWidget* widget) = 0;
 };
