@@ -105,12 +105,27 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
     RestoreSelection();
     SyncFromDataSet(true);
   });
+  // Rows read again with the same fields come in place; an open cell editor belongs to the
+  // row it was opened on, so then the rows are reset (which closes it) instead.
+  FModel->CanChangeRowsInPlace = [this] { return state() != QAbstractItemView::EditingState; };
+  connect(FModel, &TDatasetModel::RowsReplaced, this, [this] {
+    RestoreSelection();
+    // The indicator column follows the data set's current row.
+    verticalHeader()->viewport()->update();
+    SyncFromDataSet();
+    // As after a reset, the current row is brought into view (once the events ran).
+    ScrollToCurrentLater();
+  });
   // A column the user widens keeps its width when the rows are read again.
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
     if (width > 0 && column >= 0 && column < FModel->Columns().size()) FModel->Column(column).Width = width;
   });
-  connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] { SyncFromDataSet(); });
-  connect(FModel, &QAbstractItemModel::rowsRemoved, this, [this] { SyncFromDataSet(); });
+  connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] {
+    if (!FModel->ChangingRowsInPlace()) SyncFromDataSet();
+  });
+  connect(FModel, &QAbstractItemModel::rowsRemoved, this, [this] {
+    if (!FModel->ChangingRowsInPlace()) SyncFromDataSet();
+  });
   // A cell editor that loses the focus to a widget outside the grid: the grid is left although
   // the grid itself never had the focus taken away.
   connect(qApp, &QApplication::focusChanged, this, &TDBGrid::FocusMoved);
@@ -119,6 +134,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
 TDBGrid::~TDBGrid() {
   // The focus moves while the base classes are destroyed; this grid no longer listens.
   disconnect(qApp, nullptr, this, nullptr);
+  FModel->CanChangeRowsInPlace = nullptr;
 }
 
 bool TDBGrid::Within(const QWidget* widget) const {
@@ -314,7 +330,8 @@ void TDBGrid::ScrollToCurrentLater() {
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
-  if (FSyncing || !current.isValid()) return;
+  // Rows removed in place move the view's current cell, not the data set.
+  if (FSyncing || FModel->ChangingRowsInPlace() || !current.isValid()) return;
   TDataset* ds = DataSet();
   if (!ds || !ds->Active() || current.row() == ds->CurrentRow()) return;
   if (!GuardedCall([&] { ds->SetCurrentRow(current.row()); })) SyncFromDataSet();
