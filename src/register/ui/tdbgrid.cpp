@@ -4,6 +4,7 @@
 #include "tpicklistdelegate.h"
 #include "userinteraction.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QHeaderView>
@@ -293,19 +294,24 @@ void TDBGrid::SyncFromDataSet(bool afterReset) {
   // step would move the whole viewport every time. The row current when the events run is
   // scrolled to, once.
   FSyncing = true;
-  if (afterReset && !currentIndex().isValid()) {
-    // The rows were read again: the view lays them out and paints them all once the events
-    // ran. Its repaint of the one new current cell would lay the rows out at once, at every
-    // re-select of a detail that follows a walk; the cell is made current quietly instead
-    // and the view, its row header included, repainted then.
+  if ((afterReset && !currentIndex().isValid()) ||
+      (state() != QAbstractItemView::EditingState && !QAccessible::isActive())) {
+    // The view's own handling of a new current cell repaints the two cells (laying the rows
+    // out at once when they were just read again), offers the cell for editing and commits
+    // an open editor: per step of a walk that is most of what following the cursor costs.
+    // Without an editor (and without assistive technology listening) the cell is made current
+    // quietly instead and the view repainted once the events ran; after a reset the view lays
+    // its rows out and paints them all then anyway, the row header included.
     {
       const QSignalBlocker quiet(selectionModel());
       selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
     }
     setAttribute(Qt::WA_InputMethodEnabled, bool(target.flags() & Qt::ItemIsEditable));
     viewport()->update();
-    verticalHeader()->viewport()->update();
-    horizontalHeader()->viewport()->update();
+    if (afterReset) {
+      verticalHeader()->viewport()->update();
+      horizontalHeader()->viewport()->update();
+    }
   } else {
     const bool autoScroll = hasAutoScroll();
     setAutoScroll(false);
