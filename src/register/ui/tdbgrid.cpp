@@ -236,7 +236,8 @@ void TDBGrid::SetSelectedRows(const QList<TBookmark>& rows) {
 
 bool TDBGrid::RowSelected(int row) const {
   TDataset* ds = DataSet();
-  if (!ds || row < 0 || row >= ds->RowCount()) return false;
+  // Asked for every painted cell: without a selection no row's key is made.
+  if (FSelected.isEmpty() || !ds || row < 0 || row >= ds->RowCount()) return false;
   const TBookmark bm = ds->BookmarkAt(row);
   if (bm.IsNull()) return false;
   for (const TBookmark& s : FSelected)
