@@ -16,8 +16,9 @@
 namespace {
 
 // The register part of the main window: the drawings grid, the revisions grid beside the
-// record panel, wired as the main window wires them (the record panel follows every scroll,
-// each grid's marks follow the other's current row).
+// record panel, wired as the main window wires them (the record panel follows every scroll
+// and every change of the current drawing's row, once the events ran; each grid's marks
+// follow the other's current row).
 class TRegisterWindow {
 public:
   explicit TRegisterWindow(TDataModKADRFD& dm) : FDm(dm) {
@@ -33,10 +34,18 @@ public:
     FWijz->SetDataSet(&dm.TableWijz);
     QObject::connect(FTek, &TDBGrid::CurrentRowMoved, FWijz->viewport(), qOverload<>(&QWidget::update));
     QObject::connect(FWijz, &TDBGrid::CurrentRowMoved, FTek->viewport(), qOverload<>(&QWidget::update));
+    QObject::connect(FWijz->Model(), &QAbstractItemModel::dataChanged, FTek->viewport(),
+                     qOverload<>(&QWidget::update));
+    QObject::connect(FTek->Model(), &QAbstractItemModel::dataChanged, FPanel,
+                     [this](const QModelIndex& from, const QModelIndex& to) {
+                       TDataset& tek = FDm.TableTek;
+                       const int row = tek.Active() ? tek.CurrentRow() : -1;
+                       if (row >= from.row() && row <= to.row() && tek.RecNo() > 0) FPanel->ShowrecordLater(tek);
+                     });
     FOldAfterScroll = dm.TableTek.AfterScroll;
     dm.TableTek.AfterScroll = [this](TDataset& ds) {
       if (FOldAfterScroll) FOldAfterScroll(ds);
-      FPanel->Showrecord(ds);
+      if (ds.RecNo() > 0) FPanel->ShowrecordLater(ds);
     };
     FWindow.show();
     QApplication::processEvents();
@@ -45,6 +54,28 @@ public:
     FDm.TableTek.AfterScroll = FOldAfterScroll;
     FTek->SetDataSet(nullptr);
     FWijz->SetDataSet(nullptr);
+  }
+
+  // After the events: the record panel shows the current drawing, the revisions grid its
+  // revisions, both grids' current rows are the tables'.
+  void CheckShowsWhereTheWalkEnded() const {
+    TDataset& tek = FDm.TableTek;
+    TDataset& wijz = FDm.TableWijz;
+    if (tek.RecNo() <= 0) throw std::runtime_error("the walk ended on no drawing");
+    for (int i = 0; i < tek.FieldCount(); ++i) {
+      const QTableWidgetItem* cell = FPanel->item(i, 1);
+      if (!cell || cell->text() != tek.Fields(i).FormatValue(tek.Fields(i).Value()))
+        throw std::runtime_error("the record panel does not show the last drawing");
+    }
+    if (FWijz->model()->rowCount() != wijz.RowCount() || FTek->model()->rowCount() != tek.RowCount())
+      throw std::runtime_error("a grid does not show its table's rows");
+    for (int row = 0; row < wijz.RowCount(); ++row)
+      for (int column = 0; column < FWijz->model()->columnCount(); ++column)
+        if (FWijz->model()->index(row, column).data().toString() != wijz.TextAt(row, column))
+          throw std::runtime_error("the revisions grid does not show the last drawing's revisions");
+    if (FTek->currentIndex().row() != tek.CurrentRow() ||
+        (wijz.RowCount() > 0 && FWijz->currentIndex().row() != wijz.CurrentRow()))
+      throw std::runtime_error("a grid's current row is not its table's");
   }
 
 private:
@@ -78,6 +109,7 @@ void WindowWalk(const TBenchOptions& options, const TBenchBackend& b) {
             QApplication::processEvents();
           }
           if (revisions != f.ProjectRevisions()) throw std::runtime_error("the walk did not see every revision");
+          window.CheckShowsWhereTheWalkEnded();
           state.counters["revisions"] = static_cast<double>(revisions);
         });
       },

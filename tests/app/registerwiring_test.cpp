@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
@@ -220,6 +221,54 @@ TEST_F(RegisterWiringTest, ANewRevisionTakesTheNextLetterAndTheDrawingTakesItOve
   EXPECT_EQ(Dm->TableTek.State(), TDataSetState::dsBrowse);
   // The record panel follows the drawing it shows.
   EXPECT_EQ(Child<TRecordPanel>(Main, "StringGridDB")->item(10, 1)->text(), QStringLiteral("B"));
+}
+
+// Walking the drawings with the arrow keys: once the events ran, the revisions grid shows
+// the current drawing's revisions (read again in place, never reset) and the record panel the
+// current drawing.
+TEST_F(RegisterWiringTest, WalkingTheDrawingsTheRevisionsAndTheRecordPanelFollow) {
+  TDBGrid* tek = Child<TDBGrid>(Main, "DBGridTek");
+  TDBGrid* wijz = Child<TDBGrid>(Main, "DBGridWijz");
+  TRecordPanel* panel = Child<TRecordPanel>(Main, "StringGridDB");
+  ASSERT_TRUE(tek && wijz && panel);
+  Dm->TableTek.First();
+  QApplication::processEvents();
+  Focus(tek);
+  const int drawings = Dm->TableTek.RowCount();
+  ASSERT_GE(drawings, 3);
+  const auto expectFollowed = [&] {
+    TDataset& t = Dm->TableTek;
+    TDataset& w = Dm->TableWijz;
+    for (int i = 0; i < t.FieldCount(); ++i)
+      EXPECT_EQ(panel->item(i, 1)->text(), t.Fields(i).FormatValue(t.Fields(i).Value())) << i;
+    ASSERT_EQ(wijz->model()->rowCount(), w.RowCount());
+    for (int row = 0; row < w.RowCount(); ++row)
+      for (int column = 0; column < wijz->ColumnCount(); ++column)
+        EXPECT_EQ(wijz->model()->index(row, column).data().toString(),
+                  w.TextAt(row, w.FieldIndex(wijz->ColumnFieldName(column))));
+    EXPECT_EQ(tek->currentIndex().row(), t.CurrentRow());
+    if (w.RowCount() > 0) {
+      EXPECT_EQ(wijz->currentIndex().row(), w.CurrentRow());
+    }
+  };
+  QSignalSpy reset(wijz->model(), &QAbstractItemModel::modelReset);
+  for (int i = 0; i + 1 < drawings; ++i) QTest::keyClick(tek, Qt::Key_Down);
+  EXPECT_EQ(Dm->TableTek.CurrentRow(), drawings - 1);
+  QApplication::processEvents();
+  expectFollowed();
+  // Up again, a few steps at a time with the events in between.
+  for (int i = 0; i < drawings - 1; ++i) {
+    QTest::keyClick(tek, Qt::Key_Up);
+    if (i % 3 == 2) {
+      QApplication::processEvents();
+      expectFollowed();
+    }
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(Dm->TableTek.CurrentRow(), 0);
+  expectFollowed();
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_TRUE(Ui.Shown.isEmpty()) << Ui.Texts().join(u'|').toStdString();
 }
 
 TEST_F(RegisterWiringTest, LeavingForAMenuOrADialogDoesNotFinishTheRevision) {

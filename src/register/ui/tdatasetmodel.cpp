@@ -14,7 +14,9 @@ void TDatasetModel::SetDataSet(TDataset* dataSet) {
   if (FDataSet) FDataSet->RemoveObserver(this);
   FDataSet = dataSet;
   if (FDataSet) FDataSet->AddObserver(this);
+  FPending = TPending::None;
   if (!FOwnColumns) RebuildDefaultColumns();
+  RememberShownFields();
   endResetModel();
   Q_EMIT Rebuilt();
 }
@@ -31,6 +33,7 @@ void TDatasetModel::SetColumns(const QStringList& fieldNames) {
     columns.append(c);
   }
   FColumns = columns;
+  RememberShownFields();
   endResetModel();
   Q_EMIT Rebuilt();
 }
@@ -66,9 +69,28 @@ TField* TDatasetModel::ColumnField(int column) const {
   return FDataSet->FindField(FColumns.at(column).FieldName);
 }
 
+// The views' count, not the data set's: between a change of the rows and its announcement
+// (and while the data set's controls are disabled) the views keep the rows they were told of.
 int TDatasetModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || !FDataSet || !FDataSet->Active()) return 0;
-  return FDataSet->RowCount();
+  return FRows;
+}
+
+bool TDatasetModel::SameFieldsAsShown() const {
+  if (!FShownActive || !FDataSet || !FDataSet->Active()) return false;
+  const auto& fields = FDataSet->FieldList();
+  if (static_cast<qsizetype>(fields.size()) != FShownFields.size()) return false;
+  for (qsizetype i = 0; i < FShownFields.size(); ++i)
+    if (fields[static_cast<size_t>(i)]->FieldName() != FShownFields.at(i)) return false;
+  return true;
+}
+
+void TDatasetModel::RememberShownFields() {
+  FShownFields.clear();
+  FShownActive = FDataSet && FDataSet->Active();
+  FRows = FShownActive ? FDataSet->RowCount() : 0;
+  if (!FShownActive) return;
+  for (const TField* f : FDataSet->FieldList()) FShownFields.append(f->FieldName());
 }
 
 int TDatasetModel::columnCount(const QModelIndex& parent) const {
@@ -131,14 +153,51 @@ void TDatasetModel::TitlesChanged() {
 }
 
 void TDatasetModel::DataSetChanged(TDataset&) {
+  if (FPending == TPending::None && SameFieldsAsShown() && (!CanChangeRowsInPlace || CanChangeRowsInPlace())) {
+    ReplaceRowsInPlace();
+    return;
+  }
   FPending = TPending::None;
   beginResetModel();
   if (!FOwnColumns) RebuildDefaultColumns();
+  RememberShownFields();
   endResetModel();
   Q_EMIT Rebuilt();
 }
 
+// The rows were read again with the same fields: the rows both counts have are announced as
+// changed, the rest as removed or inserted at the end. A detail that follows a walk over its
+// master re-selects at every step; a reset would have every view drop and lay out its rows,
+// headers and current cell each time.
+void TDatasetModel::ReplaceRowsInPlace() {
+  const int before = FRows;
+  const int after = FDataSet->RowCount();
+  FChangingInPlace = true;
+  if (after < before) {
+    beginRemoveRows(QModelIndex(), after, before - 1);
+    FRows = after;
+    endRemoveRows();
+  }
+  const int stay = qMin(before, after);
+  if (stay > 0 && !FColumns.isEmpty()) Q_EMIT dataChanged(index(0, 0), index(stay - 1, FColumns.size() - 1));
+  if (after > before) {
+    beginInsertRows(QModelIndex(), before, after - 1);
+    FRows = after;
+    endInsertRows();
+  }
+  FChangingInPlace = false;
+  Q_EMIT RowsReplaced();
+}
+
+// A count the views were not told of (a change while the controls were disabled that left no
+// notification): the rows are announced again before anything is said about one of them.
+void TDatasetModel::CatchUp() {
+  if (FPending == TPending::None && FDataSet && FDataSet->Active() && FDataSet->RowCount() != FRows)
+    DataSetChanged(*FDataSet);
+}
+
 void TDatasetModel::RowChanged(TDataset&, int row) {
+  CatchUp();
   if (row < 0 || row >= rowCount() || FColumns.isEmpty()) return;
   Q_EMIT dataChanged(index(row, 0), index(row, FColumns.size() - 1));
   Q_EMIT headerDataChanged(Qt::Vertical, row, row);
@@ -147,11 +206,13 @@ void TDatasetModel::RowChanged(TDataset&, int row) {
 // The data set tells before its rows change (begin) and after (end). A "done" without its
 // "about to" (the model was attached in between) cannot be described row by row: reset.
 void TDatasetModel::RowAboutToBeInserted(TDataset&, int row) {
+  CatchUp();
   beginInsertRows(QModelIndex(), row, row);
   FPending = TPending::Insert;
 }
 
 void TDatasetModel::RowAboutToBeRemoved(TDataset&, int row) {
+  CatchUp();
   beginRemoveRows(QModelIndex(), row, row);
   FPending = TPending::Remove;
 }
@@ -159,19 +220,24 @@ void TDatasetModel::RowAboutToBeRemoved(TDataset&, int row) {
 void TDatasetModel::RowInserted(TDataset& dataSet, int) {
   if (FPending != TPending::Insert) return DataSetChanged(dataSet);
   FPending = TPending::None;
+  ++FRows;
   endInsertRows();
+  CatchUp();
 }
 
 void TDatasetModel::RowRemoved(TDataset& dataSet, int) {
   if (FPending != TPending::Remove) return DataSetChanged(dataSet);
   FPending = TPending::None;
+  --FRows;
   endRemoveRows();
+  CatchUp();
 }
 
 // A move changes the indicator of two rows, never the size of the row header: announcing it
 // as a header change would make the views measure their row header again on every move. The
 // views repaint the two indicator cells on CurrentRowMoved instead.
 void TDatasetModel::CurrentRowChanged(TDataset&, int oldRow, int newRow) {
+  CatchUp();
   const int n = rowCount();
   // Rows are repainted so colours that depend on the current row follow it.
   if (!FColumns.isEmpty()) {
@@ -189,5 +255,7 @@ void TDatasetModel::StateChanged(TDataset& dataSet) {
 void TDatasetModel::DataSetDestroyed(TDataset&) {
   beginResetModel();
   FDataSet = nullptr;
+  FPending = TPending::None;
+  RememberShownFields();
   endResetModel();
 }

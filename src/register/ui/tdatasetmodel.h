@@ -3,6 +3,11 @@
 // data set; its title is the field's display label. The model follows the data set's change
 // notifications and writes edited cells through the data set (Edit, then the field's text),
 // so the register's events and rules run exactly as for any other edit.
+//
+// Rows read again with the same fields (a detail's re-select, a refresh, a filter, a post) are
+// announced in place: the rows that stay as changed, the difference as rows inserted or
+// removed, so views keep their headers, layout and current cell. Other changes (another
+// table, other fields, an open or a close) reset the model.
 #include "tdataset.h"
 
 #include <QAbstractTableModel>
@@ -51,6 +56,14 @@ public:
   // Refreshes the column titles after display labels changed.
   void TitlesChanged();
 
+  // Decides, when the rows were read again with the same fields, whether they may be changed
+  // in place; a view that has a cell editor open answers false (a reset closes the editor).
+  // Unset: always in place.
+  std::function<bool()> CanChangeRowsInPlace;
+  // True while rows read again are being announced in place: a view's current cell moved by
+  // the rows removed is not a move of the data set.
+  bool ChangingRowsInPlace() const { return FChangingInPlace; }
+
   // TDatasetObserver
   void DataSetChanged(TDataset& dataSet) override;
   void RowChanged(TDataset& dataSet, int row) override;
@@ -66,15 +79,29 @@ Q_SIGNALS:
   // The data set's cursor moved (views follow it and repaint the current-row indicator of
   // both rows: a move is not announced as a header change).
   void CurrentRowMoved(int oldRow, int newRow);
-  // Rows or columns were rebuilt.
+  // Rows or columns were rebuilt (the model was reset).
   void Rebuilt();
+  // The rows were read again and announced in place (the columns stay).
+  void RowsReplaced();
 
 private:
   void RebuildDefaultColumns();
+  // Whether the data set's fields are those the columns were shown for.
+  bool SameFieldsAsShown() const;
+  void RememberShownFields();
+  void ReplaceRowsInPlace();
+  void CatchUp();
   QVector<TGridColumn> FColumns;
   bool FOwnColumns = false;
   TDataset* FDataSet = nullptr;
   // A beginInsertRows or beginRemoveRows waiting for the data set's "done".
   enum class TPending { None, Insert, Remove };
   TPending FPending = TPending::None;
+  // The number of rows the views know: the data set's count as last announced.
+  int FRows = 0;
+  // The data set's fields (names in order) when the rows were last announced; empty while
+  // the data set was closed.
+  QStringList FShownFields;
+  bool FShownActive = false;
+  bool FChangingInPlace = false;
 };

@@ -4,6 +4,7 @@
 #include "tpicklistdelegate.h"
 #include "userinteraction.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QHeaderView>
@@ -105,12 +106,27 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
     RestoreSelection();
     SyncFromDataSet(true);
   });
+  // Rows read again with the same fields come in place; an open cell editor belongs to the
+  // row it was opened on, so then the rows are reset (which closes it) instead.
+  FModel->CanChangeRowsInPlace = [this] { return state() != QAbstractItemView::EditingState; };
+  connect(FModel, &TDatasetModel::RowsReplaced, this, [this] {
+    RestoreSelection();
+    // The indicator column follows the data set's current row.
+    verticalHeader()->viewport()->update();
+    SyncFromDataSet();
+    // As after a reset, the current row is brought into view (once the events ran).
+    ScrollToCurrentLater();
+  });
   // A column the user widens keeps its width when the rows are read again.
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
     if (width > 0 && column >= 0 && column < FModel->Columns().size()) FModel->Column(column).Width = width;
   });
-  connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] { SyncFromDataSet(); });
-  connect(FModel, &QAbstractItemModel::rowsRemoved, this, [this] { SyncFromDataSet(); });
+  connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] {
+    if (!FModel->ChangingRowsInPlace()) SyncFromDataSet();
+  });
+  connect(FModel, &QAbstractItemModel::rowsRemoved, this, [this] {
+    if (!FModel->ChangingRowsInPlace()) SyncFromDataSet();
+  });
   // A cell editor that loses the focus to a widget outside the grid: the grid is left although
   // the grid itself never had the focus taken away.
   connect(qApp, &QApplication::focusChanged, this, &TDBGrid::FocusMoved);
@@ -119,6 +135,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
 TDBGrid::~TDBGrid() {
   // The focus moves while the base classes are destroyed; this grid no longer listens.
   disconnect(qApp, nullptr, this, nullptr);
+  FModel->CanChangeRowsInPlace = nullptr;
 }
 
 bool TDBGrid::Within(const QWidget* widget) const {
@@ -219,7 +236,8 @@ void TDBGrid::SetSelectedRows(const QList<TBookmark>& rows) {
 
 bool TDBGrid::RowSelected(int row) const {
   TDataset* ds = DataSet();
-  if (!ds || row < 0 || row >= ds->RowCount()) return false;
+  // Asked for every painted cell: without a selection no row's key is made.
+  if (FSelected.isEmpty() || !ds || row < 0 || row >= ds->RowCount()) return false;
   const TBookmark bm = ds->BookmarkAt(row);
   if (bm.IsNull()) return false;
   for (const TBookmark& s : FSelected)
@@ -277,19 +295,24 @@ void TDBGrid::SyncFromDataSet(bool afterReset) {
   // step would move the whole viewport every time. The row current when the events run is
   // scrolled to, once.
   FSyncing = true;
-  if (afterReset && !currentIndex().isValid()) {
-    // The rows were read again: the view lays them out and paints them all once the events
-    // ran. Its repaint of the one new current cell would lay the rows out at once, at every
-    // re-select of a detail that follows a walk; the cell is made current quietly instead
-    // and the view, its row header included, repainted then.
+  if ((afterReset && !currentIndex().isValid()) ||
+      (state() != QAbstractItemView::EditingState && !QAccessible::isActive())) {
+    // The view's own handling of a new current cell repaints the two cells (laying the rows
+    // out at once when they were just read again), offers the cell for editing and commits
+    // an open editor: per step of a walk that is most of what following the cursor costs.
+    // Without an editor (and without assistive technology listening) the cell is made current
+    // quietly instead and the view repainted once the events ran; after a reset the view lays
+    // its rows out and paints them all then anyway, the row header included.
     {
       const QSignalBlocker quiet(selectionModel());
       selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
     }
     setAttribute(Qt::WA_InputMethodEnabled, bool(target.flags() & Qt::ItemIsEditable));
     viewport()->update();
-    verticalHeader()->viewport()->update();
-    horizontalHeader()->viewport()->update();
+    if (afterReset) {
+      verticalHeader()->viewport()->update();
+      horizontalHeader()->viewport()->update();
+    }
   } else {
     const bool autoScroll = hasAutoScroll();
     setAutoScroll(false);
@@ -314,7 +337,8 @@ void TDBGrid::ScrollToCurrentLater() {
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
-  if (FSyncing || !current.isValid()) return;
+  // Rows removed in place move the view's current cell, not the data set.
+  if (FSyncing || FModel->ChangingRowsInPlace() || !current.isValid()) return;
   TDataset* ds = DataSet();
   if (!ds || !ds->Active() || current.row() == ds->CurrentRow()) return;
   if (!GuardedCall([&] { ds->SetCurrentRow(current.row()); })) SyncFromDataSet();

@@ -55,7 +55,9 @@ bool TMainRulesView::RunRecordEditor(TRulesGrid grid, const QString& caption, co
   return FEditor.RunDBEdit(FHost.Grid(grid), options, caption) == QDialog::Accepted;
 }
 
-void TMainRulesView::Showrecord() { FEditor.Showrecord(); }
+// The rules show the record at every scroll of the drawings: a walk over them shows it once,
+// when the events ran.
+void TMainRulesView::Showrecord() { FEditor.ShowrecordLater(); }
 
 void TMainRulesView::UpdateCaption() {
   const TDataModKADRFD& dm = FHost.Register();

@@ -108,3 +108,7 @@ std::optional<TWijzInput> TRecordEditorRunner::ExecuteFormWijz(const QString& ca
 void TRecordEditorRunner::Showrecord() {
   if (TRecordPanel* panel = FHost.RecordPanel()) panel->Showrecord(FHost.Register().TableTek);
 }
+
+void TRecordEditorRunner::ShowrecordLater() {
+  if (TRecordPanel* panel = FHost.RecordPanel()) panel->ShowrecordLater(FHost.Register().TableTek);
+}

@@ -35,6 +35,8 @@ public:
   std::optional<TWijzInput> ExecuteFormWijz(const QString& caption);
   // The record panel shows the current drawing.
   void Showrecord();
+  // The same once the pending events ran (see TRecordPanel::ShowrecordLater).
+  void ShowrecordLater();
 
 private:
   TMainWindowHost& FHost;

@@ -1,8 +1,8 @@
 #include "trecordpanel.h"
 
 #include "gridfit.h"
+#include "guardedcall.h"
 #include "recordoptions.h"
-#include "tdataset.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -20,6 +20,36 @@ TRecordPanel::TRecordPanel(QWidget* parent) : QTableWidget(parent), FOptions(Dra
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setWordWrap(false);
+}
+
+TRecordPanel::~TRecordPanel() {
+  if (FPendingTable) FPendingTable->RemoveObserver(this);
+}
+
+void TRecordPanel::ShowrecordLater(TDataset& table) {
+  if (!table.Active() || table.ControlsDisabled() || !isEnabled()) return;
+  if (FPendingTable != &table) {
+    if (FPendingTable) FPendingTable->RemoveObserver(this);
+    FPendingTable = &table;
+    table.AddObserver(this);
+  }
+  if (FShowPending) return;
+  FShowPending = true;
+  QMetaObject::invokeMethod(this, [this] { ShowPendingRecord(); }, Qt::QueuedConnection);
+}
+
+void TRecordPanel::ShowPendingRecord() {
+  FShowPending = false;
+  TDataset* table = FPendingTable;
+  if (!table) return;
+  FPendingTable = nullptr;
+  table->RemoveObserver(this);
+  // Nothing may travel into the event loop; what reading the row throws is reported.
+  GuardedCall([this, table] { Showrecord(*table); });
+}
+
+void TRecordPanel::DataSetDestroyed(TDataset& dataSet) {
+  if (FPendingTable == &dataSet) FPendingTable = nullptr;
 }
 
 void TRecordPanel::Showrecord(TDataset& table) {

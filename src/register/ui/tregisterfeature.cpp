@@ -171,12 +171,12 @@ void TRegisterFeature::WireGrids() {
   QObject::connect(wijz, &TDBGrid::CurrentRowMoved, tek->viewport(), qOverload<>(&QWidget::update));
   QObject::connect(wijz->Model(), &QAbstractItemModel::dataChanged, tek->viewport(),
                    qOverload<>(&QWidget::update));
-  // The record panel shows the current drawing also when the rules change it in place.
+  // The record panel shows the current drawing also when the rules change it in place (once
+  // the events ran: every move of the cursor announces its row as changed too).
   QObject::connect(tek->Model(), &QAbstractItemModel::dataChanged, Context(),
                    [this, &dm](const QModelIndex& from, const QModelIndex& to) {
                      const int row = dm.TableTek.Active() ? dm.TableTek.CurrentRow() : -1;
-                     if (row >= from.row() && row <= to.row() && dm.TableTek.RecNo() > 0)
-                       GuardedCall([this] { FEditor.Showrecord(); });
+                     if (row >= from.row() && row <= to.row() && dm.TableTek.RecNo() > 0) FEditor.ShowrecordLater();
                    });
   tek->OnDeleteKey = [this] { DeleteTekExecute(); };
   wijz->OnDeleteKey = [this] { DeleteWijzigingExecute(); };

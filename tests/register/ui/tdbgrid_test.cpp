@@ -121,8 +121,8 @@ public:
 };
 }  // namespace
 
-// The revisions grid is reset by every move of the drawings: its headers keep their size
-// without measuring their titles or rows again; other titles are measured.
+// The revisions grid's rows are read again at every move of the drawings: its headers keep
+// their size without measuring their titles or rows again; other titles are measured.
 TEST_F(DBGridTest, AReSelectDoesNotMeasureTheHeadersAgain) {
   TCountingStyle style;
   TDBGrid revisions;
@@ -142,7 +142,7 @@ TEST_F(DBGridTest, AReSelectDoesNotMeasureTheHeadersAgain) {
     Dm->TableTek.First();
   }
   QApplication::processEvents();
-  EXPECT_EQ(reset.count(), 6);
+  EXPECT_EQ(reset.count(), 0);
   EXPECT_EQ(style.Measured, 0);
   EXPECT_EQ(revisions.horizontalHeader()->height(), height);
   EXPECT_EQ(revisions.verticalHeader()->width(), 16);
@@ -438,5 +438,206 @@ const TContractCase ContractCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Grid, ModelContractTest, ::testing::ValuesIn(ContractCases),
                          [](const ::testing::TestParamInfo<TContractCase>& param) { return std::string(param.param.Name); });
+
+// ---------------------------------------------------------------------------------------------
+// Rows read again with the same fields (a re-select of the revisions for another drawing, a
+// refresh, a filter) change the model in place: the rows both have are changed, the rest
+// removed or inserted, and the views keep their headers, layout and current cell.
+
+// Drawing 103 with three revisions beside 101 (two) and 102 (none); a revisions grid.
+class RowsInPlaceTest : public DBGridTest {
+protected:
+  void SetUp() override {
+    DBGridTest::SetUp();
+    if (HasFatalFailure()) return;
+    TDataset& t = Dm->TableTek;
+    TDataset& w = Dm->TableWijz;
+    t.Append();
+    t.FieldByName(QStringLiteral("aut")).SetAsString(QStringLiteral("ABC1"));
+    t.FieldByName(QStringLiteral("fase")).SetAsString(QStringLiteral("04"));
+    t.FieldByName(QStringLiteral("tnr")).SetAsString(QStringLiteral("103"));
+    t.FieldByName(QStringLiteral("onderw")).SetAsString(QStringLiteral("Doorsnede A-A"));
+    t.Post();
+    for (const auto& [letter, day] : {std::pair{"A", 5}, std::pair{"B", 6}, std::pair{"C", 7}}) {
+      w.Append();
+      w.FieldByName(QStringLiteral("wijz")).SetAsString(QString::fromLatin1(letter));
+      w.FieldByName(QStringLiteral("wijzdat")).SetAsDate(QDate(2024, 4, day));
+      w.FieldByName(QStringLiteral("wijzinit")).SetAsString(QStringLiteral("KL"));
+      w.Post();
+    }
+    GoTo(QStringLiteral("4001"), QStringLiteral("101"));
+    Revisions.resize(600, 200);
+    Revisions.SetDataSet(&w);
+    Revisions.show();
+    QApplication::processEvents();
+  }
+
+  // Every cell of a grid shows its table's row, and the grid's current row is the table's.
+  static void ExpectShowsItsTable(const TDBGrid& grid) {
+    const TDataset& ds = *grid.DataSet();
+    const QAbstractItemModel& m = *grid.model();
+    ASSERT_EQ(m.rowCount(), ds.RowCount());
+    for (int row = 0; row < m.rowCount(); ++row)
+      for (int column = 0; column < m.columnCount(); ++column) {
+        const int field = ds.FieldIndex(grid.ColumnFieldName(column));
+        EXPECT_EQ(m.index(row, column).data().toString(), ds.TextAt(row, field)) << row << "," << column;
+      }
+    if (ds.RowCount() > 0) {
+      EXPECT_EQ(grid.currentIndex().row(), ds.CurrentRow());
+      EXPECT_EQ(m.headerData(ds.CurrentRow(), Qt::Vertical).toString(), QStringLiteral("\u25B6"));
+    }
+  }
+
+  TDBGrid Revisions;
+};
+
+struct TReselectStep {
+  const char* Tnr;         // the drawing moved to
+  const char* CurrentWijz;  // the revision made current before the move (empty: none)
+  int Rows;                // its revisions
+  int Removed[2];          // rows removed, first and last ({-1, -1}: none)
+  int Inserted[2];         // rows inserted
+  int Changed;             // rows announced as changed (from the first)
+};
+
+TEST_F(RowsInPlaceTest, AReSelectWithTheSameFieldsChangesTheRowsInPlace) {
+  const TReselectStep steps[] = {
+      {"103", "B", 3, {-1, -1}, {2, 2}, 2},  // two rows stay, one more
+      {"101", "C", 2, {2, 2}, {-1, -1}, 2},  // the current revision's row goes away
+      {"102", "", 0, {0, 1}, {-1, -1}, 0},   // no revisions
+      {"103", "", 3, {-1, -1}, {0, 2}, 0},   // from none
+  };
+  QAbstractItemModel* model = Revisions.model();
+  TModelContract contract(model);
+  QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+  QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+  for (const TReselectStep& step : steps) {
+    SCOPED_TRACE(step.Tnr);
+    if (*step.CurrentWijz) {
+      ASSERT_TRUE(Dm->TableWijz.Locate(QStringLiteral("wijz"), QString::fromLatin1(step.CurrentWijz)));
+    }
+    removed.clear();
+    inserted.clear();
+    changed.clear();
+    ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QString::fromLatin1(step.Tnr)));
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_TRUE(contract.Failures.isEmpty()) << contract.Failures.join(u'\n').toStdString();
+    ASSERT_EQ(Dm->TableWijz.RowCount(), step.Rows);
+    // A re-select goes to the first revision; the view's current cell removed with its row
+    // does not move the table.
+    if (step.Rows > 0) {
+      EXPECT_EQ(Dm->TableWijz.CurrentRow(), 0);
+    }
+    const auto range = [](const QSignalSpy& spy) {
+      return spy.isEmpty() ? std::pair{-1, -1} : std::pair{spy.at(0).at(1).toInt(), spy.at(0).at(2).toInt()};
+    };
+    EXPECT_LE(removed.count(), 1);
+    EXPECT_LE(inserted.count(), 1);
+    EXPECT_EQ(range(removed), (std::pair{step.Removed[0], step.Removed[1]}));
+    EXPECT_EQ(range(inserted), (std::pair{step.Inserted[0], step.Inserted[1]}));
+    int covered = 0;
+    for (const auto& args : changed) {
+      if (args.at(0).value<QModelIndex>().row() == 0) covered = qMax(covered, args.at(1).value<QModelIndex>().row() + 1);
+    }
+    EXPECT_EQ(covered, step.Changed);
+    ExpectShowsItsTable(Revisions);
+    QApplication::processEvents();
+    ExpectShowsItsTable(Revisions);
+  }
+}
+
+TEST_F(RowsInPlaceTest, TheSelectionAndTheCurrentRowSurviveARefreshAndAFilter) {
+  Grid.SetMultiSelect(true);
+  ASSERT_EQ(Dm->TableTek.RowCount(), 3);
+  Grid.SetRowSelected(1, true);
+  Grid.SetRowSelected(2, true);
+  ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("103")));
+  QSignalSpy reset(Grid.model(), &QAbstractItemModel::modelReset);
+  TModelContract contract(Grid.model());
+  Dm->TableTek.Refresh();
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_FALSE(Grid.RowSelected(0));
+  EXPECT_TRUE(Grid.RowSelected(1));
+  EXPECT_TRUE(Grid.RowSelected(2));
+  ExpectShowsItsTable(Grid);
+  EXPECT_EQ(Grid.currentIndex().row(), 2);
+  // A filter leaves 103 alone: the selection keeps the rows that are left.
+  Dm->TableTek.SetFilter(QStringLiteral("tnr='103'"));
+  Dm->TableTek.SetFiltered(true);
+  EXPECT_EQ(reset.count(), 0);
+  ASSERT_EQ(Grid.model()->rowCount(), 1);
+  EXPECT_EQ(Grid.SelectedCount(), 1);
+  EXPECT_TRUE(Grid.RowSelected(0));
+  ExpectShowsItsTable(Grid);
+  Dm->TableTek.SetFiltered(false);
+  EXPECT_EQ(reset.count(), 0);
+  ExpectShowsItsTable(Grid);
+  EXPECT_EQ(Dm->TableTek.FieldByName(QStringLiteral("tnr")).AsString(), QStringLiteral("103"));
+  EXPECT_TRUE(contract.Failures.isEmpty()) << contract.Failures.join(u'\n').toStdString();
+  // The revisions followed every change of the current drawing.
+  ExpectShowsItsTable(Revisions);
+}
+
+TEST_F(RowsInPlaceTest, RowsReadWithOtherFieldsResetTheModel) {
+  TDataset query(&Dm->MyConnection1, QStringLiteral("Query"));
+  query.SetSQL(QStringLiteral("SELECT wijz, wijzinit FROM tekwijz ORDER BY wijz, wijzinit"));
+  query.Open();
+  TDBGrid grid;
+  grid.SetDataSet(&query);
+  ASSERT_EQ(grid.ColumnCount(), 2);
+  QSignalSpy reset(grid.model(), &QAbstractItemModel::modelReset);
+  TModelContract contract(grid.model());
+  {
+    // Read again with one field fewer, announced once when the display updates resume.
+    TControlsDisabler off(query);
+    query.Close();
+    query.SetSQL(QStringLiteral("SELECT wijz FROM tekwijz ORDER BY wijz"));
+    query.Open();
+  }
+  EXPECT_EQ(reset.count(), 1);
+  EXPECT_EQ(grid.ColumnCount(), 1);
+  ExpectShowsItsTable(grid);
+  // The same fields again: in place.
+  query.Refresh();
+  EXPECT_EQ(reset.count(), 1);
+  // A close and an open reset.
+  query.Close();
+  query.Open();
+  EXPECT_EQ(reset.count(), 3);
+  ExpectShowsItsTable(grid);
+  EXPECT_TRUE(contract.Failures.isEmpty()) << contract.Failures.join(u'\n').toStdString();
+  grid.SetDataSet(nullptr);
+}
+
+// A cell editor open in the revisions grid belongs to its revision: rows read again for
+// another drawing close it (a reset) instead of leaving it on another revision.
+TEST_F(RowsInPlaceTest, AnOpenCellEditorIsClosedWhenTheRowsAreReadAgain) {
+  const int initials = Revisions.ColumnIndexByFieldName(QStringLiteral("wijzinit"));
+  ASSERT_GE(initials, 0);
+  const QModelIndex cell = Revisions.model()->index(0, initials);
+  Revisions.setCurrentIndex(cell);
+  Revisions.edit(cell);
+  QApplication::processEvents();
+  const auto openEditors = [&] {
+    int n = 0;
+    for (const QLineEdit* e : Revisions.viewport()->findChildren<QLineEdit*>())
+      if (e->isVisible()) ++n;
+    return n;
+  };
+  ASSERT_EQ(openEditors(), 1);
+  QSignalSpy reset(Revisions.model(), &QAbstractItemModel::modelReset);
+  ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("103")));
+  QApplication::processEvents();
+  EXPECT_EQ(reset.count(), 1);
+  EXPECT_EQ(openEditors(), 0);
+  EXPECT_EQ(Dm->TableWijz.State(), TDataSetState::dsBrowse);
+  ExpectShowsItsTable(Revisions);
+  // Without an editor the next re-select is in place again.
+  ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
+  EXPECT_EQ(reset.count(), 1);
+  ExpectShowsItsTable(Revisions);
+}
 
 }  // namespace

@@ -77,6 +77,56 @@ TEST_F(RecordPanelTest, NothingIsShownWhileUpdatesAreSuspendedOrThePanelIsDisabl
   EXPECT_EQ(panel.item(3, 1)->text(), QStringLiteral("101"));
 }
 
+// A walk over the drawings asks to show every row it passes; the panel shows the row current
+// once the events ran, and a direct Showrecord still shows at once.
+TEST_F(RecordPanelTest, AWalkIsShownOnceTheEventsRanWithTheRowCurrentThen) {
+  TRecordPanel panel;
+  panel.resize(300, 400);
+  panel.Showrecord(Dm->TableTek);
+  ASSERT_EQ(panel.item(3, 1)->text(), QStringLiteral("101"));
+  int steps = 0;
+  for (Dm->TableTek.First(); !Dm->TableTek.Eof(); Dm->TableTek.Next()) {
+    panel.ShowrecordLater(Dm->TableTek);
+    ++steps;
+  }
+  ASSERT_EQ(steps, 2);
+  EXPECT_TRUE(panel.ShowPending());
+  QApplication::processEvents();
+  EXPECT_FALSE(panel.ShowPending());
+  EXPECT_EQ(panel.item(3, 1)->text(), QStringLiteral("102"));
+  EXPECT_EQ(panel.item(6, 1)->text(), QStringLiteral("Plattegrond"));
+  EXPECT_EQ(panel.item(9, 1)->text(), Dm->TableTek.FieldByName(QStringLiteral("tekdat")).FormatValue(QDate(2024, 1, 15)));
+  // Back to the first drawing: shown at once when asked directly, and the update still
+  // waiting shows the same row.
+  Dm->TableTek.First();
+  panel.ShowrecordLater(Dm->TableTek);
+  panel.Showrecord(Dm->TableTek);
+  EXPECT_EQ(panel.item(3, 1)->text(), QStringLiteral("101"));
+  QApplication::processEvents();
+  EXPECT_EQ(panel.item(3, 1)->text(), QStringLiteral("101"));
+}
+
+TEST_F(RecordPanelTest, AWaitingUpdateIsRefusedOrDroppedAsTheTableGoes) {
+  TRecordPanel panel;
+  panel.Showrecord(Dm->TableTek);
+  {
+    // Refused while the display updates are suspended, as Showrecord is.
+    TControlsDisabler off(Dm->TableTek);
+    Dm->TableTek.Next();
+    panel.ShowrecordLater(Dm->TableTek);
+    EXPECT_FALSE(panel.ShowPending());
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(panel.item(3, 1)->text(), QStringLiteral("101"));
+  // The table goes away before the events ran: nothing is shown.
+  panel.ShowrecordLater(Dm->TableTek);
+  EXPECT_TRUE(panel.ShowPending());
+  Dm.reset();
+  QApplication::processEvents();
+  EXPECT_FALSE(panel.ShowPending());
+  EXPECT_EQ(panel.item(3, 1)->text(), QStringLiteral("101"));
+}
+
 TEST_F(RecordPanelTest, DoubleClickAsksForTheEditorOnTheClickedRow) {
   TRecordPanel panel;
   panel.resize(300, 400);
