@@ -2,6 +2,7 @@
 
 #include "archivepaths.h"
 #include "filenamepart.h"
+#include "foldercache.h"
 #include "localpath.h"
 #include "talfiles.h"
 #include "userinteraction.h"
@@ -60,23 +61,43 @@ bool PathHoldsName(const QString& path, const QString& name) {
   return false;
 }
 
-QString AuthorDirStep(const QString& pathSoFar, const QString& name) {
+using TNamedDirFinder = QString (*)(const QString& folder, const QString& name);
+
+QString AuthorDirStep(const QString& pathSoFar, const QString& name, TNamedDirFinder findNamed) {
   if (PathHoldsName(pathSoFar, name)) return pathSoFar;
   QString plain = name;
   plain.remove(u'\\');
   plain.remove(u'/');
   // The name becomes a file mask below: a code holding a wildcard would pick another folder.
   if (!IsSafeFileNamePart(plain)) return QString();
-  return FindNamedDir(pathSoFar, plain);
+  return findNamed(pathSoFar, plain);
+}
+
+QString FindAuthorDirWith(const QString& root, const QString& prnr, const QString& drawingsFolder,
+                          const QString& fase, const QString& aut, TNamedDirFinder findNamed);
+
+QString CachedNamedDir(const QString& folder, const QString& name) {
+  return SessionFolderCache().FindNamedDir(folder, name);
 }
 }  // namespace
 
 QString FindAuthorDir(const QString& root, const QString& prnr, const QString& drawingsFolder,
                       const QString& fase, const QString& aut) {
+  return FindAuthorDirWith(root, prnr, drawingsFolder, fase, aut, &FindNamedDir);
+}
+
+QString CachedAuthorDir(const QString& root, const QString& prnr, const QString& drawingsFolder,
+                        const QString& fase, const QString& aut) {
+  return FindAuthorDirWith(root, prnr, drawingsFolder, fase, aut, &CachedNamedDir);
+}
+
+namespace {
+QString FindAuthorDirWith(const QString& root, const QString& prnr, const QString& drawingsFolder,
+                          const QString& fase, const QString& aut, TNamedDirFinder findNamed) {
   QString path = root;
   QString lastFound = root;
   for (const QString& name : {prnr, drawingsFolder, aut}) {
-    path = AuthorDirStep(path, name);
+    path = AuthorDirStep(path, name, findNamed);
     if (path.isEmpty()) break;
     lastFound = path;
   }
@@ -92,6 +113,7 @@ QString FindAuthorDir(const QString& root, const QString& prnr, const QString& d
   }
   return path;
 }
+}  // namespace
 
 QString ExpectedAuthorDir(const QString& root, const QString& prnr, const QString& drawingsFolder,
                           const QString& /*fase*/, const QString& aut) {
