@@ -88,7 +88,18 @@ QString FindAuthorDir(const QString& root, const QString& prnr, const QString& d
 
 QString CachedAuthorDir(const QString& root, const QString& prnr, const QString& drawingsFolder,
                         const QString& fase, const QString& aut) {
-  return FindAuthorDirWith(root, prnr, drawingsFolder, fase, aut, &CachedNamedDir);
+  // The answer rests on the listings of the folders it looked into: kept while they stay the
+  // same. A folder not found is searched again each time (with its notice in expert mode).
+  TFolderCache& cache = SessionFolderCache();
+  const QChar sep(0x1f);
+  QString key = root + sep + prnr + sep + drawingsFolder + sep + aut;
+  if (root.size() >= 2 && root.at(1) == u':' && root.at(0).isLetter()) key += sep + DriveRoot(root.at(0));
+  QString found;
+  if (cache.KnownAnswer(key, found)) return found;
+  cache.BeginAnswer();
+  found = FindAuthorDirWith(root, prnr, drawingsFolder, fase, aut, &CachedNamedDir);
+  cache.KeepAnswer(key, found);
+  return found;
 }
 
 namespace {

@@ -64,6 +64,7 @@ TFolderCache::TListing* TFolderCache::Listing(const QString& localFolder) {
     return &*it;
 
   TListing listing;
+  listing.Serial = ++FSerials;
   listing.ModifiedNs = modifiedNs;
   listing.ListedAtMs = QDateTime::currentMSecsSinceEpoch();
   // One pass over the entries with the types the directory itself reports (no stat per file
@@ -189,11 +190,14 @@ QStringList TFolderCache::FilesOfStem(const QString& folder, const QString& stem
 
 QString TFolderCache::FindNamedDir(const QString& folder, const QString& name) {
   if (folder.isEmpty() || name.isEmpty() || name.startsWith(u'.') || name.contains(u'/') ||
-      name.contains(u'\\'))
+      name.contains(u'\\')) {
+    if (FNoting) FNotedUnsure = true;  // an answer resting on this look-up is not kept
     return ::FindNamedDir(folder, name);
+  }
   QString local;
   TListing* listing = ListingOf(folder, local);
   if (!listing) return QString();
+  if (FNoting) FNoted.append({local, listing->Serial});
   auto known = listing->NamedDirs.constFind(name);
   if (known == listing->NamedDirs.cend()) {
     // The folder named `name`: on the project drive names are matched ignoring case (see
@@ -232,6 +236,36 @@ QString TFolderCache::FindNamedDir(const QString& folder, const QString& name) {
   return known->isEmpty() ? QString() : IncludeTrailingDelimiter(folder) + *known;
 }
 
+bool TFolderCache::KnownAnswer(const QString& key, QString& answer) {
+  const auto it = FAnswers.constFind(key);
+  if (it == FAnswers.cend()) return false;
+  // Every listing it rests on must be the one it was worked out from (each is checked on disk).
+  const TAnswer known = *it;
+  for (const auto& [local, serial] : known.Sources) {
+    const TListing* listing = Listing(local);
+    if (!listing || listing->Serial != serial) {
+      FAnswers.remove(key);
+      return false;
+    }
+  }
+  answer = known.Answer;
+  return true;
+}
+
+void TFolderCache::BeginAnswer() {
+  FNoting = true;
+  FNotedUnsure = false;
+  FNoted.clear();
+}
+
+void TFolderCache::KeepAnswer(const QString& key, const QString& answer) {
+  FNoting = false;
+  // Kept only when found through listings alone: an answer made without looking needs no
+  // keeping, and "nothing found" is searched again (it may come with a notice).
+  if (!answer.isEmpty() && !FNoted.isEmpty() && !FNotedUnsure) FAnswers.insert(key, {answer, FNoted});
+  FNoted.clear();
+}
+
 void TFolderCache::Touch(const QString& path, bool isFolder) {
   const QString local = LocalFolder(path);
   FFolders.remove(isFolder ? local : QFileInfo(local).absolutePath());
@@ -240,6 +274,7 @@ void TFolderCache::Touch(const QString& path, bool isFolder) {
 void TFolderCache::Clear() {
   FFolders.clear();
   FLocal.clear();
+  FAnswers.clear();
 }
 
 TFolderCache& SessionFolderCache() {

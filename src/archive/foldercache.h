@@ -9,6 +9,7 @@
 // ListFilesRecursive: hidden entries and names beginning with "." are left out. Names are
 // compared ignoring case, as on the project drive.
 #include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -29,6 +30,12 @@ public:
   // delimiter + the entry's name, empty when none. Answered from the folder's listing, and
   // remembered with it until the folder changes.
   QString FindNamedDir(const QString& folder, const QString& name);
+  // An answer worked out from the listings of some folders (CachedAuthorDir: the root, project
+  // and drawings folders), kept under `key` while none of those listings changed. Between
+  // BeginAnswer and KeepAnswer the listings FindNamedDir consults are noted.
+  bool KnownAnswer(const QString& key, QString& answer);
+  void BeginAnswer();
+  void KeepAnswer(const QString& key, const QString& answer);
   // Marks the folder of `path` (a file, or a folder itself when `isFolder`) as written by the
   // program: its next look-up lists it again.
   void Touch(const QString& path, bool isFolder = false);
@@ -47,6 +54,7 @@ private:
     QString Name;   // the name as on disk
   };
   struct TListing {
+    quint64 Serial = 0;     // unique per listing made
     qint64 ModifiedNs = 0;  // the folder's modification time, ns since the epoch
     qint64 ListedAtMs = 0;  // when it was listed, ms since the epoch
     QStringList Names;  // the files' names as on disk, in the order the folder gives them
@@ -74,6 +82,17 @@ private:
   QHash<QString, TListing> FFolders;
   QHash<QString, QString> FLocal;  // setting text (with its drive's folder) -> local folder
   int FListings = 0;
+  quint64 FSerials = 0;
+  // The listings an answer rests on: local folder and the serial of its listing.
+  using TSources = QVector<QPair<QString, quint64>>;
+  struct TAnswer {
+    QString Answer;
+    TSources Sources;
+  };
+  QHash<QString, TAnswer> FAnswers;
+  bool FNoting = false;
+  bool FNotedUnsure = false;
+  TSources FNoted;
   qint64 FSlackMs = 2000;
 };
 
