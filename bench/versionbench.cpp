@@ -3,6 +3,7 @@
 // author's history folder that picks the same files. Measured with the cache warm (repeated
 // clicks on revisions of one author, the usual case) and cold (the first click).
 #include "archivedirs.h"
+#include "docid.h"
 #include "benchsuite.h"
 #include "foldercache.h"
 #include "registerfixture.h"
@@ -16,9 +17,11 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 #include <strings.h>
+#include <unordered_map>
 
 namespace {
 
@@ -130,9 +133,12 @@ void RegisterVersionBenchmarks(const TBenchOptions& options) {
 
 namespace {
 
-// The main window as the rules and the version operations see it, doing nothing.
+// The main window as the rules and the version operations see it, doing nothing but keeping
+// the history files the rules found (to compare them with the baseline's).
 class TQuietRulesView : public TRulesView {
 public:
+  QStringList FoundHistory;
+  bool KeepFound = false;
   void ClearTekSelectionAndFocus() override {}
   void SetTekGridColumn(const QString&) override {}
   void FocusWijzGrid(const QString&) override {}
@@ -144,7 +150,9 @@ public:
   void Showrecord() override {}
   void UpdateCaption() override {}
   void FitTekGrid() override {}
-  void ShowFoundFiles(const QStringList&, TFoundFilesSource) override {}
+  void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) override {
+    if (KeepFound && source == TFoundFilesSource::History) FoundHistory += files;
+  }
   void ShowFoundPdf() override {}
   std::optional<TWijzInput> ExecuteFormWijz(const QString&) override { return std::nullopt; }
 };
@@ -183,8 +191,12 @@ void CheckVersion(const TBenchOptions& options, const TBenchBackend& backend) {
           TVersionActions actions(dm, rules, files, importList, versionView);
           int stops = 0;
           int passed = 0;
+          int queries = 0;
           for (auto _ : state) {
+            // Every run is a check of its own: nothing listed or read before it.
             SessionFolderCache().Clear();
+            actions.CheckRevisions().Forget();
+            const int loadsBefore = actions.CheckRevisions().Loads();
             importList.Clear();
             stops = 0;
             dm.TableTek.First();
@@ -195,12 +207,139 @@ void CheckVersion(const TBenchOptions& options, const TBenchBackend& backend) {
               dm.TableTek.Next();
             }
             passed = dm.TableTek.CurrentRow() + 1;
+            queries = actions.CheckRevisions().Loads() - loadsBefore;
           }
           dm.ClearCallbacks();
           ThisSession() = saved;
           if (passed != dm.TableTek.RowCount()) throw std::runtime_error("the check did not reach the last drawing");
           state.counters["drawings"] = passed;
           state.counters["stops"] = stops;
+          state.counters["revision queries"] = queries;
+        });
+      },
+      [&options, &backend](benchmark::State& state) {
+        Guarded(state, [&] {
+          TRegisterFixture& fx = TRegisterFixture::Of(options, backend);
+          const fs::path publ(options.Office.PublProjectDir.toStdString());
+          const fs::path hist(QString(options.Office.PublProjectDir).replace(QStringLiteral("/publ/"), QStringLiteral("/historie/")).toStdString());
+          QSqlQuery q(fx.Raw());
+          PrepareRaw(q, QStringLiteral("SELECT aut, tnr, wijz, docid FROM tekwijz WHERE prnr = ?"));
+          if (!fs::is_directory(hist)) throw std::runtime_error("no history tree for the largest project");
+          std::vector<QVariant> rows;
+          for (auto _ : state) {
+            std::vector<std::string> files;
+            PlainStemSearch(publ, std::string(), files);
+            PlainStemSearch(hist, std::string(), files);
+            rows.clear();
+            q.bindValue(0, fx.Prnr());
+            ExecRaw(q);
+            ReadAll(q, rows);
+            benchmark::DoNotOptimize(files.data());
+            benchmark::DoNotOptimize(rows.data());
+          }
+        });
+      },
+      benchmark::kMillisecond);
+}
+
+// The history files a revision's identifier names in the listing of the history tree: names
+// "<bare docid>." + anything, ignoring case.
+struct TPlainHistory {
+  std::unordered_map<std::string, std::vector<std::string>> ByStem;  // lower-case stem -> file names
+  explicit TPlainHistory(const std::vector<std::string>& files) {
+    for (const std::string& path : files) {
+      std::string name = fs::path(path).filename().string();
+      std::string lower = name;
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const size_t dot = lower.find('.');
+      if (dot == std::string::npos) continue;
+      ByStem[lower.substr(0, dot)].push_back(lower);
+    }
+  }
+};
+
+// "Actualiseren" over the largest project: every drawing takes over its latest revision, with
+// the history look-up of every revision the rule does, the folder cache emptied before every
+// run. Against one walk of the project's history and publication trees plus one query of the
+// project's revisions, read whole. After the timing both sides' results are compared: every
+// drawing's letter against the latest revision the query gives, and the history files the rule
+// found against the ones the listing holds for those revisions.
+void Actualiseren(const TBenchOptions& options, const TBenchBackend& backend) {
+  RegisterPair(
+      QStringLiteral("Actualiseren, largest project"), backend.Name,
+      [&options, &backend](benchmark::State& state) {
+        Guarded(state, [&] {
+          TRegisterFixture& fx = TRegisterFixture::Of(options, backend);
+          fx.OpenLargestProject();
+          TDataModKADRFD& dm = fx.Dm();
+          const TVrixSession saved = ThisSession();
+          ThisSession().HistoryRoot = options.Office.DriveRoot + QStringLiteral("/historie/");
+          ThisSession().PublicationPreLocation = options.Office.DriveRoot + QStringLiteral("/publ/");
+          ThisSession().PublicationPostLocation = QStringLiteral("\\tekeningen\\");
+          TQuietRulesView rulesView;
+          TVersionFileSide files(dm);
+          TRegisterRules rules(dm, rulesView, files);
+          InstallRegisterRules(dm, rules);
+          int listings = 0;
+          for (auto _ : state) {
+            SessionFolderCache().Clear();
+            rulesView.FoundHistory.clear();
+            rulesView.KeepFound = true;
+            const int before = SessionFolderCache().Listings();
+            rules.ActionActualiseren();
+            listings = SessionFolderCache().Listings() - before;
+            rulesView.KeepFound = false;
+          }
+          dm.ClearCallbacks();
+          ThisSession() = saved;
+
+          // The plain answer: the latest revision of every drawing, and its history files.
+          QSqlQuery q(fx.Raw());
+          PrepareRaw(q, QStringLiteral("SELECT aut, tnr, wijz, docid FROM tekwijz WHERE prnr = ?"));
+          q.bindValue(0, fx.Prnr());
+          ExecRaw(q);
+          std::unordered_map<std::string, std::pair<std::string, std::string>> latest;  // aut\ntnr -> wijz, docid
+          while (q.next()) {
+            const std::string key = (q.value(0).toString() + u'\n' + q.value(1).toString()).toStdString();
+            const std::string wijz = q.value(2).toString().toStdString();
+            auto it = latest.find(key);
+            if (it == latest.end() || it->second.first < wijz)
+              latest[key] = {wijz, q.value(3).toString().toStdString()};
+          }
+          std::vector<std::string> histFiles;
+          PlainStemSearch(fs::path(QString(options.Office.PublProjectDir)
+                                       .replace(QStringLiteral("/publ/"), QStringLiteral("/historie/"))
+                                       .toStdString()),
+                          std::string(), histFiles);
+          const TPlainHistory history(histFiles);
+          std::vector<std::string> expected;
+          TDataset& tek = dm.TableTek;
+          const int fAut = tek.FieldIndex(QStringLiteral("aut"));
+          const int fTnr = tek.FieldIndex(QStringLiteral("tnr"));
+          const int fWak = tek.FieldIndex(QStringLiteral("tekwak"));
+          for (int row = 0; row < tek.RowCount(); ++row) {
+            const std::string key = (tek.TextAt(row, fAut) + u'\n' + tek.TextAt(row, fTnr)).toStdString();
+            const auto it = latest.find(key);
+            const std::string wijz = it == latest.end() ? std::string() : it->second.first;
+            if (tek.TextAt(row, fWak).toStdString() != wijz)
+              throw std::runtime_error("drawing " + key + " shows letter " + tek.TextAt(row, fWak).toStdString() +
+                                       ", its latest revision is " + wijz);
+            if (it == latest.end() || it->second.second.empty()) continue;
+            std::string stem = StripBraces(QString::fromStdString(it->second.second)).toLower().toStdString();
+            const auto files = history.ByStem.find(stem);
+            if (files != history.ByStem.end()) expected.insert(expected.end(), files->second.begin(), files->second.end());
+          }
+          std::vector<std::string> found;
+          for (const QString& f : std::as_const(rulesView.FoundHistory))
+            found.push_back(QFileInfo(f).fileName().toLower().toStdString());
+          std::sort(found.begin(), found.end());
+          std::sort(expected.begin(), expected.end());
+          if (found != expected)
+            throw std::runtime_error("the history files found differ: " + std::to_string(found.size()) + " against " +
+                                     std::to_string(expected.size()));
+          state.counters["drawings"] = tek.RowCount();
+          state.counters["history files"] = static_cast<double>(found.size());
+          state.counters["folders listed"] = listings;
         });
       },
       [&options, &backend](benchmark::State& state) {
@@ -232,4 +371,5 @@ void CheckVersion(const TBenchOptions& options, const TBenchBackend& backend) {
 
 void RegisterVersionCheckBenchmarks(const TBenchOptions& options) {
   for (const TBenchBackend& b : options.Backends) CheckVersion(options, b);
+  for (const TBenchBackend& b : options.Backends) Actualiseren(options, b);
 }

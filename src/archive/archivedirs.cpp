@@ -2,6 +2,7 @@
 
 #include "archivepaths.h"
 #include "filenamepart.h"
+#include "foldercache.h"
 #include "localpath.h"
 #include "talfiles.h"
 #include "userinteraction.h"
@@ -60,23 +61,54 @@ bool PathHoldsName(const QString& path, const QString& name) {
   return false;
 }
 
-QString AuthorDirStep(const QString& pathSoFar, const QString& name) {
+using TNamedDirFinder = QString (*)(const QString& folder, const QString& name);
+
+QString AuthorDirStep(const QString& pathSoFar, const QString& name, TNamedDirFinder findNamed) {
   if (PathHoldsName(pathSoFar, name)) return pathSoFar;
   QString plain = name;
   plain.remove(u'\\');
   plain.remove(u'/');
   // The name becomes a file mask below: a code holding a wildcard would pick another folder.
   if (!IsSafeFileNamePart(plain)) return QString();
-  return FindNamedDir(pathSoFar, plain);
+  return findNamed(pathSoFar, plain);
+}
+
+QString FindAuthorDirWith(const QString& root, const QString& prnr, const QString& drawingsFolder,
+                          const QString& fase, const QString& aut, TNamedDirFinder findNamed);
+
+QString CachedNamedDir(const QString& folder, const QString& name) {
+  return SessionFolderCache().FindNamedDir(folder, name);
 }
 }  // namespace
 
 QString FindAuthorDir(const QString& root, const QString& prnr, const QString& drawingsFolder,
                       const QString& fase, const QString& aut) {
+  return FindAuthorDirWith(root, prnr, drawingsFolder, fase, aut, &FindNamedDir);
+}
+
+QString CachedAuthorDir(const QString& root, const QString& prnr, const QString& drawingsFolder,
+                        const QString& fase, const QString& aut) {
+  // The answer rests on the listings of the folders it looked into: kept while they stay the
+  // same. A folder not found is searched again each time (with its notice in expert mode).
+  TFolderCache& cache = SessionFolderCache();
+  const QChar sep(0x1f);
+  QString key = root + sep + prnr + sep + drawingsFolder + sep + aut;
+  if (root.size() >= 2 && root.at(1) == u':' && root.at(0).isLetter()) key += sep + DriveRoot(root.at(0));
+  QString found;
+  if (cache.KnownAnswer(key, found)) return found;
+  cache.BeginAnswer();
+  found = FindAuthorDirWith(root, prnr, drawingsFolder, fase, aut, &CachedNamedDir);
+  cache.KeepAnswer(key, found);
+  return found;
+}
+
+namespace {
+QString FindAuthorDirWith(const QString& root, const QString& prnr, const QString& drawingsFolder,
+                          const QString& fase, const QString& aut, TNamedDirFinder findNamed) {
   QString path = root;
   QString lastFound = root;
   for (const QString& name : {prnr, drawingsFolder, aut}) {
-    path = AuthorDirStep(path, name);
+    path = AuthorDirStep(path, name, findNamed);
     if (path.isEmpty()) break;
     lastFound = path;
   }
@@ -92,6 +124,7 @@ QString FindAuthorDir(const QString& root, const QString& prnr, const QString& d
   }
   return path;
 }
+}  // namespace
 
 QString ExpectedAuthorDir(const QString& root, const QString& prnr, const QString& drawingsFolder,
                           const QString& /*fase*/, const QString& aut) {

@@ -32,6 +32,13 @@ QString FindNamedDir(const QString& folder, const QString& name);
 QString FindAuthorDir(const QString& root, const QString& prnr, const QString& drawingsFolder,
                       const QString& fase, const QString& aut);
 
+// FindAuthorDir with every folder read through the session's folder cache (foldercache.h): a
+// folder is listed once and answered from memory until it changes. For look-ups made per
+// drawing or per revision, where listing the root of some 2,000 project folders each time
+// would cost O(drawings x folders).
+QString CachedAuthorDir(const QString& root, const QString& prnr, const QString& drawingsFolder,
+                        const QString& fase, const QString& aut);
+
 // The author folder as it would be created: every step the folder found on disk, else the plain
 // name appended.
 QString ExpectedAuthorDir(const QString& root, const QString& prnr, const QString& drawingsFolder,

@@ -1,13 +1,21 @@
 #include "foldercache.h"
 
+#include "archivedirs.h"
+#include "archivepaths.h"
 #include "localpath.h"
+#include "talfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -25,24 +33,40 @@ QString BaseOf(const QString& lowerName) {
 // Links are followed, so a loop of linked folders is cut off at this depth.
 constexpr int MaxDepth = 64;
 
+// The modification time of `localFolder` in ns since the epoch when it is a folder (links
+// followed): one stat, and no conversion to local time (which reads the time zone each time).
+bool FolderModified(const QString& localFolder, qint64& ns) {
+#ifdef Q_OS_WIN
+  const QFileInfo info(localFolder);
+  if (!info.isDir()) return false;
+  ns = info.lastModified().toMSecsSinceEpoch() * 1000000;
+  return true;
+#else
+  struct stat st;
+  if (::stat(QFile::encodeName(localFolder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  ns = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+#endif
+}
+
 }  // namespace
 
 TFolderCache::TListing* TFolderCache::Listing(const QString& localFolder) {
   if (localFolder.isEmpty()) return nullptr;
-  const QFileInfo info(localFolder);
-  if (!info.isDir()) {
+  qint64 modifiedNs = 0;
+  if (!FolderModified(localFolder, modifiedNs)) {
     FFolders.remove(localFolder);
     return nullptr;
   }
-  const QDateTime modified = info.lastModified();
   auto it = FFolders.find(localFolder);
-  if (it != FFolders.end() && it->Modified == modified &&
-      it->Modified.msecsTo(it->ListedAt) > FSlackMs)
+  if (it != FFolders.end() && it->ModifiedNs == modifiedNs &&
+      it->ListedAtMs - modifiedNs / 1000000 > FSlackMs)
     return &*it;
 
   TListing listing;
-  listing.Modified = modified;
-  listing.ListedAt = QDateTime::currentDateTime();
+  listing.Serial = ++FSerials;
+  listing.ModifiedNs = modifiedNs;
+  listing.ListedAtMs = QDateTime::currentMSecsSinceEpoch();
   // One pass over the entries with the types the directory itself reports (no stat per file
   // where the file system gives them); links are followed, as by ListFilesRecursive.
   std::error_code error;
@@ -60,11 +84,34 @@ TFolderCache::TListing* TFolderCache::Listing(const QString& localFolder) {
       listing.Names.append(name);
     }
   }
-  std::sort(listing.Dirs.begin(), listing.Dirs.end(),
-            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  // Ignoring case, as the folder listings of the archive; names that differ only in case (on
+  // Linux) by their exact text, so the order never depends on the file system.
+  std::sort(listing.Dirs.begin(), listing.Dirs.end(), [](const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+  });
   ++FListings;
   it = FFolders.insert(localFolder, std::move(listing));
   return &*it;
+}
+
+TFolderCache::TListing* TFolderCache::ListingOf(const QString& folder, QString& local) {
+  local.clear();
+  if (folder.isEmpty()) return nullptr;
+  // A drive letter maps to a folder of this system that a setting may change.
+  QString key = folder;
+  if (folder.size() >= 2 && folder.at(1) == u':' && folder.at(0).isLetter())
+    key += QChar(0x1f) + DriveRoot(folder.at(0));
+  const auto known = FLocal.constFind(key);
+  if (known != FLocal.cend()) {
+    local = *known;
+    if (TListing* listing = Listing(local)) return listing;
+    FLocal.remove(key);  // gone or renamed: work the path out again
+  }
+  local = LocalFolder(folder);
+  TListing* listing = Listing(local);
+  if (listing) FLocal.insert(key, local);
+  return listing;
 }
 
 bool TFolderCache::UseIndex(TListing& listing) {
@@ -82,8 +129,8 @@ bool TFolderCache::UseIndex(TListing& listing) {
 
 QStringList TFolderCache::FilesWithBaseName(const QString& folder, const QString& baseName) {
   QStringList out;
-  const QString local = LocalFolder(folder);
-  TListing* listing = Listing(local);
+  QString local;
+  TListing* listing = ListingOf(folder, local);
   if (!listing || baseName.isEmpty()) return out;
   const QString base = baseName.toLower();
   if (!UseIndex(*listing)) {
@@ -110,8 +157,8 @@ QStringList TFolderCache::FilesWithBaseName(const QString& folder, const QString
 }
 
 void TFolderCache::CollectStem(const QString& localFolder, const QString& lowerPrefix, bool recurse,
-                               QStringList& out, int depth) {
-  TListing* listing = Listing(localFolder);
+                               QStringList& out, int depth, TListing* listing) {
+  if (!listing) listing = Listing(localFolder);
   if (!listing) return;
   // Copied: listing the sub-folders may rehash the map.
   const QStringList dirs = listing->Dirs;
@@ -134,8 +181,89 @@ void TFolderCache::CollectStem(const QString& localFolder, const QString& lowerP
 QStringList TFolderCache::FilesOfStem(const QString& folder, const QString& stem, bool recurse) {
   QStringList out;
   if (stem.isEmpty()) return out;
-  CollectStem(LocalFolder(folder), stem.toLower() + u'.', recurse, out, 0);
+  QString local;
+  TListing* listing = ListingOf(folder, local);
+  if (!listing) return out;
+  CollectStem(local, stem.toLower() + u'.', recurse, out, 0, listing);
   return out;
+}
+
+QString TFolderCache::FindNamedDir(const QString& folder, const QString& name) {
+  if (folder.isEmpty() || name.isEmpty() || name.startsWith(u'.') || name.contains(u'/') ||
+      name.contains(u'\\')) {
+    if (FNoting) FNotedUnsure = true;  // an answer resting on this look-up is not kept
+    return ::FindNamedDir(folder, name);
+  }
+  QString local;
+  TListing* listing = ListingOf(folder, local);
+  if (!listing) return QString();
+  if (FNoting) FNoted.append({local, listing->Serial});
+  auto known = listing->NamedDirs.constFind(name);
+  if (known == listing->NamedDirs.cend()) {
+    // The folder named `name`: on the project drive names are matched ignoring case (see
+    // LocalPath: the entry of exactly that name, else the first in character order that
+    // equals it ignoring case), and the path keeps the name as asked.
+    QString found;
+    QString same;
+    bool sameIsDir = false;
+    const auto candidate = [&](const QString& e, bool isDir) {
+      if (e.compare(name, Qt::CaseInsensitive) != 0) return;
+      const bool better = same.isEmpty() || (e == name && same != name) || (same != name && e < same);
+      if (better) {
+        same = e;
+        sameIsDir = isDir;
+      }
+    };
+    for (const QString& dir : std::as_const(listing->Dirs)) candidate(dir, true);
+    for (const QString& file : std::as_const(listing->Names)) candidate(file, false);
+    if (sameIsDir) found = name;
+    // The first entry in name order, folders and files alike, for each mask in turn.
+    const auto firstMatching = [listing](const QString& mask) {
+      QString first;
+      const auto consider = [&first, &mask](const QString& entry) {
+        if (!MatchesMask(entry, mask)) return;
+        const int c = first.isEmpty() ? -1 : entry.compare(first, Qt::CaseInsensitive);
+        if (first.isEmpty() || c < 0 || (c == 0 && entry < first)) first = entry;
+      };
+      for (const QString& dir : std::as_const(listing->Dirs)) consider(dir);
+      for (const QString& file : std::as_const(listing->Names)) consider(file);
+      return first;
+    };
+    if (found.isEmpty()) found = firstMatching(name + QStringLiteral(" *"));
+    if (found.isEmpty()) found = firstMatching(name);
+    known = listing->NamedDirs.insert(name, found);
+  }
+  return known->isEmpty() ? QString() : IncludeTrailingDelimiter(folder) + *known;
+}
+
+bool TFolderCache::KnownAnswer(const QString& key, QString& answer) {
+  const auto it = FAnswers.constFind(key);
+  if (it == FAnswers.cend()) return false;
+  // Every listing it rests on must be the one it was worked out from (each is checked on disk).
+  const TAnswer known = *it;
+  for (const auto& [local, serial] : known.Sources) {
+    const TListing* listing = Listing(local);
+    if (!listing || listing->Serial != serial) {
+      FAnswers.remove(key);
+      return false;
+    }
+  }
+  answer = known.Answer;
+  return true;
+}
+
+void TFolderCache::BeginAnswer() {
+  FNoting = true;
+  FNotedUnsure = false;
+  FNoted.clear();
+}
+
+void TFolderCache::KeepAnswer(const QString& key, const QString& answer) {
+  FNoting = false;
+  // Kept only when found through listings alone: an answer made without looking needs no
+  // keeping, and "nothing found" is searched again (it may come with a notice).
+  if (!answer.isEmpty() && !FNoted.isEmpty() && !FNotedUnsure) FAnswers.insert(key, {answer, FNoted});
+  FNoted.clear();
 }
 
 void TFolderCache::Touch(const QString& path, bool isFolder) {
@@ -143,7 +271,11 @@ void TFolderCache::Touch(const QString& path, bool isFolder) {
   FFolders.remove(isFolder ? local : QFileInfo(local).absolutePath());
 }
 
-void TFolderCache::Clear() { FFolders.clear(); }
+void TFolderCache::Clear() {
+  FFolders.clear();
+  FLocal.clear();
+  FAnswers.clear();
+}
 
 TFolderCache& SessionFolderCache() {
   static TFolderCache cache;

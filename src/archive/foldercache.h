@@ -8,8 +8,8 @@
 // A listing holds the ordinary files and the sub-folders of one folder with the same filter as
 // ListFilesRecursive: hidden entries and names beginning with "." are left out. Names are
 // compared ignoring case, as on the project drive.
-#include <QDateTime>
 #include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -24,6 +24,18 @@ public:
   // order of ListFilesRecursive: with `recurse` the files of the sub-folders first (depth
   // first, sub-folders sorted by name), then the folder's own. Full local paths.
   QStringList FilesOfStem(const QString& folder, const QString& stem, bool recurse);
+  // The sub-folder of `folder` that FindNamedDir (archivedirs.h) finds for `name` (a single
+  // folder name): the folder named `name`, else the first entry in name order named `name` +
+  // " " + any text, else the first entry matching `name` as a mask; `folder` with a trailing
+  // delimiter + the entry's name, empty when none. Answered from the folder's listing, and
+  // remembered with it until the folder changes.
+  QString FindNamedDir(const QString& folder, const QString& name);
+  // An answer worked out from the listings of some folders (CachedAuthorDir: the root, project
+  // and drawings folders), kept under `key` while none of those listings changed. Between
+  // BeginAnswer and KeepAnswer the listings FindNamedDir consults are noted.
+  bool KnownAnswer(const QString& key, QString& answer);
+  void BeginAnswer();
+  void KeepAnswer(const QString& key, const QString& answer);
   // Marks the folder of `path` (a file, or a folder itself when `isFolder`) as written by the
   // program: its next look-up lists it again.
   void Touch(const QString& path, bool isFolder = false);
@@ -42,10 +54,12 @@ private:
     QString Name;   // the name as on disk
   };
   struct TListing {
-    QDateTime Modified;
-    QDateTime ListedAt;
+    quint64 Serial = 0;     // unique per listing made
+    qint64 ModifiedNs = 0;  // the folder's modification time, ns since the epoch
+    qint64 ListedAtMs = 0;  // when it was listed, ms since the epoch
     QStringList Names;  // the files' names as on disk, in the order the folder gives them
     QStringList Dirs;   // sub-folder names, sorted by name ignoring case
+    QHash<QString, QString> NamedDirs;  // FindNamedDir's answers: name -> entry name (or empty)
     // The index, built at the second look-up: a single look-up is answered by one pass over
     // the names, which costs less than building the index for it.
     int LookUps = 0;
@@ -55,13 +69,30 @@ private:
   };
   // The up-to-date listing of a local folder; null when it is not a folder.
   TListing* Listing(const QString& localFolder);
+  // The listing of `folder` (a setting text or local path), with its local path in `local`.
+  // The local path of a setting text is remembered while it names a folder: working it out
+  // checks every component of the path on disk.
+  TListing* ListingOf(const QString& folder, QString& local);
   // True when the look-up should use the index (building it when needed).
   static bool UseIndex(TListing& listing);
+  // `listing`: the folder's listing when the caller has it up to date.
   void CollectStem(const QString& localFolder, const QString& lowerPrefix, bool recurse, QStringList& out,
-                   int depth);
+                   int depth, TListing* listing = nullptr);
 
   QHash<QString, TListing> FFolders;
+  QHash<QString, QString> FLocal;  // setting text (with its drive's folder) -> local folder
   int FListings = 0;
+  quint64 FSerials = 0;
+  // The listings an answer rests on: local folder and the serial of its listing.
+  using TSources = QVector<QPair<QString, quint64>>;
+  struct TAnswer {
+    QString Answer;
+    TSources Sources;
+  };
+  QHash<QString, TAnswer> FAnswers;
+  bool FNoting = false;
+  bool FNotedUnsure = false;
+  TSources FNoted;
   qint64 FSlackMs = 2000;
 };
 

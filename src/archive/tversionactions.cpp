@@ -70,7 +70,8 @@ QString LastPdfOf(const QStringList& files) {
 
 TVersionActions::TVersionActions(TDataModKADRFD& dataModule, TRegisterRules& rules, TVersionFileSide& files,
                                  TImportList& importList, TVersionView& view)
-    : FDm(dataModule), FRules(rules), FFiles(files), FImport(importList), FView(view) {}
+    : FDm(dataModule), FRules(rules), FFiles(files), FImport(importList), FView(view),
+      FCheckRevisions(dataModule.TableTek) {}
 
 TDataset& TVersionActions::Tek() const { return FDm.TableTek; }
 TDataset& TVersionActions::Wijz() const { return FDm.TableWijz; }
@@ -231,6 +232,9 @@ TImportOutcome TVersionActions::ActionImportFile() {
   const TImportOutcome out = ImportToHistoryAndPubl(FImport.Filename(index));
   FView.FocusRevisionGrid();
   if (out.HistoryInPlace()) FImport.SetChecked(index, true);
+  // A first file of the latest revision gives it its identifier: the drawing row shows it at
+  // once, not only when the revisions grid is left.
+  if (out.Started && IsLatestRevision()) FRules.CurrentWijzToTek();
   FRules.TableWijzAfterSCrollCallback(Wijz());
   return out;
 }
@@ -305,6 +309,9 @@ bool TVersionActions::ActionAddVersionAndImport(TAddVersionFrom from) {
   ActionImportFile();
   FRules.RememberCurrentWijz();
   if (from == TAddVersionFrom::ImportMenu && index + 1 < FImport.Count()) FImport.SelectOnly(index + 1);
+  // The drawing row takes over its new latest revision (letter, date, status, identifier) now,
+  // as leaving the revisions grid would: the user sees the new version without leaving it.
+  FRules.Tekupdatewijz();
   return true;
 }
 
@@ -416,79 +423,96 @@ int TVersionActions::ActionVersionFind() {
   return added;
 }
 
-namespace {
+TCheckRevisions::TCheckRevisions(TDataset& drawings) : FDrawings(&drawings) { FDrawings->AddObserver(this); }
 
-QString CheckKey(const QString& aut, const QString& tnr) { return aut + u'\n' + tnr; }
+TCheckRevisions::~TCheckRevisions() {
+  if (FDrawings) FDrawings->RemoveObserver(this);
+}
 
-// Drawings whose revisions one query reads: the first query of a run reads a few, every next
-// one twice as many up to the largest, so a stop early in the list reads little and a walk
-// over the whole list needs few queries.
-constexpr int FirstCheckBatch = 256;
-constexpr int LargestCheckBatch = 1024;
+const QHash<QString, QVector<TCheckRevision>>& TCheckRevisions::Of(TDbConnection& connection, const QString& prnr) {
+  if (!FValid || FPrnr != prnr || FConnection != &connection || FGeneration != connection.Generation() ||
+      FWrites != connection.Writes())
+    Load(connection, prnr);
+  return FRevisions;
+}
 
-}  // namespace
-
-void TVersionActions::LoadCheckRevisions(TCheckIndex& index, int from) {
-  const TDataset& tek = Tek();
-  const int fPrnr = tek.FieldIndex(QStringLiteral("prnr"));
-  const int fAut = tek.FieldIndex(QStringLiteral("aut"));
-  const int fTnr = tek.FieldIndex(QStringLiteral("tnr"));
-  const int batch = std::min(FirstCheckBatch << std::min(index.Loads, 5), LargestCheckBatch);
-  ++index.Loads;
-  const int to = std::min(from + batch, tek.RowCount());
-  index.Revisions.clear();
-  index.LoadedTo = to;
-  if (from >= to) return;
-  const QString prnr = tek.TextAt(from, fPrnr);
-  QSet<QString> keys;
-  QStringList tnrs;
-  for (int row = from; row < to; ++row) {
-    const QString tnr = tek.TextAt(row, fTnr);
-    keys.insert(CheckKey(tek.TextAt(row, fAut), tnr));
-    if (!tnrs.contains(tnr)) tnrs.append(tnr);
-  }
+void TCheckRevisions::Load(TDbConnection& connection, const QString& prnr) {
+  ++FLoads;
+  FRevisions.clear();
+  FPrnr = prnr;
+  FConnection = &connection;
+  FGeneration = connection.Generation();
+  FWrites = connection.Writes();
+  // Kept only when read whole: a failed read is read again at the next use.
+  FValid = false;
   // Read forward once, straight from the driver: these rows are looked up, never shown or
-  // edited. Every value is bound.
-  QSqlQuery q(FDm.MyConnection1.Database());
+  // edited. The project's revisions by its index; the value is bound.
+  QSqlQuery q(connection.Database());
   q.setForwardOnly(true);
-  QStringList marks;
-  for (qsizetype i = 0; i < tnrs.size(); ++i) marks.append(QStringLiteral("?"));
-  if (!q.prepare(QStringLiteral("SELECT aut, tnr, wijz, docid, prnr FROM tekwijz WHERE prnr = ? AND tnr IN (%1)")
-                     .arg(marks.join(u',')))) {
+  if (!q.prepare(QStringLiteral("SELECT aut, tnr, wijz, docid, prnr FROM tekwijz WHERE prnr = ?"))) {
     LogLine(QStringLiteral("Check version:") + q.lastError().text());
     return;
   }
   q.addBindValue(prnr);
-  for (const QString& tnr : std::as_const(tnrs)) q.addBindValue(tnr);
   if (!q.exec()) {
     LogLine(QStringLiteral("Check version:") + q.lastError().text());
     return;
   }
-  // The server's collation may match other cases: keep the exact matches of these drawings.
+  // The server's collation may match other cases: keep the project's own rows. Drawings are
+  // told apart by their exact author and number, as the revision table links them.
   while (q.next()) {
     if (q.value(4).toString() != prnr) continue;
-    const QString key = CheckKey(q.value(0).toString(), q.value(1).toString());
-    if (keys.contains(key)) index.Revisions[key].append({q.value(2).toString(), q.value(3).toString()});
+    FRevisions[Key(q.value(0).toString(), q.value(1).toString())].append({q.value(2).toString(), q.value(3).toString()});
   }
+  FValid = true;
 }
 
-int TVersionActions::FirstDrawingToCheck(int from, TCheckIndex& index) {
+void TCheckRevisions::RevisionDocIdStored(TDbConnection& connection, quint64 writesBefore, const QString& aut,
+                                          const QString& tnr, const QString& wijz, const QString& docid) {
+  if (!FValid || FConnection != &connection || FWrites != writesBefore || FGeneration != connection.Generation()) {
+    FValid = false;
+    return;
+  }
+  const auto it = FRevisions.find(Key(aut, tnr));
+  bool found = false;
+  if (it != FRevisions.end())
+    for (TCheckRevision& r : *it)
+      if (r.Wijz == wijz) {
+        r.DocId = docid;
+        found = true;
+      }
+  if (!found) {
+    FValid = false;
+    return;
+  }
+  FWrites = connection.Writes();
+}
+
+int TVersionActions::FirstDrawingToCheck(int from) {
   const TDataset& tek = Tek();
   const int fPrnr = tek.FieldIndex(QStringLiteral("prnr"));
   const int fAut = tek.FieldIndex(QStringLiteral("aut"));
   const int fTnr = tek.FieldIndex(QStringLiteral("tnr"));
   const int fWak = tek.FieldIndex(QStringLiteral("tekwak"));
   const int fDoc = tek.FieldIndex(QStringLiteral("docid"));
-  QHash<QString, QString> publDirs;  // per author
+  QHash<QString, QString> publDirs;  // per project and author
+  const QHash<QString, QVector<TCheckRevision>>* revisions = nullptr;
+  QString revisionsOf;
+  static const QVector<TCheckRevision> None;
   for (int row = std::max(from, 0); row < tek.RowCount(); ++row) {
-    if (row >= index.LoadedTo) LoadCheckRevisions(index, row);
+    const QString prnr = tek.TextAt(row, fPrnr);
+    if (!revisions || prnr != revisionsOf) {
+      revisions = &FCheckRevisions.Of(FDm.MyConnection1, prnr);
+      revisionsOf = prnr;
+    }
     const QString aut = tek.TextAt(row, fAut);
     const QString tnr = tek.TextAt(row, fTnr);
     const QString tekwak = tek.TextAt(row, fWak);
-    const QVector<TCheckRevision> revisions = index.Revisions.value(CheckKey(aut, tnr));
+    const auto group = revisions->constFind(TCheckRevisions::Key(aut, tnr));
+    const QVector<TCheckRevision>& list = group == revisions->cend() ? None : *group;
     const TCheckRevision* found = nullptr;
     const TCheckRevision* latest = nullptr;
-    for (const TCheckRevision& r : revisions) {
+    for (const TCheckRevision& r : list) {
       if (r.Wijz == tekwak) found = &r;
       // Letters sort by character code, as the revision grid shows them.
       if (!latest || latest->Wijz < r.Wijz) latest = &r;
@@ -499,10 +523,11 @@ int TVersionActions::FirstDrawingToCheck(int from, TCheckIndex& index) {
     }
     // No revision of the drawing's letter: in order only while nothing is published.
     if (tnr.isEmpty() || !IsSafeFileNamePart(tnr)) continue;
-    auto dir = publDirs.find(aut);
+    const QString dirKey = TCheckRevisions::Key(prnr, aut);
+    auto dir = publDirs.find(dirKey);
     if (dir == publDirs.end())
-      dir = publDirs.insert(aut, FindAuthorDir(ThisSession().PublicationPreLocation, tek.TextAt(row, fPrnr),
-                                               ThisSession().PublicationPostLocation, QString(), aut));
+      dir = publDirs.insert(dirKey, CachedAuthorDir(ThisSession().PublicationPreLocation, prnr,
+                                                    ThisSession().PublicationPostLocation, QString(), aut));
     if (!dir->isEmpty() && !SessionFolderCache().FilesOfStem(*dir, tnr, true).isEmpty()) return row;
   }
   return -1;
@@ -513,11 +538,10 @@ bool TVersionActions::ActionCheck() {
   TDataset& wijz = Wijz();
   if (!tek.Active() || tek.IsEmpty() || !wijz.Active()) return true;
   tek.CheckBrowseMode();
-  TCheckIndex index;
   for (;;) {
     // Drawings in order are passed over in memory: the cursor moves only to a drawing that
     // needs a look, or to the last one when none does.
-    const int row = FirstDrawingToCheck(tek.CurrentRow(), index);
+    const int row = FirstDrawingToCheck(tek.CurrentRow());
     if (row < 0) {
       if (tek.CurrentRow() != tek.RowCount() - 1) tek.SetCurrentRow(tek.RowCount() - 1);
       return true;
@@ -533,10 +557,14 @@ bool TVersionActions::ActionCheck() {
     bool lookInPubl = !found;
     TAnswer answer = TAnswer::Ok;
     if (found && FieldText(wijz, QStringLiteral("docid")).isEmpty()) {
+      const quint64 writesBefore = FDm.MyConnection1.Writes();
+      const QString docid = FieldText(tek, QStringLiteral("docid"));
       try {
         wijz.Edit();
-        SetFieldText(wijz, QStringLiteral("docid"), FieldText(tek, QStringLiteral("docid")));
+        SetFieldText(wijz, QStringLiteral("docid"), docid);
         wijz.Post();
+        // The check's own write: the revisions it keeps take it in rather than being read again.
+        FCheckRevisions.RevisionDocIdStored(FDm.MyConnection1, writesBefore, aut, tnr, tekwak, docid);
       } catch (const EAbort&) {
         if (Editing(wijz)) wijz.Cancel();
       } catch (const std::exception&) {

@@ -11,6 +11,7 @@
 // directly in the author's publication folder whose base name is the drawing number) is ever
 // deleted, replaced or copied as current; displaying searches look into sub-folders as well.
 #include "archivecopy.h"
+#include "tdataset.h"
 #include "tversionview.h"
 
 #include <QHash>
@@ -19,7 +20,7 @@
 #include <QStringList>
 
 class TDataModKADRFD;
-class TDataset;
+class TDbConnection;
 class TImportList;
 class TRegisterRules;
 class TVersionFileSide;
@@ -45,16 +46,56 @@ struct TImportOutcome {
   }
 };
 
-// The revisions "Check version" has read so far, for the drawing rows [LoadedFrom, LoadedTo):
-// "aut\ntnr" -> (wijz, docid).
+// A revision as "Check version" looks at it.
 struct TCheckRevision {
   QString Wijz;
   QString DocId;
 };
-struct TCheckIndex {
-  QHash<QString, QVector<TCheckRevision>> Revisions;
-  int LoadedTo = -1;
-  int Loads = 0;  // queries so far
+
+// The project's revisions read by one query for "Check version", "aut\ntnr" -> (wijz, docid),
+// kept from press to press of a check: a check over a project stops at every drawing that needs
+// a look, and reading the revisions again at every press would read the project many times.
+// They are read again when the project differs, after anything the program wrote to the
+// register (the connection's write count moved) and when the drawing rows were read again or
+// changed, so they are never older than the drawing rows they are compared with.
+class TCheckRevisions : private TDatasetObserver {
+public:
+  explicit TCheckRevisions(TDataset& drawings);
+  ~TCheckRevisions() override;
+  TCheckRevisions(const TCheckRevisions&) = delete;
+  TCheckRevisions& operator=(const TCheckRevisions&) = delete;
+
+  // The revisions of project `prnr`, read through `connection` when they are not current.
+  const QHash<QString, QVector<TCheckRevision>>& Of(TDbConnection& connection, const QString& prnr);
+  // Takes in a docid the check itself stored on a revision (when the revisions are current
+  // apart from that write); otherwise they are read again at the next use.
+  void RevisionDocIdStored(TDbConnection& connection, quint64 writesBefore, const QString& aut, const QString& tnr,
+                          const QString& wijz, const QString& docid);
+  // Forgets the revisions: the next use reads them again.
+  void Forget() { FValid = false; }
+  // Queries so far (for tests and benchmarks).
+  int Loads() const { return FLoads; }
+  static QString Key(const QString& aut, const QString& tnr) { return aut + u'\n' + tnr; }
+
+private:
+  void Load(TDbConnection& connection, const QString& prnr);
+  void DataSetChanged(TDataset&) override { FValid = false; }
+  void RowChanged(TDataset&, int) override { FValid = false; }
+  void RowInserted(TDataset&, int) override { FValid = false; }
+  void RowRemoved(TDataset&, int) override { FValid = false; }
+  void DataSetDestroyed(TDataset&) override {
+    FDrawings = nullptr;
+    FValid = false;
+  }
+
+  TDataset* FDrawings;
+  bool FValid = false;
+  QString FPrnr;
+  const TDbConnection* FConnection = nullptr;
+  quint64 FGeneration = 0;
+  quint64 FWrites = 0;
+  int FLoads = 0;
+  QHash<QString, QVector<TCheckRevision>> FRevisions;
 };
 
 // Where "+ Versie" was started.
@@ -91,8 +132,10 @@ public:
   int ActionVersionFind();
   // "Check version": walks the drawings from the current one and stops at the first that needs
   // attention, with its publication in the import list. Returns whether the walk reached the
-  // end without a problem.
+  // end without a problem. The project's revisions are read once for the presses of a check
+  // (see TCheckRevisions).
   bool ActionCheck();
+  TCheckRevisions& CheckRevisions() { return FCheckRevisions; }
   // "Wis geselecteerd historiebestand": deletes the selected found files that lie in the
   // drawing's history folder, reports the ones it could not delete and lists the revision's
   // files again. Returns the number deleted.
@@ -113,17 +156,16 @@ private:
   // The four key values of the drawing "prnr,aut,tnr,tekwak".
   QString DrawingKeyText() const;
   // The first visible drawing row from `from` on that "Check version" must look at, read from
-  // the drawing table's buffer, the revisions of the drawings ahead (read into `index` by one
-  // query per batch of drawings) and the folder cache; -1 when every drawing is in order.
-  int FirstDrawingToCheck(int from, TCheckIndex& index);
-  // Reads the revisions of the drawing rows [from, from + batch) into `index`.
-  void LoadCheckRevisions(TCheckIndex& index, int from);
+  // the drawing table's buffer, the project's revisions (TCheckRevisions) and the folder
+  // cache; -1 when every drawing is in order.
+  int FirstDrawingToCheck(int from);
 
   TDataModKADRFD& FDm;
   TRegisterRules& FRules;
   TVersionFileSide& FFiles;
   TImportList& FImport;
   TVersionView& FView;
+  TCheckRevisions FCheckRevisions;
 };
 
 // The last entry of `files` whose extension in lower case is ".pdf"; empty when none.

@@ -15,8 +15,9 @@ namespace {
 
 const QString LineBreak = QStringLiteral("\r\n");
 
+// Through the folder cache: the rules look folders up per drawing and per revision.
 QString AuthorDir(const QString& root, const TDataset& ds) {
-  return FindAuthorDir(root, FieldText(ds, QStringLiteral("prnr")), ThisSession().PublicationPostLocation, QString(),
+  return CachedAuthorDir(root, FieldText(ds, QStringLiteral("prnr")), ThisSession().PublicationPostLocation, QString(),
                        FieldText(ds, QStringLiteral("aut")));
 }
 

@@ -205,14 +205,23 @@ void TDataset::Post() {
     RaiseWriteError(e, m.EditBuf.data(), false);
   }
   if (!written) RowChangedElsewhere(row);
+  // An edit that changed no value leaves the row where it is: placing it again would make
+  // every look-up by bookmark index the rows anew (a walk that posts every row unchanged
+  // would cost O(rows^2)).
+  const bool unchanged =
+      !inserting && std::equal(m.EditBuf.begin(), m.EditBuf.end(), m.Row(row),
+                               [](const QVariant& a, const QVariant& b) { return vrix_dataset::SameValue(a, b); });
   // Written: the buffer takes the values.
   std::copy(m.EditBuf.begin(), m.EditBuf.end(), m.Row(row));
-  m.Rows.ValuesChanged(row);
+  if (!unchanged) m.Rows.ValuesChanged(row);
   m.EditBuf.clear();
   m.EditRow = -1;
   FModified = false;
   const int oldPos = m.Cur;
-  Place(row, inserting, oldPos);
+  if (unchanged && oldPos >= 0 && oldPos < m.ViewCount() && m.Rows.View[oldPos] == row)
+    m.EofFlag = m.BofFlag = false;
+  else
+    Place(row, inserting, oldPos);
   FState = TDataSetState::dsBrowse;
   VRIX_NOTIFY(o->StateChanged(*this));
   VRIX_NOTIFY(o->DataSetChanged(*this));

@@ -186,7 +186,13 @@ void TDbConnection::Exec(QSqlQuery& query) {
   EndReadBurst();
   EndOtherReadBursts();
   if (FLost) throw EConnectionLost(QStringLiteral("De verbinding met de database is verbroken"), query.lastQuery());
-  ExecStatement(query);
+  try {
+    ExecStatement(query);
+  } catch (...) {
+    ++FWrites;  // a failed statement may have done part of its work
+    throw;
+  }
+  if (!query.isSelect()) ++FWrites;
 }
 
 void TDbConnection::ExecRead(QSqlQuery& query) {
@@ -240,6 +246,7 @@ int TDbConnection::ExecSQL(const QString& sql, const QVariantList& values) {
   }
   EndReadBurst();
   EndOtherReadBursts();
+  ++FWrites;
   QSqlQuery query(FImpl->Db);
   query.setForwardOnly(true);
   if (values.isEmpty()) {
@@ -296,6 +303,7 @@ void TDbConnection::AfterTransaction(std::function<void(bool committed)> done) {
 }
 
 void TDbConnection::TransactionEnded(bool committed) {
+  ++FWrites;
   const auto callbacks = std::move(FImpl->AfterTransaction);
   FImpl->AfterTransaction.clear();
   for (const auto& done : callbacks) done(committed);

@@ -54,6 +54,9 @@ public:
   bool ConnectionLost() const { return FLost; }
   // Increases with every Open: statements prepared on an older connection are stale.
   quint64 Generation() const { return FGeneration; }
+  // Increases with every statement that may have changed the register (anything but a SELECT)
+  // and every end of a transaction: what was read before it may no longer be what is stored.
+  quint64 Writes() const { return FWrites; }
 
   const TSqlDialect& Dialect() const;
   QSqlDatabase Database() const;
@@ -117,5 +120,6 @@ private:
   bool FLost = false;
   bool FInTransaction = false;
   quint64 FGeneration = 0;
+  quint64 FWrites = 0;
   std::unique_ptr<TImpl> FImpl;
 };

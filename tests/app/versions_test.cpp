@@ -5,6 +5,8 @@
 #include "apptestenv.h"
 #include "datamodkadrfd.h"
 #include "docid.h"
+#include "fieldtext.h"
+#include "taldate.h"
 #include "programstart.h"
 #include "scriptedinteraction.h"
 #include "tdbgrid.h"
@@ -30,6 +32,7 @@
 #include <QMimeData>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -202,6 +205,47 @@ TEST_F(VersionsWindowTest, CancelInTheEditorChangesNothingOnDisk) {
   EXPECT_EQ(ArchiveFiles(), before);
   EXPECT_EQ(StoredRevisions(), revisions);
   EXPECT_EQ(Dm->TableWijz.RecordCount(), 2);
+}
+
+TEST_F(VersionsWindowTest, TheDrawingRowShowsTheNewVersionWhileTheRevisionsGridKeepsTheFocus) {
+  auto* tekGrid = Child<TDBGrid>(Main, "DBGridTek");
+  auto* wijzGrid = Child<TDBGrid>(Main, "DBGridWijz");
+  const auto shown = [tekGrid](const char* field) {
+    const QModelIndex cell = tekGrid->model()->index(tekGrid->currentIndex().row(),
+                                                     tekGrid->ColumnIndexByFieldName(QString::fromLatin1(field)));
+    return tekGrid->model()->data(cell, Qt::DisplayRole).toString();
+  };
+  ASSERT_EQ(shown("tekwak"), QStringLiteral("B"));
+  DropPdf(QStringLiteral("101 Situatie rev C.pdf"), "revision C");
+  Focus(wijzGrid);
+  ASSERT_TRUE(wijzGrid->hasFocus());
+
+  // The new revision gets a date and a status of its own in the editor.
+  const QDate date(2026, 12, 17);
+  ScriptEditor({[this, date](TFormDBEdit& e) {
+    e.StringGridDB()->item(Dm->TableWijz.FieldIndex(QStringLiteral("wijzdat")), 1)->setText(FormatShortDate(date));
+    e.StringGridDB()->item(Dm->TableWijz.FieldIndex(QStringLiteral("S")), 1)->setText(QStringLiteral("DO"));
+    e.accept();
+  }});
+  Ui.Answer(TAnswer::Ok);  // the previous publication goes
+  auto* button = Child<QToolButton>(Main, "BtnAddVersionAndImport");
+  QTimer::singleShot(0, button, [button] { button->click(); });
+  QTest::qWait(20);
+  ASSERT_TRUE(EditorDone());
+  QApplication::processEvents();
+  EXPECT_TRUE(Ui.AllAnswersUsed());
+  ASSERT_EQ(FieldText(Dm->TableWijz, QStringLiteral("wijz")), QStringLiteral("C"));
+
+  // Still in the revisions grid, the drawing row already shows revision C.
+  EXPECT_EQ(Main->focusWidget(), wijzGrid) << "the revisions grid was not left";
+  EXPECT_EQ(shown("tekwak"), QStringLiteral("C"));
+  EXPECT_EQ(FieldText(Dm->TableTek, QStringLiteral("tekwak")), QStringLiteral("C"));
+  EXPECT_EQ(Dm->TableTek.FieldByName(QStringLiteral("tekakt")).AsDate(), date);
+  EXPECT_EQ(shown("tekakt"), Dm->TableTek.FieldByName(QStringLiteral("tekakt")).AsString());
+  EXPECT_EQ(shown("s"), QStringLiteral("DO"));
+  const QString docC = StoredDocId(QStringLiteral("C"));
+  ASSERT_TRUE(IsValidDocId(docC)) << docC.toStdString();
+  EXPECT_EQ(FieldText(Dm->TableTek, QStringLiteral("docid")), docC);
 }
 
 TEST_F(VersionsWindowTest, AddFileStoresTheFileUnderTheLatestRevision) {

@@ -1,9 +1,11 @@
 #include "archivedirs.h"
 #include "archivefixture.h"
+#include "foldercache.h"
 #include "localpath.h"
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <vector>
 
 namespace {
@@ -87,6 +89,13 @@ TEST_P(FindAuthorDirTest, FindsTheAuthorFolderOfTheLayout) {
     EXPECT_TRUE(QFileInfo::exists(LocalPath(found)));
   }
   EXPECT_TRUE(Ui.Shown.isEmpty()) << "no notices outside expert mode";
+  // The look-up through the folder cache finds the same, listed or from memory.
+  SessionFolderCache().Clear();
+  for (const char* pass : {"listed", "from memory"})
+    EXPECT_EQ(CachedAuthorDir(QString::fromUtf8(c.root), QString::fromUtf8(c.prnr), QString::fromUtf8(c.drawings),
+                              QStringLiteral("VO"), QString::fromUtf8(c.aut)),
+              found)
+        << pass;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FindAuthorDirTest, ::testing::ValuesIn(kAuthorDirCases),
@@ -130,6 +139,37 @@ TEST_F(FindAuthorDirExpertTest, FoundFolderShowsNothingInExpertMode) {
                              QStringLiteral("\\tekeningen\\"), QString(), QStringLiteral("BK"))
                    .isEmpty());
   EXPECT_TRUE(Ui.Shown.isEmpty());
+}
+
+using CachedAuthorDirTest = ArchiveDriveTest;
+
+TEST_F(CachedAuthorDirTest, SeesFoldersMadeOrRemovedBehindItsBack) {
+  TFolderCache& cache = SessionFolderCache();
+  cache.Clear();
+  cache.SetClockSlack(-1);  // trust the modification times alone
+  const auto find = [](const char* prnr) {
+    return CachedAuthorDir(QStringLiteral("k:\\historie\\"), QString::fromLatin1(prnr), QStringLiteral("\\tekeningen\\"),
+                           QString(), QStringLiteral("BK"));
+  };
+  Drive.MakeDir(QStringLiteral("historie/4001 School/tekeningen/BK Bouwkunde"));
+  Drive.MakeDir(QStringLiteral("historie/4002/tekeningen"));
+  EXPECT_EQ(find("4001"), QStringLiteral("k:\\historie\\4001 School\\tekeningen\\BK Bouwkunde"));
+  EXPECT_EQ(find("4002"), QString());
+  const int listings = cache.Listings();
+  EXPECT_EQ(find("4001"), QStringLiteral("k:\\historie\\4001 School\\tekeningen\\BK Bouwkunde"));
+  EXPECT_EQ(cache.Listings(), listings) << "unchanged folders are not listed again";
+
+  // Folders made by someone else: a new author folder, and a project folder named exactly.
+  QThread::msleep(20);
+  Drive.MakeDir(QStringLiteral("historie/4002/tekeningen/BK"));
+  Drive.MakeDir(QStringLiteral("historie/4001/tekeningen/BK"));
+  EXPECT_EQ(find("4002"), QStringLiteral("k:\\historie\\4002\\tekeningen\\BK"));
+  EXPECT_EQ(find("4001"), QStringLiteral("k:\\historie\\4001\\tekeningen\\BK"));
+  // Removed again: the described project folder is found once more.
+  QThread::msleep(20);
+  ASSERT_TRUE(QDir(Drive.Path(QStringLiteral("historie/4001"))).removeRecursively());
+  EXPECT_EQ(find("4001"), QStringLiteral("k:\\historie\\4001 School\\tekeningen\\BK Bouwkunde"));
+  cache.SetClockSlack(2000);
 }
 
 using FindEntryTest = ArchiveDriveTest;

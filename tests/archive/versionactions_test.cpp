@@ -175,6 +175,9 @@ TEST_P(VersionsTest, ImportForARevisionWithoutIdentifierGivesItOneAndTicksTheIte
   EXPECT_TRUE(Import.Item(0).Checked);
   EXPECT_TRUE(Questions().isEmpty());
   EXPECT_TRUE(Ui.Statuses.contains(QStringLiteral("Copied Input to publ:") + in + QStringLiteral(" to ") + out.PublicationTarget));
+  // The latest revision's new identifier is the drawing's at once.
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("docid")), docid);
+  EXPECT_EQ(FieldText(Tek(), QStringLiteral("docid")), docid);
 
   // A second file with another extension lands beside the first under the same identifier.
   Drop(QStringLiteral("Plan.dwg"), "dwg");
@@ -232,6 +235,10 @@ TEST_P(VersionsTest, AddFileOnAnOlderRevisionGoesToTheHistoryOnly) {
   EXPECT_TRUE(Ui.Statuses.contains(
       QStringLiteral("Alleen in historie opgeslagen: wijziging A is niet de laatste, de publicatie is niet gewijzigd")));
   EXPECT_TRUE(Import.Item(0).Checked);
+  // The drawing keeps showing its latest revision, and the older one stays current.
+  EXPECT_EQ(FieldText(Tek(), QStringLiteral("tekwak")), QStringLiteral("B"));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("docid")), DocB);
+  EXPECT_EQ(FieldText(Wijz(), QStringLiteral("wijz")), QStringLiteral("A"));
 }
 
 TEST_P(VersionsTest, ACopyOntoItsOwnSourceIsSkipped) {
@@ -289,8 +296,13 @@ TEST_P(VersionsTest, AddVersionOkKeepsThePreviousPublicationInTheHistory) {
   EXPECT_TRUE(VersionView.Calls.contains(QStringLiteral("Editor:Nieuw versie:101-B")));
   EXPECT_TRUE(Import.Item(0).Checked);
   EXPECT_EQ(Content(in), Pdf("C"));
-  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("docid")), DocB)
-      << "the drawing follows its revision on the next refresh, not here";
+  // The drawing takes over its new revision at once, in the register and in the buffer the
+  // drawings grid shows, without the revisions grid being left.
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("docid")), docC);
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tekwak")), QStringLiteral("C"));
+  EXPECT_EQ(FieldText(Tek(), QStringLiteral("tekwak")), QStringLiteral("C"));
+  EXPECT_EQ(FieldText(Tek(), QStringLiteral("docid")), docC);
+  EXPECT_EQ(FieldText(Wijz(), QStringLiteral("wijz")), QStringLiteral("C"));
 }
 
 TEST_P(VersionsTest, AddVersionCancelChangesNothingOnDisk) {
@@ -522,6 +534,54 @@ TEST_P(VersionsTest, CheckFindsTheDrawingThatNeedsAttentionPastTheFirstQueries) 
   Tek().Next();
   EXPECT_TRUE(Actions->ActionCheck());
   EXPECT_EQ(FieldText(Tek(), QStringLiteral("tnr")), QStringLiteral("0700"));
+}
+
+TEST_P(VersionsTest, AWholeCheckReadsTheRevisionsOnceUntilTheRegisterChanges) {
+  // 102 and 104 show a letter whose revision has another identifier; 101 and 103 are in order.
+  for (const char* tnr : {"101", "102", "103", "104"}) {
+    const QString t = QString::fromLatin1(tnr);
+    const bool out = t == u"102" || t == u"104";
+    AddDrawing(t, {{"tekwak", QStringLiteral("A")}, {"docid", out ? DocX : DocA}});
+    AddRevision(t, QStringLiteral("A"), {{"docid", DocA}});
+  }
+  OpenRegister(QStringLiteral("101"));
+  TCheckRevisions& kept = Actions->CheckRevisions();
+  const int loads = kept.Loads();
+  Ui.Answer(TAnswer::Ok);
+  EXPECT_FALSE(Actions->ActionCheck());
+  EXPECT_EQ(FieldText(Tek(), QStringLiteral("tnr")), QStringLiteral("102"));
+  // The next press, from the next drawing, uses the revisions read by the first.
+  Tek().Next();
+  Ui.Answer(TAnswer::Ok);
+  EXPECT_FALSE(Actions->ActionCheck());
+  EXPECT_EQ(FieldText(Tek(), QStringLiteral("tnr")), QStringLiteral("104"));
+  EXPECT_EQ(kept.Loads(), loads + 1) << "one query for both presses";
+
+  // The user mends 104's revision in the program: the next press reads the revisions again
+  // and sees the mend.
+  ASSERT_TRUE(Wijz().Locate(QStringLiteral("wijz"), QStringLiteral("A")));
+  Wijz().Edit();
+  SetFieldText(Wijz(), QStringLiteral("docid"), DocX);
+  Wijz().Post();
+  GotoDrawing(QStringLiteral("102"));
+  Ui.Answer(TAnswer::Ok);
+  EXPECT_FALSE(Actions->ActionCheck());
+  EXPECT_EQ(FieldText(Tek(), QStringLiteral("tnr")), QStringLiteral("102"));
+  EXPECT_EQ(kept.Loads(), loads + 2);
+  Tek().Next();
+  EXPECT_TRUE(Actions->ActionCheck()) << "104 is in order now";
+  EXPECT_EQ(FieldText(Tek(), QStringLiteral("tnr")), QStringLiteral("104"));
+  EXPECT_EQ(kept.Loads(), loads + 2);
+  EXPECT_EQ(Ui.Texts(QStringLiteral("OkCancel")), (QStringList{QStringLiteral("Wijziging niet verwerkt:4001,BK,102,A"),
+                                                               QStringLiteral("Wijziging niet verwerkt:4001,BK,104,A"),
+                                                               QStringLiteral("Wijziging niet verwerkt:4001,BK,102,A")}));
+
+  // Drawing rows read again (another workstation's changes come with them): read again too.
+  Tek().Refresh();
+  GotoDrawing(QStringLiteral("103"));
+  Ui.Answer(TAnswer::Ok);
+  Actions->ActionCheck();
+  EXPECT_EQ(kept.Loads(), loads + 3);
 }
 
 // ---------------------------------------------------------------------------------------------

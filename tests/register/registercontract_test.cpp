@@ -425,6 +425,40 @@ TEST_P(RegisterContract, LocateOnSeveralFields) {
   }
 }
 
+TEST_P(RegisterContract, APostThatChangesNothingKeepsTheRowsAndTheirBookmarks) {
+  auto ds = Drawings(Conn.get());
+  ASSERT_GT(ds->RecordCount(), 3);
+  const auto keys = [&ds] {
+    QStringList out;
+    const int aut = ds->FieldIndex("aut"), tnr = ds->FieldIndex("tnr");
+    for (int row = 0; row < ds->RowCount(); ++row) out.append(ds->TextAt(row, aut) + u'/' + ds->TextAt(row, tnr));
+    return out;
+  };
+  const QStringList before = keys();
+  QList<TBookmark> marks;
+  for (int row = 0; row < ds->RowCount(); ++row) marks.append(ds->BookmarkAt(row));
+  ds->SetRecNo(3);
+  const QString onderw = ds->FieldByName("onderw").AsString();
+  ds->Edit();
+  ds->FieldByName("onderw").SetAsString(onderw);
+  ds->Post();
+  EXPECT_EQ(ds->State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(ds->RecNo(), 3);
+  EXPECT_EQ(keys(), before);
+  for (int row = 0; row < marks.size(); ++row) {
+    ASSERT_TRUE(ds->BookmarkValid(marks.at(row))) << row;
+    ds->GotoBookmark(marks.at(row));
+    EXPECT_EQ(ds->RecNo(), row + 1);
+  }
+  // A change of the order field after it moves the row as before.
+  ds->First();
+  ds->Edit();
+  ds->FieldByName("tnr").SetAsString("zzz-last");
+  ds->Post();
+  EXPECT_EQ(ds->FieldByName("tnr").AsString(), QStringLiteral("zzz-last"));
+  EXPECT_NE(keys(), before);
+}
+
 TEST_P(RegisterContract, LocateByKeyFollowsPostsDeletesFiltersAndReselects) {
   auto ds = Drawings(Conn.get());
   auto at = [&ds](const QString& aut, const QString& fase, const QString& tnr) {

@@ -108,13 +108,18 @@ void TRegisterRules::CurrentWijzToTek() {
   const QString revDate = FieldText(wijz, QStringLiteral("wijzdat"));
   const QString revS = FieldText(wijz, QStringLiteral("S"));
   const QString revDocId = FieldText(wijz, QStringLiteral("docid"));
+  // A field that already shows the text keeps its value: setting it again would only parse
+  // the text back (a date) for every drawing of "Actualiseren".
+  const auto take = [&tek](const QString& field, const QString& text) {
+    if (FieldText(tek, field) != text) SetFieldText(tek, field, text);
+  };
   try {
     tek.Edit();
-    SetFieldText(tek, QStringLiteral("tekwak"), revWijz);
-    SetFieldText(tek, QStringLiteral("tekakt"), revDate);
-    SetFieldText(tek, QStringLiteral("s"), revS);
+    take(QStringLiteral("tekwak"), revWijz);
+    take(QStringLiteral("tekakt"), revDate);
+    take(QStringLiteral("s"), revS);
     const QString tekDocId = FieldText(tek, QStringLiteral("docid"));
-    if (revDocId != tekDocId) SetFieldText(tek, QStringLiteral("pdate"), QString());
+    if (revDocId != tekDocId) take(QStringLiteral("pdate"), QString());
     // Nothing tells the revision apart from "no revision" (no letter, no date): a drawing
     // document is not thrown away for a revision that has none.
     if (FieldText(tek, QStringLiteral("tekakt")) == revWijz && !tekDocId.isEmpty() && revDocId.isEmpty()) {
@@ -122,7 +127,7 @@ void TRegisterRules::CurrentWijzToTek() {
                                          FieldText(tek, QStringLiteral("aut")) + u',' +
                                          FieldText(tek, QStringLiteral("tnr")) + u'>');
     } else {
-      SetFieldText(tek, QStringLiteral("docid"), revDocId);
+      take(QStringLiteral("docid"), revDocId);
     }
   } catch (const EAbort&) {
     tek.Cancel();
