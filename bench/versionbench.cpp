@@ -326,8 +326,9 @@ void Actualiseren(const TBenchOptions& options, const TBenchBackend& backend) {
                                        ", its latest revision is " + wijz);
             if (it == latest.end() || it->second.second.empty()) continue;
             std::string stem = StripBraces(QString::fromStdString(it->second.second)).toLower().toStdString();
-            const auto files = history.ByStem.find(stem);
-            if (files != history.ByStem.end()) expected.insert(expected.end(), files->second.begin(), files->second.end());
+            const auto stemFiles = history.ByStem.find(stem);
+            if (stemFiles != history.ByStem.end())
+              expected.insert(expected.end(), stemFiles->second.begin(), stemFiles->second.end());
           }
           std::vector<std::string> found;
           for (const QString& f : std::as_const(rulesView.FoundHistory))
