@@ -85,6 +85,9 @@ int TRegisterRules::Wijziging() {
   if (!tek.Active()) return 0;
   tek.CheckBrowseMode();
   const QList<TBookmark> selected = FView.SelectedTekRows();
+  // The selected drawings' revisions in one query (per few hundred drawings) for both walks;
+  // a drawing that got its revision is read from the database again when revisited.
+  TDetailPrefetch revisions(wijz, selected);
   QStringList letters;
   for (const TBookmark& row : selected) {
     if (!tek.BookmarkValid(row)) continue;
@@ -125,6 +128,7 @@ void TRegisterRules::ActionCopyIDtoLast() {
   if (!tek.Active() || !wijz.Active()) return;
   tek.CheckBrowseMode();
   QString status;
+  TDetailPrefetch revisions(wijz);
   TControlsDisabler quiet(tek);
   for (const TBookmark& row : AllTekRows()) {
     if (!tek.BookmarkValid(row)) continue;
