@@ -125,18 +125,69 @@ QString TDetailPrefetch::LinkKey(const QVariantList& link) {
   return key;
 }
 
+QVariant* TDetailPrefetch::NewRow() {
+  if (FRows % BlockRows == 0) FBlocks.push_back(std::make_unique<QVariant[]>(static_cast<size_t>(BlockRows) * FColumns));
+  return FBlocks.back().get() + static_cast<size_t>(FRows++ % BlockRows) * FColumns;
+}
+
+void TDetailPrefetch::Drop() {
+  FBlocks.clear();
+  FRows = 0;
+  FGroups.clear();
+  FNext.clear();
+  FHolding = false;
+}
+
 bool TDetailPrefetch::Take(QSqlQuery& q) {
   const TSqlDialect& d = FDetail->FConnection->Dialect();
   ++FQueries;
   if (q.record().count() != FColumns) return false;
   const TFieldType* types = FDetail->FImpl->Types.data();
-  while (q.next())
-    for (int i = 0; i < FColumns; ++i) FValues.push_back(d.TakeFromDb(types[i], q.value(i)));
+  // Texts seen per column, to share equal ones; a column with many different texts (an
+  // identifier) stops looking once it has seen MaxShared of them.
+  constexpr int MaxShared = 1024;
+  std::vector<QHash<QString, QVariant>> seen(static_cast<size_t>(FColumns));
+  std::vector<bool> sharing(static_cast<size_t>(FColumns), true);
+  const QVariant* previous = nullptr;
+  while (q.next()) {
+    QVariant* row = NewRow();
+    for (int i = 0; i < FColumns; ++i) {
+      QVariant v = d.TakeFromDb(types[i], q.value(i));
+      if (const QString* text = TextIn(v); text && !text->isEmpty()) {
+        const QString* before = previous ? TextIn(previous[i]) : nullptr;
+        if (before && *before == *text) {
+          row[i] = previous[i];  // as in the row before: the same string
+          continue;
+        }
+        if (sharing[i]) {
+          QHash<QString, QVariant>& column = seen[static_cast<size_t>(i)];
+          const auto it = column.constFind(*text);
+          if (it != column.constEnd()) {
+            row[i] = *it;
+            continue;
+          }
+          if (column.size() < MaxShared) {
+            column.insert(*text, v);
+          } else {
+            sharing[i] = false;
+            column = QHash<QString, QVariant>();
+          }
+        }
+      }
+      row[i] = std::move(v);
+    }
+    previous = row;
+  }
   q.finish();
-  const int rows = RowsHeld();
-  FRowsRead += rows;
-  FGroups.reserve(rows);
-  for (int r = 0; r < rows; ++r) FGroups[GroupKey(&FValues[static_cast<size_t>(r) * FColumns])].push_back(r);
+  FRowsRead += FRows;
+  FGroups.reserve(FRows);
+  FNext.assign(static_cast<size_t>(FRows), -1);
+  for (int r = 0; r < FRows; ++r) {
+    TChain& chain = FGroups[GroupKey(HeldRow(r))];
+    if (chain.First < 0) chain.First = r;
+    else FNext[static_cast<size_t>(chain.Last)] = r;
+    chain.Last = r;
+  }
   FHolding = true;
   return true;
 }
@@ -152,9 +203,7 @@ bool TDetailPrefetch::Read(const QString* piece) {
                 d.QuoteIdent(detail.FDetailFields.at(0)) + QStringLiteral(" = ?");
   if (piece) sql += QStringLiteral(" AND ") + d.QuoteIdent(detail.FDetailFields.at(1)) + QStringLiteral(" = ?");
   sql += vrix_dataset::OrderByClause(d, detail.FImpl->Schema, detail.FIndexFieldNames, detail.FKeyFields);
-  FValues.clear();
-  FGroups.clear();
-  FHolding = false;
+  Drop();
   try {
     QSqlQuery q(c.Database());
     q.setForwardOnly(true);
@@ -162,10 +211,12 @@ bool TDetailPrefetch::Read(const QString* piece) {
     q.bindValue(0, FLeadingDb);
     if (piece) q.bindValue(1, d.ToDb(TFieldType::ftString, *piece));
     c.ExecRead(q);
-    if (!Take(q)) return false;
+    if (!Take(q)) {
+      Drop();
+      return false;
+    }
   } catch (const std::exception&) {
-    FValues.clear();
-    FGroups.clear();
+    Drop();
     return false;
   }
   if (piece) FPiece = *piece;
@@ -192,9 +243,7 @@ bool TDetailPrefetch::ReadBatch(int batch) {
     sql += term;
   }
   sql += vrix_dataset::OrderByClause(d, detail.FImpl->Schema, detail.FIndexFieldNames, detail.FKeyFields);
-  FValues.clear();
-  FGroups.clear();
-  FHolding = false;
+  Drop();
   FHeldBatch = -1;
   try {
     QSqlQuery q(c.Database());
@@ -207,10 +256,12 @@ bool TDetailPrefetch::ReadBatch(int batch) {
         q.bindValue(bind++, d.ToDb(mf ? mf->DataType() : TFieldType::ftString, FChosenLinks[r].at(k)));
       }
     c.ExecRead(q);
-    if (!Take(q)) return false;
+    if (!Take(q)) {
+      Drop();
+      return false;
+    }
   } catch (const std::exception&) {
-    FValues.clear();
-    FGroups.clear();
+    Drop();
     return false;
   }
   FHeldBatch = batch;
@@ -230,9 +281,7 @@ bool TDetailPrefetch::Serve(const QVariantList& link, TRowStore& rows) {
       Stop();
       return false;
     }
-    const auto it = FGroups.constFind(key);
-    static const std::vector<int> none;
-    rows.FillFrom(FValues, it == FGroups.constEnd() ? none : *it);
+    ServeGroup(key, rows);
     return true;
   }
   // Rows for another leading value (another project) are not among those read.
@@ -261,18 +310,22 @@ bool TDetailPrefetch::Serve(const QVariantList& link, TRowStore& rows) {
     Stop();
     return false;
   }
-  const auto it = FGroups.constFind(key);
-  static const std::vector<int> none;
-  rows.FillFrom(FValues, it == FGroups.constEnd() ? none : *it);
+  ServeGroup(key, rows);
   return true;
+}
+
+void TDetailPrefetch::ServeGroup(const QString& key, TRowStore& rows) {
+  FServed.clear();
+  const auto it = FGroups.constFind(key);
+  if (it != FGroups.constEnd())
+    for (int r = it->First; r >= 0; r = FNext[static_cast<size_t>(r)]) FServed.push_back(HeldRow(r));
+  rows.FillFromRows(FServed);
 }
 
 void TDetailPrefetch::Stop() {
   FServing = false;
-  FHolding = false;
   FHeldBatch = -1;
-  FGroups.clear();
-  std::vector<QVariant>().swap(FValues);
+  Drop();
 }
 
 void TDetailPrefetch::MarkShownChanged(bool storedRowsToo) {

@@ -28,6 +28,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QSqlQuery;
@@ -52,7 +53,7 @@ public:
   int RowsRead() const { return FRowsRead; }
   int Queries() const { return FQueries; }
   // Rows held in memory now.
-  int RowsHeld() const { return FColumns ? static_cast<int>(FValues.size() / FColumns) : 0; }
+  int RowsHeld() const { return FRows; }
   // Whether it reads one piece (author) at a time.
   bool ReadsPieces() const { return FPieces; }
 
@@ -73,6 +74,15 @@ private:
   // Reads the rows of batch `batch` of the chosen master rows.
   bool ReadBatch(int batch);
   bool Take(QSqlQuery& query);
+  // Fills `rows` with the held rows of link key `key`.
+  void ServeGroup(const QString& key, TRowStore& rows);
+  // Drops the rows held.
+  void Drop();
+  const QVariant* HeldRow(int r) const {
+    return FBlocks[static_cast<size_t>(r / BlockRows)].get() + static_cast<size_t>(r % BlockRows) * FColumns;
+  }
+  // A new held row, NULL values.
+  QVariant* NewRow();
   QString GroupKey(const QVariant* row) const;
   static QString LinkKey(const QVariantList& link);
   // The link values the detail's rows were selected for, and those of its stored rows, are
@@ -105,6 +115,19 @@ private:
   int FHeldBatch = -1;
   int FRowsRead = 0;
   int FQueries = 0;
-  std::vector<QVariant> FValues;        // the rows held, FColumns values a row
-  QHash<QString, std::vector<int>> FGroups;  // link key -> rows held, in query order
+  // The rows held: FColumns values a row, in blocks of BlockRows rows (no buffer copied as it
+  // grows). Equal texts of a column share one string: a revision's project, author, number,
+  // letter, initials and status repeat from row to row.
+  static constexpr int BlockRows = 256;
+  std::vector<std::unique_ptr<QVariant[]>> FBlocks;
+  int FRows = 0;
+  // Per link key the chain of its rows in query order: first and last row; FNext links a row
+  // to the next of its group (-1 at the end).
+  struct TChain {
+    int First = -1;
+    int Last = -1;
+  };
+  QHash<QString, TChain> FGroups;
+  std::vector<int> FNext;
+  std::vector<const QVariant*> FServed;  // the rows of one re-select
 };

@@ -203,6 +203,20 @@ void TRowStore::FillFrom(const std::vector<QVariant>& values, const std::vector<
   FOrderByRow = true;
 }
 
+void TRowStore::FillFromRows(const std::vector<const QVariant*>& rows) {
+  Clear();
+  const size_t n = static_cast<size_t>(FN);
+  FStore.reserve(rows.size() * n);
+  FSerials.reserve(rows.size());
+  for (const QVariant* row : rows) {
+    FStore.insert(FStore.end(), row, row + n);
+    FSerials.push_back(NextSerial++);
+  }
+  Order.resize(FSerials.size());
+  std::iota(Order.begin(), Order.end(), 0);
+  FOrderByRow = true;
+}
+
 int TRowStore::PositionOfSerial(quint64 serial) {
   if (FSerialPosDirty) {
     FSerialPos.clear();

@@ -1007,6 +1007,46 @@ TEST_P(RegisterContract, ALostConnectionIsReportedAndCanBeReopened) {
   EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM teknrs WHERE onderw = ?", {"Niet opgeslagen"}), 0);
 }
 
+// A read of many rows closes its statement (the MariaDB client would keep the whole result
+// until the statement runs again): the connection's statements move to a new generation, and
+// every data set that shared the statement prepares it again and reads as before.
+TEST_P(RegisterContract, ALargeReadClosesItsStatementAndTheSetsReadOn) {
+  {
+    TTransaction tx(*Conn);
+    for (int first = 0; first < 5000; first += 250) {
+      QString sql = "INSERT INTO teknrs (prnr, aut, fase, tnr) VALUES ";
+      QVariantList values;
+      for (int i = first; i < first + 250; ++i) {
+        sql += i == first ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
+        values << "7000" << "GROOT" << "04" << QString::number(10000 + i);
+      }
+      Conn->ExecSQL(sql, values);
+    }
+    tx.Commit();
+  }
+  const quint64 before = Conn->Generation();
+  auto small = std::make_unique<TDataset>(Conn.get(), "Small");
+  small->SetTableName("tekprnr");
+  small->Open();
+  EXPECT_EQ(Conn->Generation(), before);  // a few rows keep their statement
+  auto one = Drawings(Conn.get());
+  EXPECT_EQ(one->RecordCount(), 5009);
+  EXPECT_GT(Conn->Generation(), before);
+  // Another set with the same select, and a second read of the first: the same rows.
+  auto two = Drawings(Conn.get());
+  EXPECT_EQ(two->RecordCount(), 5009);
+  one->Refresh();
+  EXPECT_EQ(one->RecordCount(), 5009);
+  ASSERT_TRUE(one->Locate("aut;fase;tnr", {"GROOT", "04", "14999"}));
+  small->Refresh();
+  EXPECT_EQ(small->RecordCount(), 3);
+  // The linked tables still follow.
+  TTables t(Conn.get());
+  t.Open();
+  ASSERT_TRUE(GoToDrawing(t, "ABC1", "04", "101"));
+  EXPECT_EQ(Column(t.Wijz, "wijz"), QStringList({"A", "B"}));
+}
+
 TEST_P(RegisterContract, WalkingDoesNotHoldBackOtherWorkstations) {
   TTables t(Conn.get());
   t.Open();
