@@ -803,14 +803,20 @@ void BulkRevision(const TBenchOptions& options, const TBenchBackend& b) {
           TDataModKADRFD& dm = f.Dm();
           const TBulkSelection sel = SelectForBulk(f);
           TBulkRules rules(f);
-          for (const TDrawingKey& k : sel.Keys) {
-            if (!dm.TableTek.Locate(QStringLiteral("aut;fase;tnr"), {k.Aut, k.Fase, k.Tnr}))
-              throw std::runtime_error("a selected drawing is not in the drawing table");
-            rules.View.Selected.append(dm.TableTek.GetBookmark());
-          }
+          // The selection as the grid gives it: bookmarks of rows as read.
+          const auto select = [&] {
+            rules.View.Selected.clear();
+            for (const TDrawingKey& k : sel.Keys) {
+              if (!dm.TableTek.Locate(QStringLiteral("aut;fase;tnr"), {k.Aut, k.Fase, k.Tnr}))
+                throw std::runtime_error("a selected drawing is not in the drawing table");
+              rules.View.Selected.append(dm.TableTek.GetBookmark());
+            }
+          };
+          select();
           const auto undo = [&](const QString& letter) {
             UndoBulk(f, sel, letter);
             dm.TableTek.Refresh();
+            select();
           };
           int added = 0;
           QString letter;
