@@ -391,6 +391,51 @@ TEST_P(RegisterContract, BookmarksFindTheirRowUntilItIsGone) {
   EXPECT_FALSE(ds->BookmarkValid(TBookmark()));
 }
 
+// Posts that keep a row between its neighbours leave every row where it was; a post that
+// changes the order values moves the row, and bookmarks find their rows either way.
+TEST_P(RegisterContract, PostsKeepOrMoveTheRowAndBookmarksFollow) {
+  auto ds = Drawings(Conn.get());
+  const QStringList order = DrawingKeys(*ds);
+  QList<TBookmark> marks;
+  for (int row = 0; row < ds->RowCount(); ++row) marks.append(ds->BookmarkAt(row));
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    const int recNo = ds->RecNo();
+    ds->Edit();
+    ds->FieldByName("onderw").SetAsString("nieuw " + QString::number(recNo));
+    ds->Post();
+    EXPECT_EQ(ds->RecNo(), recNo);
+  }
+  EXPECT_EQ(DrawingKeys(*ds), order);
+  for (int row = 0; row < marks.size(); ++row) {
+    ds->GotoBookmark(marks[row]);
+    EXPECT_EQ(ds->RecNo(), row + 1);
+  }
+  // ABC1/04/101 renumbered to the end of ABC1's phase 04, to before everything, and back.
+  const struct {
+    const char* From;
+    const char* To;
+    int RecNo;
+  } moves[] = {{"101", "109", 2}, {"109", "0", 1}, {"0", "101", 2}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.To);
+    ASSERT_TRUE(ds->Locate("aut;fase;tnr", {"ABC1", "04", m.From}));
+    ds->Edit();
+    ds->FieldByName("tnr").SetAsString(m.To);
+    ds->Post();
+    EXPECT_EQ(ds->RecNo(), m.RecNo);
+    EXPECT_EQ(ds->FieldByName("tnr").AsString(), m.To);
+    // The rows in their order: the renumbered row at its place, the others as they were.
+    QStringList expected = order;
+    expected.removeAt(1);
+    expected.insert(m.RecNo - 1, QString("ABC1/04/") + m.To);
+    EXPECT_EQ(DrawingKeys(*ds), expected);
+    ds->GotoBookmark(marks[0]);
+    EXPECT_EQ(ds->FieldByName("tnr").AsString(), "100");
+    EXPECT_EQ(ds->RecNo(), m.RecNo == 1 ? 2 : 1);
+  }
+  EXPECT_EQ(DrawingKeys(*ds), order);
+}
+
 struct TLocateCase {
   const char* Fields;
   QVariantList Values;
