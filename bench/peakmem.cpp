@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
       long seen = 0;
       for (dm.TableTek.First(); !dm.TableTek.Eof(); dm.TableTek.Next()) seen += dm.TableWijz.RecordCount();
       if (!prefetch.Serving() || seen != revisions) throw std::runtime_error("the prefetched walk differs");
+      std::fprintf(stderr, "vrix_peakmem: %s: prefetched walk: %d queries, %d rows read, %d held at the end\n",
+                   qPrintable(backend->Name), prefetch.Queries(), prefetch.RowsRead(), prefetch.RowsHeld());
     }
     const long walked = PeakRssKiB();
     std::printf("| peak memory, + walk with the revisions prefetched | %s | %s | %s (project open) | - | < 60 MB%s |\n",

@@ -4,14 +4,20 @@
 #include "registerfixture.h"
 
 #include "tdetailprefetch.h"
+#include "tregisterrules.h"
+#include "tvrixsession.h"
 #include "variantaccess.h"
+#include "versionfileside.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 // ---------------------------------------------------------------------------------------------
@@ -520,6 +526,354 @@ void Filter(const TBenchOptions& options, const TBenchBackend& b, bool withNumbe
       });
 }
 
+// "Wijziging" over a selection of drawings of the largest project: every selected drawing
+// gets the next revision (the selected drawings' revisions read by the prefetch, one revision
+// inserted and the drawing updated per drawing, through the rules). Against one query for the
+// selected drawings' revisions, grouped in memory, plus the same inserts and drawing updates by
+// raw prepared statements. Both sides' results (the new revisions and the updated drawings) are
+// compared row by row; each run's rows are taken out again (untimed) before the next.
+
+constexpr int BulkSelection = 300;
+const QString BulkDate = QStringLiteral("05-03-2024");
+const QString BulkInitials = QStringLiteral("BW");
+
+// The main window as "Wijziging" sees it: a selection and the answer of its form.
+class TSelectionRulesView : public TRulesView {
+public:
+  QList<TBookmark> Selected;
+  QString Caption;
+  void ClearTekSelectionAndFocus() override {}
+  void SetTekGridColumn(const QString&) override {}
+  void FocusWijzGrid(const QString&) override {}
+  bool TekGridFocused() const override { return false; }
+  bool WijzGridFocused() const override { return false; }
+  QList<TBookmark> SelectedTekRows() const override { return Selected; }
+  void ShowInRecordEditor(TRulesGrid, const QString&, const QString&, int) override {}
+  bool RunRecordEditor(TRulesGrid, const QString&, const QString&) override { return false; }
+  void Showrecord() override {}
+  void UpdateCaption() override {}
+  void FitTekGrid() override {}
+  void ShowFoundFiles(const QStringList&, TFoundFilesSource) override {}
+  void ShowFoundPdf() override {}
+  std::optional<TWijzInput> ExecuteFormWijz(const QString& caption) override {
+    Caption = caption;
+    return TWijzInput{BulkDate, BulkInitials};
+  }
+};
+
+// The selection: drawings that carry the project's most common letter and have revisions,
+// each author and number once, spread over the project. A user gives such drawings their next
+// letter together.
+struct TBulkSelection {
+  std::vector<TDrawingKey> Keys;
+  QString Letter;             // the letter they carry; they get the next
+  QVariantList DrawingBinds;  // prnr, aut, tnr per drawing, for the revisions query
+  QString Where;              // "(prnr = ? AND aut = ? AND tnr = ?) OR ..."
+  // The drawings' current-revision fields before the bulk revision: restored after every run.
+  std::vector<std::vector<QVariant>> Before;
+};
+
+QString NextLetter(const QString& letter) { return QString(QChar(letter.at(0).unicode() + 1)); }
+
+TBulkSelection SelectForBulk(TRegisterFixture& f) {
+  TBulkSelection sel;
+  {
+    QSqlQuery q(f.Raw());
+    PrepareRaw(q, QStringLiteral("SELECT tekwak, COUNT(*) FROM teknrs WHERE prnr = ? GROUP BY tekwak ORDER BY COUNT(*) DESC"));
+    q.bindValue(0, f.Prnr());
+    ExecRaw(q);
+    while (q.next() && sel.Letter.isEmpty()) {
+      const QString letter = q.value(0).toString();
+      if (letter.size() == 1 && letter >= u"A" && letter < u"Z") sel.Letter = letter;
+    }
+  }
+  if (sel.Letter.isEmpty()) throw std::runtime_error("no drawings with a common letter");
+  // Drawings (author and number) that have the letter and not yet the next.
+  std::set<std::pair<QString, QString>> has, hasNext;
+  {
+    QSqlQuery q(f.Raw());
+    PrepareRaw(q, QStringLiteral("SELECT aut, tnr, wijz FROM tekwijz WHERE prnr = ? AND (wijz = ? OR wijz = ?)"));
+    q.bindValue(0, f.Prnr());
+    q.bindValue(1, sel.Letter);
+    q.bindValue(2, NextLetter(sel.Letter));
+    ExecRaw(q);
+    while (q.next())
+      (q.value(2).toString() == sel.Letter ? has : hasNext).insert({q.value(0).toString(), q.value(1).toString()});
+  }
+  std::map<std::pair<QString, QString>, int> phases;  // a number in two phases shares its revisions
+  for (const TDrawingKey& k : f.Keys()) ++phases[{k.Aut, k.Tnr}];
+  QSqlQuery tekwak(f.Raw());
+  PrepareRaw(tekwak, QStringLiteral("SELECT aut, fase, tnr FROM teknrs WHERE prnr = ? AND tekwak = ?"));
+  tekwak.bindValue(0, f.Prnr());
+  tekwak.bindValue(1, sel.Letter);
+  ExecRaw(tekwak);
+  std::set<QString> carrying;
+  while (tekwak.next())
+    carrying.insert(tekwak.value(0).toString() + u'/' + tekwak.value(1).toString() + u'/' + tekwak.value(2).toString());
+  std::vector<TDrawingKey> candidates;
+  for (const TDrawingKey& k : f.Keys()) {
+    const std::pair<QString, QString> link{k.Aut, k.Tnr};
+    if (carrying.count(k.Aut + u'/' + k.Fase + u'/' + k.Tnr) && has.count(link) && !hasNext.count(link) && phases[link] == 1)
+      candidates.push_back(k);
+  }
+  const size_t step = std::max<size_t>(1, candidates.size() / BulkSelection);
+  for (size_t i = 0; i < candidates.size() && static_cast<int>(sel.Keys.size()) < BulkSelection; i += step)
+    sel.Keys.push_back(candidates[i]);
+  if (sel.Keys.size() < BulkSelection / 2) throw std::runtime_error("too few drawings for the bulk revision");
+  QStringList terms;
+  for (const TDrawingKey& k : sel.Keys) {
+    terms.append(QStringLiteral("(prnr = ? AND aut = ? AND tnr = ?)"));
+    sel.DrawingBinds << f.Prnr() << k.Aut << k.Tnr;
+  }
+  sel.Where = terms.join(QStringLiteral(" OR "));
+  QSqlQuery q(f.Raw());
+  PrepareRaw(q, QStringLiteral("SELECT tekwak, tekakt, s, docid, pdate FROM teknrs WHERE prnr = ? AND aut = ? AND fase = ? AND tnr = ?"));
+  for (const TDrawingKey& k : sel.Keys) {
+    q.bindValue(0, f.Prnr());
+    q.bindValue(1, k.Aut);
+    q.bindValue(2, k.Fase);
+    q.bindValue(3, k.Tnr);
+    ExecRaw(q);
+    if (!q.next()) throw std::runtime_error("a selected drawing is not in the register");
+    std::vector<QVariant> row;
+    for (int i = 0; i < 5; ++i) row.push_back(q.value(i));
+    sel.Before.push_back(row);
+  }
+  return sel;
+}
+
+// What a bulk revision left: the selected drawings' revisions with the letter and the drawings'
+// current-revision fields, as text rows.
+std::vector<QVariant> BulkResult(TRegisterFixture& f, const TBulkSelection& sel, int* revisionValues = nullptr) {
+  std::vector<QVariant> rows;
+  QSqlQuery q(f.Raw());
+  PrepareRaw(q, QStringLiteral("SELECT * FROM tekwijz WHERE ") + sel.Where + QStringLiteral(" ORDER BY prnr, aut, tnr, wijz"));
+  for (int i = 0; i < sel.DrawingBinds.size(); ++i) q.bindValue(i, sel.DrawingBinds[i]);
+  ExecRaw(q);
+  ReadAll(q, rows);
+  if (revisionValues) *revisionValues = static_cast<int>(rows.size());
+  QSqlQuery d(f.Raw());
+  PrepareRaw(d, QStringLiteral("SELECT * FROM teknrs WHERE prnr = ? AND aut = ? AND fase = ? AND tnr = ?"));
+  for (const TDrawingKey& k : sel.Keys) {
+    d.bindValue(0, f.Prnr());
+    d.bindValue(1, k.Aut);
+    d.bindValue(2, k.Fase);
+    d.bindValue(3, k.Tnr);
+    ExecRaw(d);
+    ReadAll(d, rows);
+  }
+  return rows;
+}
+
+// Ends the read snapshot the program's connection may keep (SQLite) until the event loop
+// turns: the raw connection writes next.
+void LetTheEventsRun() { QCoreApplication::processEvents(); }
+
+// Takes the bulk revision out again: the new revisions deleted, the drawings as they were.
+void UndoBulk(TRegisterFixture& f, const TBulkSelection& sel, const QString& letter) {
+  LetTheEventsRun();
+  QSqlQuery del(f.Raw());
+  PrepareRaw(del, QStringLiteral("DELETE FROM tekwijz WHERE prnr = ? AND aut = ? AND tnr = ? AND wijz = ?"));
+  QSqlQuery upd(f.Raw());
+  PrepareRaw(upd, QStringLiteral("UPDATE teknrs SET tekwak = ?, tekakt = ?, s = ?, docid = ?, pdate = ? "
+                                 "WHERE prnr = ? AND aut = ? AND fase = ? AND tnr = ?"));
+  for (size_t i = 0; i < sel.Keys.size(); ++i) {
+    const TDrawingKey& k = sel.Keys[i];
+    del.bindValue(0, f.Prnr());
+    del.bindValue(1, k.Aut);
+    del.bindValue(2, k.Tnr);
+    del.bindValue(3, letter);
+    ExecRaw(del);
+    for (int c = 0; c < 5; ++c) upd.bindValue(c, sel.Before[i][c]);
+    upd.bindValue(5, f.Prnr());
+    upd.bindValue(6, k.Aut);
+    upd.bindValue(7, k.Fase);
+    upd.bindValue(8, k.Tnr);
+    ExecRaw(upd);
+  }
+}
+
+void ExpectSameRawRows(const std::vector<QVariant>& ours, const std::vector<QVariant>& baseline, int columns, const char* what) {
+  if (ours.size() != baseline.size())
+    throw std::runtime_error(std::string(what) + ": " + std::to_string(ours.size()) + " values against the baseline's " +
+                             std::to_string(baseline.size()));
+  for (size_t i = 0; i < ours.size(); ++i)
+    if (ours[i].toString() != baseline[i].toString())  // NULL equal to the empty text
+      throw std::runtime_error(std::string(what) + ": row " + std::to_string(i / columns) + ", column " +
+                               std::to_string(i % columns) + ": ours \"" +
+                               ours[i].toString().toStdString() + "\", baseline \"" + baseline[i].toString().toStdString() + "\"");
+}
+
+// The baseline: one query for the selected drawings' revisions, grouped by drawing; the letter
+// from their latest revisions as the rules propose it; then per drawing a prepared INSERT of
+// the revision and an UPDATE of the drawing.
+class TBulkBaseline {
+public:
+  TBulkBaseline(TRegisterFixture& f, const TBulkSelection& sel) : F(f), Sel(sel), Read(f.Raw()), Ins(f.Raw()), Upd(f.Raw()) {
+    PrepareRaw(Read, QStringLiteral("SELECT * FROM tekwijz WHERE ") + sel.Where + QStringLiteral(" ORDER BY prnr, aut, tnr, wijz"));
+    PrepareRaw(Ins, QStringLiteral("INSERT INTO tekwijz (prnr, aut, tnr, wijz, wijzdat, wijzinit) VALUES (?, ?, ?, ?, ?, ?)"));
+    PrepareRaw(Upd, QStringLiteral("UPDATE teknrs SET tekwak = ?, tekakt = ?, s = ?, docid = ?, pdate = ? "
+                                   "WHERE prnr = ? AND aut = ? AND fase = ? AND tnr = ?"));
+  }
+
+  // Returns the letter given.
+  QString Run() {
+    Rows.clear();
+    Groups.clear();
+    for (int i = 0; i < Sel.DrawingBinds.size(); ++i) Read.bindValue(i, Sel.DrawingBinds[i]);
+    ExecRaw(Read);
+    const int n = ReadAll(Read, Rows);
+    const int columns = Read.record().count();
+    const int aut = Read.record().indexOf(QStringLiteral("aut")), tnr = Read.record().indexOf(QStringLiteral("tnr"));
+    benchmark::DoNotOptimize(Rows.data());
+    Groups.reserve(Sel.Keys.size());
+    for (int r = 0; r < n; ++r) {
+      const QVariant* row = &Rows[static_cast<size_t>(r) * columns];
+      Groups[row[aut].toString() + QChar(0x1f) + row[tnr].toString()] = r;  // the last (latest) revision
+    }
+    // The drawings share their letter: the rules propose the next.
+    const QString letter = NextLetter(Sel.Letter);
+    const QDate date(2024, 3, 5);
+    for (size_t i = 0; i < Sel.Keys.size(); ++i) {
+      const TDrawingKey& k = Sel.Keys[i];
+      Ins.bindValue(0, F.Prnr());
+      Ins.bindValue(1, k.Aut);
+      Ins.bindValue(2, k.Tnr);
+      Ins.bindValue(3, letter);
+      Ins.bindValue(4, date);
+      Ins.bindValue(5, BulkInitials);
+      ExecRaw(Ins);
+      Upd.bindValue(0, letter);
+      Upd.bindValue(1, date);
+      Upd.bindValue(2, QVariant(QMetaType(QMetaType::QString)));
+      Upd.bindValue(3, QVariant(QMetaType(QMetaType::QString)));
+      // A drawing whose document the new revision does not carry loses its publication date.
+      const bool hadDocument = !Sel.Before[i][3].toString().isEmpty();
+      Upd.bindValue(4, hadDocument ? QVariant(QMetaType(QMetaType::QString)) : Sel.Before[i][4]);
+      Upd.bindValue(5, F.Prnr());
+      Upd.bindValue(6, k.Aut);
+      Upd.bindValue(7, k.Fase);
+      Upd.bindValue(8, k.Tnr);
+      ExecRaw(Upd);
+    }
+    return letter;
+  }
+
+private:
+  TRegisterFixture& F;
+  const TBulkSelection& Sel;
+  QSqlQuery Read, Ins, Upd;
+  std::vector<QVariant> Rows;
+  QHash<QString, int> Groups;
+};
+
+// The rules on the open largest project with an empty project drive: the bulk revision's
+// register work, without file look-ups that find something.
+struct TBulkRules {
+  explicit TBulkRules(TRegisterFixture& f) : Saved(ThisSession()), Files(f.Dm()), Rules(f.Dm(), View, Files) {
+    const QString root = Drive.path();
+    ThisSession().HistoryRoot = root + QStringLiteral("/historie/");
+    ThisSession().PublicationPreLocation = root + QStringLiteral("/publ/");
+    ThisSession().PublicationPostLocation = QStringLiteral("\\tekeningen\\");
+    InstallRegisterRules(f.Dm(), Rules);
+    Dm = &f.Dm();
+  }
+  ~TBulkRules() {
+    Dm->ClearCallbacks();
+    ThisSession() = Saved;
+  }
+  TBulkRules(const TBulkRules&) = delete;
+  TBulkRules& operator=(const TBulkRules&) = delete;
+
+  QTemporaryDir Drive;
+  TVrixSession Saved;
+  TSelectionRulesView View;
+  TVersionFileSide Files;
+  TRegisterRules Rules;
+  TDataModKADRFD* Dm = nullptr;
+};
+
+void BulkRevision(const TBenchOptions& options, const TBenchBackend& b) {
+  RegisterPair(
+      QStringLiteral("bulk revision, %1 selected drawings").arg(BulkSelection), b.Name,
+      [&options, &b](benchmark::State& state) {
+        Guarded(state, [&] {
+          TRegisterFixture& f = TRegisterFixture::Of(options, b);
+          f.OpenLargestProject();
+          TDataModKADRFD& dm = f.Dm();
+          const TBulkSelection sel = SelectForBulk(f);
+          TBulkRules rules(f);
+          // The selection as the grid gives it: bookmarks of rows as read.
+          const auto select = [&] {
+            rules.View.Selected.clear();
+            for (const TDrawingKey& k : sel.Keys) {
+              if (!dm.TableTek.Locate(QStringLiteral("aut;fase;tnr"), {k.Aut, k.Fase, k.Tnr}))
+                throw std::runtime_error("a selected drawing is not in the drawing table");
+              rules.View.Selected.append(dm.TableTek.GetBookmark());
+            }
+          };
+          select();
+          const auto undo = [&](const QString& letter) {
+            UndoBulk(f, sel, letter);
+            dm.TableTek.Refresh();
+            select();
+          };
+          int added = 0;
+          QString letter;
+          for (auto _ : state) {
+            added = rules.Rules.Wijziging();
+            state.PauseTiming();
+            letter = rules.View.Caption.section(u' ', 1);
+            undo(letter);
+            state.ResumeTiming();
+          }
+          if (added != static_cast<int>(sel.Keys.size())) throw std::runtime_error("not every selected drawing got its revision");
+          if (letter != NextLetter(sel.Letter)) throw std::runtime_error("the rules proposed another letter");
+          // Both sides' results, row by row; and the revisions grid shows the last drawing's.
+          added = rules.Rules.Wijziging();
+          letter = rules.View.Caption.section(u' ', 1);
+          int revisionValues = 0;
+          const std::vector<QVariant> ours = BulkResult(f, sel, &revisionValues);
+          int columns = 0;
+          const TDrawingKey& last = sel.Keys.back();
+          const std::vector<QVariant> shown =
+              RawRows(f.Raw(), DetailSql, {f.Prnr(), last.Aut, last.Tnr}, &columns);
+          ExpectSameRows(dm.TableWijz, 0, shown, columns, "revisions grid after the bulk revision");
+          undo(letter);
+          LetTheEventsRun();
+          TBulkBaseline baseline(f, sel);
+          const QString theirs = baseline.Run();
+          const std::vector<QVariant> raw = BulkResult(f, sel);
+          UndoBulk(f, sel, theirs);
+          dm.TableTek.Refresh();
+          if (theirs != letter) throw std::runtime_error("the baseline gave another letter");
+          ExpectSameRawRows(std::vector<QVariant>(ours.begin(), ours.begin() + revisionValues),
+                            std::vector<QVariant>(raw.begin(), raw.begin() + std::min<size_t>(raw.size(), revisionValues)),
+                            dm.TableWijz.FieldCount(), "revisions after the bulk revision");
+          ExpectSameRawRows(std::vector<QVariant>(ours.begin() + revisionValues, ours.end()),
+                            std::vector<QVariant>(raw.begin() + std::min<size_t>(raw.size(), revisionValues), raw.end()),
+                            dm.TableTek.FieldCount(), "drawings after the bulk revision");
+          state.counters["drawings"] = added;
+        });
+      },
+      [&options, &b](benchmark::State& state) {
+        Guarded(state, [&] {
+          TRegisterFixture& f = TRegisterFixture::Of(options, b);
+          const TBulkSelection sel = SelectForBulk(f);
+          TBulkBaseline baseline(f, sel);
+          LetTheEventsRun();
+          for (auto _ : state) {
+            const QString letter = baseline.Run();
+            state.PauseTiming();
+            UndoBulk(f, sel, letter);
+            state.ResumeTiming();
+          }
+          state.counters["drawings"] = static_cast<double>(sel.Keys.size());
+        });
+      },
+      benchmark::kMillisecond);
+}
+
 }  // namespace
 
 void RegisterRegisterBenchmarks(const TBenchOptions& options) {
@@ -529,5 +883,6 @@ void RegisterRegisterBenchmarks(const TBenchOptions& options) {
     Locate(options, b);
     Filter(options, b, false);
     Filter(options, b, true);
+    BulkRevision(options, b);
   }
 }

@@ -358,6 +358,14 @@ void TDataset::FetchRows(const QVariantList& link, bool defineFields, bool snaps
   m.ClearRows();
   m.Rows.Fill(q, d, m.Types);
   q.finish();
+  // The MariaDB client keeps a statement's whole result (all rows, in its own buffers) until
+  // the statement runs again or closes; after a large read the statement is closed, so the
+  // rows are not held twice while the set is open, nor kept after it closed.
+  constexpr int ReleaseStatementRows = 4096;
+  if (m.Rows.StoredCount() >= ReleaseStatementRows) {
+    m.Select = nullptr;
+    FConnection->ReleasePrepared(m.SelectSql);
+  }
 }
 
 bool TDataset::PassesFilter(int row) const {

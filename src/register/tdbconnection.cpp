@@ -178,6 +178,14 @@ QSqlQuery& TDbConnection::Prepared(const QString& sql) {
   return *raw;
 }
 
+void TDbConnection::ReleasePrepared(const QString& sql) {
+  const auto it = FImpl->Statements.find(sql);
+  if (it == FImpl->Statements.end()) return;
+  delete *it;
+  FImpl->Statements.erase(it);
+  ++FGeneration;
+}
+
 void TDbConnection::ExecStatement(QSqlQuery& query) {
   if (!query.exec()) RaiseError(query.lastError(), query.lastQuery());
 }

@@ -65,6 +65,10 @@ public:
 
   // A prepared statement for `sql`, cached; bind values and call Exec.
   QSqlQuery& Prepared(const QString& sql);
+  // Closes the cached statement for `sql` (when there is one): a driver may keep a statement's
+  // whole last result until it runs again or closes, also after finish() (the MariaDB client
+  // does). Data sets prepare their statements again (a new Generation).
+  void ReleasePrepared(const QString& sql);
   // Executes a prepared statement; raises EDatabaseError / EConnectionLost on failure.
   void Exec(QSqlQuery& query);
   // Executes a SELECT that may read from a short-lived snapshot: the detail re-selects of a

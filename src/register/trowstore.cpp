@@ -203,6 +203,20 @@ void TRowStore::FillFrom(const std::vector<QVariant>& values, const std::vector<
   FOrderByRow = true;
 }
 
+void TRowStore::FillFromRows(const std::vector<const QVariant*>& rows) {
+  Clear();
+  const size_t n = static_cast<size_t>(FN);
+  FStore.reserve(rows.size() * n);
+  FSerials.reserve(rows.size());
+  for (const QVariant* row : rows) {
+    FStore.insert(FStore.end(), row, row + n);
+    FSerials.push_back(NextSerial++);
+  }
+  Order.resize(FSerials.size());
+  std::iota(Order.begin(), Order.end(), 0);
+  FOrderByRow = true;
+}
+
 int TRowStore::PositionOfSerial(quint64 serial) {
   if (FSerialPosDirty) {
     FSerialPos.clear();
@@ -317,13 +331,6 @@ void TRowStore::BuildView(bool filtered, const TFilterExpr& expr, bool caseInsen
 
 int TRowStore::Place(int row, bool inserting, int oldPos, bool visible, const std::vector<int>& orderIdx,
                      const std::vector<TFieldType>& types, Qt::CaseSensitivity cs) {
-  // Out of the old places.
-  if (oldPos >= 0 && oldPos < ViewCount() && View[oldPos] == row)
-    View.erase(View.begin() + oldPos);
-  else
-    View.erase(std::remove(View.begin(), View.end(), row), View.end());
-  if (!inserting) Order.erase(std::remove(Order.begin(), Order.end(), row), Order.end());
-  FSerialPosDirty = true;
   auto less = [&](int a, int b) {
     for (int i : orderIdx) {
       const int c = CompareFieldValues(types[i], Row(a)[i], Row(b)[i], cs);
@@ -331,6 +338,27 @@ int TRowStore::Place(int row, bool inserting, int oldPos, bool visible, const st
     }
     return false;
   };
+  // A posted row whose order values keep it between its neighbours stays where it is (what
+  // taking it out and putting it back would give): View is unchanged, so positions of
+  // bookmarks need not be looked up afresh (a walk that posts at every row would otherwise
+  // rebuild that look-up at every step).
+  if (!inserting && visible && !orderIdx.empty() && oldPos >= 0 && oldPos < ViewCount() && View[oldPos] == row) {
+    const auto inPlace = [&](const std::vector<int>& rows, size_t at) {
+      return (at == 0 || !less(row, rows[at - 1])) && (at + 1 >= rows.size() || less(row, rows[at + 1]));
+    };
+    const auto k = std::find(Order.begin(), Order.end(), row);
+    if (k != Order.end() && inPlace(View, static_cast<size_t>(oldPos)) && inPlace(Order, static_cast<size_t>(k - Order.begin()))) {
+      NoteOrderAt(static_cast<int>(k - Order.begin()));
+      return oldPos;
+    }
+  }
+  // Out of the old places.
+  if (oldPos >= 0 && oldPos < ViewCount() && View[oldPos] == row)
+    View.erase(View.begin() + oldPos);
+  else
+    View.erase(std::remove(View.begin(), View.end(), row), View.end());
+  if (!inserting) Order.erase(std::remove(Order.begin(), Order.end(), row), Order.end());
+  FSerialPosDirty = true;
   if (orderIdx.empty()) {
     // No order: the row stays where it was entered.
     Order.push_back(row);

@@ -45,6 +45,8 @@ public:
   // Replaces the rows by copies of rows `rows` of `values` (Width() values a row, already in
   // the data set's field types), in that order, as Fill does.
   void FillFrom(const std::vector<QVariant>& values, const std::vector<int>& rows);
+  // The same from rows given by their first value (Width() values each).
+  void FillFromRows(const std::vector<const QVariant*>& rows);
   // Values of stored rows were changed in place: of every row, or of row `row`.
   void ValuesChanged();
   void ValuesChanged(int row);

@@ -391,6 +391,51 @@ TEST_P(RegisterContract, BookmarksFindTheirRowUntilItIsGone) {
   EXPECT_FALSE(ds->BookmarkValid(TBookmark()));
 }
 
+// Posts that keep a row between its neighbours leave every row where it was; a post that
+// changes the order values moves the row, and bookmarks find their rows either way.
+TEST_P(RegisterContract, PostsKeepOrMoveTheRowAndBookmarksFollow) {
+  auto ds = Drawings(Conn.get());
+  const QStringList order = DrawingKeys(*ds);
+  QList<TBookmark> marks;
+  for (int row = 0; row < ds->RowCount(); ++row) marks.append(ds->BookmarkAt(row));
+  for (ds->First(); !ds->Eof(); ds->Next()) {
+    const int recNo = ds->RecNo();
+    ds->Edit();
+    ds->FieldByName("onderw").SetAsString("nieuw " + QString::number(recNo));
+    ds->Post();
+    EXPECT_EQ(ds->RecNo(), recNo);
+  }
+  EXPECT_EQ(DrawingKeys(*ds), order);
+  for (int row = 0; row < marks.size(); ++row) {
+    ds->GotoBookmark(marks[row]);
+    EXPECT_EQ(ds->RecNo(), row + 1);
+  }
+  // ABC1/04/101 renumbered to the end of ABC1's phase 04, to before everything, and back.
+  const struct {
+    const char* From;
+    const char* To;
+    int RecNo;
+  } moves[] = {{"101", "109", 2}, {"109", "0", 1}, {"0", "101", 2}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.To);
+    ASSERT_TRUE(ds->Locate("aut;fase;tnr", {"ABC1", "04", m.From}));
+    ds->Edit();
+    ds->FieldByName("tnr").SetAsString(m.To);
+    ds->Post();
+    EXPECT_EQ(ds->RecNo(), m.RecNo);
+    EXPECT_EQ(ds->FieldByName("tnr").AsString(), m.To);
+    // The rows in their order: the renumbered row at its place, the others as they were.
+    QStringList expected = order;
+    expected.removeAt(1);
+    expected.insert(m.RecNo - 1, QString("ABC1/04/") + m.To);
+    EXPECT_EQ(DrawingKeys(*ds), expected);
+    ds->GotoBookmark(marks[0]);
+    EXPECT_EQ(ds->FieldByName("tnr").AsString(), "100");
+    EXPECT_EQ(ds->RecNo(), m.RecNo == 1 ? 2 : 1);
+  }
+  EXPECT_EQ(DrawingKeys(*ds), order);
+}
+
 struct TLocateCase {
   const char* Fields;
   QVariantList Values;
@@ -1039,6 +1084,46 @@ TEST_P(RegisterContract, ALostConnectionIsReportedAndCanBeReopened) {
   t.Open();
   EXPECT_EQ(DrawingKeys(t.Tek), Drawings4001);
   EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM teknrs WHERE onderw = ?", {"Niet opgeslagen"}), 0);
+}
+
+// A read of many rows closes its statement (the MariaDB client would keep the whole result
+// until the statement runs again): the connection's statements move to a new generation, and
+// every data set that shared the statement prepares it again and reads as before.
+TEST_P(RegisterContract, ALargeReadClosesItsStatementAndTheSetsReadOn) {
+  {
+    TTransaction tx(*Conn);
+    for (int first = 0; first < 5000; first += 250) {
+      QString sql = "INSERT INTO teknrs (prnr, aut, fase, tnr) VALUES ";
+      QVariantList values;
+      for (int i = first; i < first + 250; ++i) {
+        sql += i == first ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
+        values << "7000" << "GROOT" << "04" << QString::number(10000 + i);
+      }
+      Conn->ExecSQL(sql, values);
+    }
+    tx.Commit();
+  }
+  const quint64 before = Conn->Generation();
+  auto small = std::make_unique<TDataset>(Conn.get(), "Small");
+  small->SetTableName("tekprnr");
+  small->Open();
+  EXPECT_EQ(Conn->Generation(), before);  // a few rows keep their statement
+  auto one = Drawings(Conn.get());
+  EXPECT_EQ(one->RecordCount(), 5009);
+  EXPECT_GT(Conn->Generation(), before);
+  // Another set with the same select, and a second read of the first: the same rows.
+  auto two = Drawings(Conn.get());
+  EXPECT_EQ(two->RecordCount(), 5009);
+  one->Refresh();
+  EXPECT_EQ(one->RecordCount(), 5009);
+  ASSERT_TRUE(one->Locate("aut;fase;tnr", {"GROOT", "04", "14999"}));
+  small->Refresh();
+  EXPECT_EQ(small->RecordCount(), 3);
+  // The linked tables still follow.
+  TTables t(Conn.get());
+  t.Open();
+  ASSERT_TRUE(GoToDrawing(t, "ABC1", "04", "101"));
+  EXPECT_EQ(Column(t.Wijz, "wijz"), QStringList({"A", "B"}));
 }
 
 TEST_P(RegisterContract, WalkingDoesNotHoldBackOtherWorkstations) {

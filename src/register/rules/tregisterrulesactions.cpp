@@ -86,15 +86,22 @@ int TRegisterRules::Wijziging() {
   tek.CheckBrowseMode();
   const QList<TBookmark> selected = FView.SelectedTekRows();
   QStringList letters;
-  for (const TBookmark& row : selected) {
-    if (!tek.BookmarkValid(row)) continue;
-    tek.GotoBookmark(row);
-    letters.append(FieldText(tek, QStringLiteral("tekwak")));
+  {
+    // The selected drawings' revisions in one query (per few hundred drawings) for each walk.
+    TDetailPrefetch revisions(wijz, selected);
+    for (const TBookmark& row : selected) {
+      if (!tek.BookmarkValid(row)) continue;
+      tek.GotoBookmark(row);
+      letters.append(FieldText(tek, QStringLiteral("tekwak")));
+    }
   }
   const QString letter = NextWijz(WijzigingProposal(letters));
   const std::optional<TWijzInput> input = FView.ExecuteFormWijz(FormWijzCaption(letter));
   if (!input) return 0;
 
+  // Read again after the form: the revisions as they are now. A drawing that got its
+  // revision is read from the database when the walk comes back to it.
+  TDetailPrefetch revisions(wijz, selected);
   int added = 0;
   for (const TBookmark& row : selected) {
     if (!tek.BookmarkValid(row)) continue;
@@ -125,6 +132,7 @@ void TRegisterRules::ActionCopyIDtoLast() {
   if (!tek.Active() || !wijz.Active()) return;
   tek.CheckBrowseMode();
   QString status;
+  TDetailPrefetch revisions(wijz);
   TControlsDisabler quiet(tek);
   for (const TBookmark& row : AllTekRows()) {
     if (!tek.BookmarkValid(row)) continue;

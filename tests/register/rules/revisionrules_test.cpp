@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -342,6 +343,67 @@ TEST_P(RevisionRulesTest, WijzigingAddsOneLetterToEverySelectedDrawing) {
   View.WijzAnswers = {std::nullopt};
   EXPECT_EQ(Rules->Wijziging(), 0);
   EXPECT_EQ(StoredLetters(QStringLiteral("501")), (QStringList{"C", "D"}));
+}
+
+// A bulk revision over drawings of two authors, chosen out of order (one number under both
+// authors): the register holds what it held plus one revision per drawing, and the revisions
+// grid shows each drawing's stored revisions, also when the walk comes back to one.
+TEST_P(RevisionRulesTest, WijzigingAddsExactlyOneRevisionPerDrawingAndShowsThem) {
+  for (const char* aut : {"BK", "ARCH"})
+    for (const char* tnr : {"101", "102", "103"}) {
+      AddDrawing(QString::fromLatin1(tnr), {{"aut", QString::fromLatin1(aut)}, {"tekwak", QStringLiteral("B")}});
+      for (const char* wijz : {"A", "B"})
+        AddRevision(QString::fromLatin1(tnr), QString::fromLatin1(wijz),
+                    {{"aut", QString::fromLatin1(aut)}, {"wijzinit", QString::fromLatin1(aut)}});
+    }
+  const auto stored = [this] {
+    TDataset q(&Dm->MyConnection1, QStringLiteral("All"));
+    q.SetTableName(QStringLiteral("tekwijz"));  // typed by the schema: dates as the program shows them
+    q.Open();
+    QStringList rows;
+    for (q.First(); !q.Eof(); q.Next()) {
+      QStringList values;
+      for (const char* f : {"prnr", "aut", "tnr", "wijz", "wijzdat", "wijzinit", "docid"})
+        values.append(q.FieldByName(QString::fromLatin1(f)).AsString());
+      rows.append(values.join(u'|'));
+    }
+    rows.sort();
+    return rows;
+  };
+  const auto shown = [this](const char* field) {
+    QStringList values;
+    const int i = Wijz().FieldIndex(QString::fromLatin1(field));
+    for (int row = 0; row < Wijz().RowCount(); ++row) values.append(Wijz().TextAt(row, i));
+    return values;
+  };
+  const QStringList before = stored();
+  OpenRegister();
+  const QList<std::pair<const char*, const char*>> chosen = {{"ARCH", "102"}, {"BK", "101"}, {"ARCH", "101"}, {"BK", "103"}};
+  View.Selected.clear();
+  for (const auto& [aut, tnr] : chosen) {
+    GotoDrawing(QString::fromLatin1(tnr), QString::fromLatin1(aut));
+    View.Selected.append(Tek().GetBookmark());
+  }
+  View.WijzAnswers = {TWijzInput{QStringLiteral("05-03-2024"), QStringLiteral("JB")}};
+  EXPECT_EQ(Rules->Wijziging(), 4);
+
+  QStringList expected = before;
+  for (const auto& [aut, tnr] : chosen)
+    expected.append(QStringLiteral("4001|%1|%2|C|05-03-2024|JB|").arg(QString::fromLatin1(aut), QString::fromLatin1(tnr)));
+  expected.sort();
+  EXPECT_EQ(stored(), expected);
+  for (const char* aut : {"BK", "ARCH"})
+    for (const char* tnr : {"101", "102", "103"}) {
+      SCOPED_TRACE(std::string(aut) + " " + tnr);
+      GotoDrawing(QString::fromLatin1(tnr), QString::fromLatin1(aut));
+      const bool got = std::any_of(chosen.begin(), chosen.end(), [&](const auto& c) {
+        return QByteArray(c.first) == aut && QByteArray(c.second) == tnr;
+      });
+      EXPECT_EQ(shown("wijz"), got ? QStringList({"A", "B", "C"}) : QStringList({"A", "B"}));
+      EXPECT_EQ(shown("aut"), QStringList(got ? 3 : 2, QString::fromLatin1(aut)));
+      EXPECT_EQ(StoredDrawing(QString::fromLatin1(tnr), QStringLiteral("tekwak"), QString::fromLatin1(aut)),
+                got ? QStringLiteral("C") : QStringLiteral("B"));
+    }
 }
 
 // A drawing with a document but no revisions first gets its revision as it stands (confirmed
