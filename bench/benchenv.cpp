@@ -3,6 +3,7 @@
 #include "tdbconnection.h"
 #include "userinteraction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QTextStream>
@@ -24,10 +25,16 @@ TBenchOptions TBenchOptions::Parse(QStringList& args) {
     o.Error = QStringLiteral("no complete office in '%1' (make one with genoffice, pass --office DIR)").arg(office);
     return o;
   }
+  o.WorkDir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vrix-bench-XXXXXX"));
+  const QString workFile = o.WorkDir->filePath(QStringLiteral("register.sqlite"));
+  if (!o.WorkDir->isValid() || !QFile::copy(o.Office.SqliteFile, workFile)) {
+    o.Error = QStringLiteral("cannot copy the register '%1' for this run").arg(o.Office.SqliteFile);
+    return o;
+  }
   TBenchBackend sqlite;
   sqlite.Name = QStringLiteral("SQLite");
   sqlite.DriverName = QStringLiteral("SQLite");
-  sqlite.Driver.Database = o.Office.SqliteFile;
+  sqlite.Driver.Database = workFile;
   sqlite.Params = DriverParamLines(TDriverKind::SQLITE, sqlite.Driver);
   o.Backends.push_back(sqlite);
   if (!mysql.isEmpty()) {

@@ -27,6 +27,10 @@ struct TBenchOptions {
   TOfficeManifest Office;
   std::vector<TBenchBackend> Backends;
   QString Error;  // set when the options do not describe a usable office
+  // The SQLite backend works on a copy of the office's register made for this run, so the
+  // benchmarks that write (a check storing identifiers, a bulk revision) never change the
+  // cached office, not even when a run is interrupted.
+  std::shared_ptr<QTemporaryDir> WorkDir;
 
   static TBenchOptions Parse(QStringList& args);
   const TBenchBackend* Backend(const QString& name) const;
