@@ -103,7 +103,9 @@ int Run(int argc, char** argv) {
   Show(db, locations, QStringLiteral("SELECT * FROM tekloc WHERE prnr = ?"), {prnr});
   window.show();
 
+  // As the program's --quit-when-ready: the waiting events, the first paint included, ran.
   QTimer::singleShot(0, &window, [&] {
+    QCoreApplication::processEvents();
     std::fprintf(stdout, "vrixbase: ready projects=%d drawings=%d revisions=%d locations=%d size=%dx%d\n",
                  projects->model()->rowCount(), drawings->model()->rowCount(), revisions->model()->rowCount(),
                  locations->model()->rowCount(), window.width(), window.height());

@@ -178,8 +178,10 @@ int RunProgram(int argc, char** argv) {
       return true;
     });
     if (commandLine.QuitWhenReady && main) {
-      // Runs once the events waiting after the start (showing, painting) have run.
+      // Runs once the events waiting after the start have run; what the window system still
+      // has pending (the exposure, and with it the first paint) is handled before the report.
       QTimer::singleShot(0, main, [main] {
+        QCoreApplication::processEvents();
         std::fprintf(stdout, "%s\n", qPrintable(ReadyLine(*main)));
         std::fflush(stdout);
         main->close();
