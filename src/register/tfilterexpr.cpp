@@ -182,13 +182,21 @@ public:
   }
 
 private:
-  // The next token; the form of the text is kept on the way (kinds, field names, operators).
+  // The next token; the form of the text is kept on the way (kinds, field names, operators),
+  // up to MaxFormTokens tokens.
   void Advance() {
     FTok = FLexer.Next();
-    TFilterExpr::TFormToken f{static_cast<int>(FTok.Kind), {}};
-    if (FTok.Kind == TTok::Ident) f.Text = FTok.Word.toString();
-    else if (FTok.Kind == TTok::Op) f.Text = FTok.Text;
-    FForm.push_back(std::move(f));
+    if (FFormDropped) return;
+    if (FForm.size() >= TFilterExpr::MaxFormTokens) {
+      FFormDropped = true;
+      std::vector<TFilterExpr::TFormToken>().swap(FForm);
+      return;
+    }
+    TFilterExpr::TFormToken f;
+    f.Kind = static_cast<int>(FTok.Kind);
+    if (FTok.Kind == TTok::Ident) f.Word = FTok.Word;
+    else if (FTok.Kind == TTok::Op) f.Op = static_cast<int>(OpOf(FTok.Text));
+    FForm.push_back(f);
   }
 
   void NoteLiteral(TNode* n, bool right) {
@@ -289,6 +297,7 @@ private:
   TLexer FLexer;
   TToken FTok;
   std::vector<TFilterExpr::TFormToken>& FForm;
+  bool FFormDropped = false;
   std::vector<TFilterExpr::TLiteral>& FLiterals;
   int FDepth = 0;
 };
@@ -326,7 +335,10 @@ TFilterExpr& TFilterExpr::operator=(TFilterExpr&&) noexcept = default;
 TFilterExpr TFilterExpr::Parse(const QString& text) {
   TFilterExpr expr;
   if (text.trimmed().isEmpty()) return expr;
-  TParser parser(text, expr.FForm, expr.FLiterals);
+  // Parsed from the expression's own copy of the text (shared, not copied), so the form's
+  // field names can point into it.
+  expr.FSource = text;
+  TParser parser(expr.FSource, expr.FForm, expr.FLiterals);
   expr.FRoot = parser.ParseAll();
   return expr;
 }
@@ -343,10 +355,10 @@ bool TFilterExpr::Retext(const QString& text) {
       if (static_cast<int>(t.Kind) != f.Kind) return false;
       switch (t.Kind) {
       case TTok::Ident:
-        if (t.Word != f.Text) return false;
+        if (t.Word != f.Word) return false;
         break;
       case TTok::Op:
-        if (t.Text != f.Text) return false;
+        if (static_cast<int>(OpOf(t.Text)) != f.Op) return false;
         break;
       case TTok::Text:
       case TTok::Number: FScratch.push_back(std::move(t.Text)); break;

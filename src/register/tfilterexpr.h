@@ -66,12 +66,15 @@ public:
   const std::vector<TEquality>& RequiredEqualities() const { return FEqualities; }
 
   struct TNode;  // the parsed tree (defined in the source file)
-  // The form of the parsed text, token by token: the kind, and the text of a field name or
-  // operator.
+  // The form of the parsed text, token by token: the kind, and a field name as written (a
+  // view into the parsed text, which the expression keeps) or an operator. A text of more
+  // than MaxFormTokens tokens keeps no form; it is parsed anew at every change.
   struct TFormToken {
     int Kind = 0;
-    QString Text;
+    int Op = 0;
+    QStringView Word;
   };
+  static constexpr size_t MaxFormTokens = 4096;
   // A literal operand of the tree, in text order: the comparison and which side.
   struct TLiteral {
     TNode* Node = nullptr;
@@ -82,6 +85,7 @@ private:
   std::unique_ptr<TNode> FRoot;
   std::vector<TField*> FBound;
   std::vector<TEquality> FEqualities;
+  QString FSource;  // the parsed text (the form's field names point into it)
   std::vector<TFormToken> FForm;
   std::vector<TLiteral> FLiterals;
   std::vector<QString> FScratch;  // Retext's new literals, kept for its capacity

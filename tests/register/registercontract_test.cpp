@@ -641,6 +641,12 @@ TEST_P(RegisterContract, AFilterChangedInForceShowsWhatTheSameFilterShowsAfresh)
   ds->SetFilter("aut='QQQ3' OR aut='ABC1'");
   EXPECT_EQ(ds->RecNo(), 1);
   EXPECT_EQ(ds->FieldByName("aut").AsString(), "ABC1");
+  // Texts too long to keep their form are parsed anew at every change.
+  const QString chain = QString("aut='NIEMAND' OR ").repeated(2000);
+  ds->SetFilter(chain + "aut='XYZ2'");
+  EXPECT_EQ(DrawingKeys(*ds), QStringList({"XYZ2/04/101", "XYZ2/04/199", "XYZ2/04/200"}));
+  ds->SetFilter(chain + "aut='QQQ3'");
+  EXPECT_EQ(DrawingKeys(*ds), QStringList({"QQQ3/04/120"}));
 }
 
 // A filter of the same text and form on other fields compares as those fields' types: the
