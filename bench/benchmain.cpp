@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
   RegisterVersionBenchmarks(options);
   RegisterWindowBenchmarks(options);
   RegisterProjectsBenchmarks(options);
+  RegisterStartupBenchmarks(options);
 
   TTableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

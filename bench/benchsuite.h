@@ -20,6 +20,7 @@ void RegisterLocateBenchmarks(const TBenchOptions& options);
 void RegisterVersionBenchmarks(const TBenchOptions& options);
 void RegisterWindowBenchmarks(const TBenchOptions& options);
 void RegisterProjectsBenchmarks(const TBenchOptions& options);
+void RegisterStartupBenchmarks(const TBenchOptions& options);
 
 // Registers the pair; `unit` is the time unit of the console output.
 void RegisterPair(const QString& operation, const QString& backend,

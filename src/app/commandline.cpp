@@ -11,8 +11,11 @@ TCommandLine ParseCommandLine(const QStringList& args) {
   const QCommandLineOption closeAfter(QStringLiteral("close-messages-after"),
                                       QStringLiteral("Every message box closes itself after MS milliseconds."),
                                       QStringLiteral("MS"));
+  const QCommandLineOption quitWhenReady(QStringLiteral("quit-when-ready"),
+                                         QStringLiteral("Report once the main window is usable, then close it."));
   parser.addOption(noSplashHold);
   parser.addOption(closeAfter);
+  parser.addOption(quitWhenReady);
   parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("The project to open."));
   parser.addPositionalArgument(QStringLiteral("author"), QStringLiteral("The author to select."));
   parser.addPositionalArgument(QStringLiteral("drawing"), QStringLiteral("The drawing number to select."));
@@ -23,6 +26,7 @@ TCommandLine ParseCommandLine(const QStringList& args) {
   TCommandLine cl;
   cl.Positional = parser.positionalArguments().mid(0, 3);
   cl.NoSplashHold = parser.isSet(noSplashHold);
+  cl.QuitWhenReady = parser.isSet(quitWhenReady);
   for (const QString& name : parser.unknownOptionNames()) cl.Unknown.append(QStringLiteral("--") + name);
   for (const QString& value : parser.values(closeAfter)) {
     bool ok = false;

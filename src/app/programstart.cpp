@@ -11,6 +11,7 @@
 #include "taboutbox.h"
 #include "talerrors.h"
 #include "tallocations.h"
+#include "tdbgrid.h"
 #include "tformdbedit.h"
 #include "tformdlglistbox.h"
 #include "tformlog.h"
@@ -20,9 +21,12 @@
 #include "tinifile.h"
 #include "vrixapplication.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDateTime>
 #include <QStyleFactory>
+#include <QTimer>
+#include <cstdio>
 
 #ifndef VRIX_VERSION
 #define VRIX_VERSION "0.0.0"
@@ -114,6 +118,20 @@ int TStartSequence::Exec() {
   return QApplication::exec();
 }
 
+QString ReadyLine(TFormVrixVersie& main) {
+  auto rows = [&main](TRulesGrid grid) {
+    const TDBGrid* g = main.Grid(grid);
+    return g && g->model() ? g->model()->rowCount() : -1;
+  };
+  return QStringLiteral("vrixversie: ready projects=%1 drawings=%2 revisions=%3 locations=%4 size=%5x%6")
+      .arg(rows(TRulesGrid::Projects))
+      .arg(rows(TRulesGrid::Drawings))
+      .arg(rows(TRulesGrid::Revisions))
+      .arg(main.DataModule().TableLoc.Active() ? main.DataModule().TableLoc.RecordCount() : -1)
+      .arg(main.width())
+      .arg(main.height());
+}
+
 int RunProgram(int argc, char** argv) {
   // Diagnostics go to the log window, not to standard error.
   StartupMessages::Install();
@@ -159,6 +177,16 @@ int RunProgram(int argc, char** argv) {
       QApplication::processEvents();
       return true;
     });
+    if (commandLine.QuitWhenReady && main) {
+      // Runs once the events waiting after the start have run; what the window system still
+      // has pending (the exposure, and with it the first paint) is handled before the report.
+      QTimer::singleShot(0, main, [main] {
+        QCoreApplication::processEvents();
+        std::fprintf(stdout, "%s\n", qPrintable(ReadyLine(*main)));
+        std::fflush(stdout);
+        main->close();
+      });
+    }
     result = sequence.Exec();
   }
   instance.Release();

@@ -63,5 +63,9 @@ private:
   QString FSplashLoadInfo;
 };
 
+// The line --quit-when-ready writes once the main window is usable: what its grids hold and
+// its size, "vrixversie: ready projects=<n> drawings=<n> revisions=<n> locations=<n> size=<w>x<h>".
+QString ReadyLine(TFormVrixVersie& main);
+
 // The whole program: what main() runs.
 int RunProgram(int argc, char** argv);

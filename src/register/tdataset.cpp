@@ -307,6 +307,8 @@ void TDataset::DefineFields(const QSqlRecord& record) {
 }
 
 void TDataset::DeactivateFields() {
+  // The filter's binding names these fields: it is made again for the next fields.
+  FImpl->ExprBound = false;
   for (TField* f : FActiveFields) f->FIndex = -1;
   FActiveFields.clear();
   FImpl->Rows.SetWidth(0);

@@ -314,11 +314,19 @@ void TDataset::Refresh() {
 }
 
 void TDataset::SetFilter(const QString& text) {
+  TImpl& m = *FImpl;
+  // A filter mostly changes by its values only (the next letter of a number, another
+  // author): the expression bound to this set's fields then takes the new values in place.
+  if (Active() && FFiltered && m.ExprBound && m.Expr.Retext(text)) {
+    FFilterText = text;
+    FilterChanged();
+    return;
+  }
   TFilterExpr expr = TFilterExpr::Parse(text);
   if (Active() && FFiltered) expr.Bind([this](const QString& name) { return FindField(name); });
   FFilterText = text;
-  FImpl->Expr = std::move(expr);
-  FImpl->ExprBound = Active() && FFiltered;
+  m.Expr = std::move(expr);
+  m.ExprBound = Active() && FFiltered;
   if (Active() && FFiltered) FilterChanged();
 }
 
@@ -343,11 +351,15 @@ void TDataset::FilterChanged() {
   Sync();
   CheckBrowseMode();
   TImpl& m = *FImpl;
-  const TBookmark mark = GetBookmark();
+  // The rows are not read again: the current row stays current when the new view shows it
+  // (browse mode, so it is a stored row), else the first row is.
+  const int current = m.Cur >= 0 && m.Cur < m.ViewCount() ? m.Rows.View[m.Cur] : -1;
   ApplyView(true);
-  // The rows were not read again: the current row is found by its serial or not at all (the
-  // search by key values is for rows read anew).
-  int pos = mark.IsNull() ? -1 : m.Rows.PositionOfSerial(mark.Serial);
+  int pos = -1;
+  if (current >= 0) {
+    const auto it = std::find(m.Rows.View.begin(), m.Rows.View.end(), current);
+    if (it != m.Rows.View.end()) pos = static_cast<int>(it - m.Rows.View.begin());
+  }
   if (pos < 0) pos = m.Rows.View.empty() ? -1 : 0;
   m.Cur = pos;
   m.BofFlag = pos <= 0;

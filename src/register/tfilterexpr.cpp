@@ -13,7 +13,8 @@ enum class TTok { End, LParen, RParen, Op, Ident, Text, Number, And, Or, Not, Is
 
 struct TToken {
   TTok Kind = TTok::End;
-  QString Text;
+  QString Text;      // an operator, or a literal's value
+  QStringView Word;  // a field name or keyword as written (a view into the filter text)
   int Pos = 0;
 };
 
@@ -51,25 +52,32 @@ public:
       ++FPos;
       QString value;
       for (;;) {
-        if (FPos >= FText.size()) Fail(QStringLiteral("tekst zonder afsluitend aanhalingsteken op positie %1").arg(t.Pos + 1));
-        const QChar ch = FText.at(FPos++);
-        if (ch == c) {
-          if (FPos < FText.size() && FText.at(FPos) == c) { value += c; ++FPos; continue; }
+        // Up to the next quote in one piece; a doubled quote stands for one and goes on.
+        const qsizetype end = FText.indexOf(c, FPos);
+        if (end < 0) Fail(QStringLiteral("tekst zonder afsluitend aanhalingsteken op positie %1").arg(t.Pos + 1));
+        const QStringView piece = QStringView(FText).mid(FPos, end - FPos);
+        FPos = static_cast<int>(end) + 1;
+        const bool doubled = FPos < FText.size() && FText.at(FPos) == c;
+        if (!doubled && value.isEmpty()) {
+          if (!piece.isEmpty()) value = piece.toString();
           break;
         }
-        value += ch;
+        value += piece;
+        if (!doubled) break;
+        value += c;
+        ++FPos;
       }
       t.Kind = TTok::Text;
-      t.Text = value;
+      t.Text = std::move(value);
       return t;
     }
     if (c == u'[') {
       const int end = FText.indexOf(u']', FPos + 1);
       if (end < 0) Fail(QStringLiteral("veldnaam zonder ']' op positie %1").arg(t.Pos + 1));
       t.Kind = TTok::Ident;
-      t.Text = FText.mid(FPos + 1, end - FPos - 1).trimmed();
+      t.Word = QStringView(FText).mid(FPos + 1, end - FPos - 1).trimmed();
       FPos = end + 1;
-      if (t.Text.isEmpty()) Fail(QStringLiteral("lege veldnaam op positie %1").arg(t.Pos + 1));
+      if (t.Word.isEmpty()) Fail(QStringLiteral("lege veldnaam op positie %1").arg(t.Pos + 1));
       return t;
     }
     if (c.isDigit() || ((c == u'-' || c == u'+' || c == u'.') && FPos + 1 < FText.size() && FText.at(FPos + 1).isDigit())) {
@@ -82,14 +90,16 @@ public:
     if (c.isLetter() || c == u'_') {
       const int start = FPos++;
       while (FPos < FText.size() && (FText.at(FPos).isLetterOrNumber() || FText.at(FPos) == u'_')) ++FPos;
-      t.Text = FText.mid(start, FPos - start);
-      const QString upper = t.Text.toUpper();
-      if (upper == u"AND") t.Kind = TTok::And;
-      else if (upper == u"OR") t.Kind = TTok::Or;
-      else if (upper == u"NOT") t.Kind = TTok::Not;
-      else if (upper == u"IS") t.Kind = TTok::Is;
-      else if (upper == u"NULL") t.Kind = TTok::Null;
+      // Keywords are told apart on the text itself, without a copy.
+      const QStringView word = QStringView(FText).mid(start, FPos - start);
+      auto is = [&word](QLatin1StringView keyword) { return word.compare(keyword, Qt::CaseInsensitive) == 0; };
+      if (is(QLatin1StringView("AND"))) t.Kind = TTok::And;
+      else if (is(QLatin1StringView("OR"))) t.Kind = TTok::Or;
+      else if (is(QLatin1StringView("NOT"))) t.Kind = TTok::Not;
+      else if (is(QLatin1StringView("IS"))) t.Kind = TTok::Is;
+      else if (is(QLatin1StringView("NULL"))) t.Kind = TTok::Null;
       else t.Kind = TTok::Ident;
+      t.Word = word;
       return t;
     }
     Fail(QStringLiteral("onverwacht teken '%1' op positie %2").arg(c).arg(FPos + 1));
@@ -148,6 +158,7 @@ struct TFilterExpr::TNode {
     bool Quoted = false;  // literal written in quotes
     int Bound = -1;       // index into FBound
     QVariant Typed;       // the literal converted to the compared field's type (after Bind)
+    int Literal = -1;     // a literal's place among the text's literals
   };
   TOperand A, B;
   TOp Op = TOp::Eq;
@@ -159,7 +170,10 @@ namespace {
 class TParser {
 public:
   using TNode = TFilterExpr::TNode;
-  explicit TParser(const QString& text) : FLexer(text) { Advance(); }
+  TParser(const QString& text, std::vector<TFilterExpr::TFormToken>& form, std::vector<TFilterExpr::TLiteral>& literals)
+      : FLexer(text), FForm(form), FLiterals(literals) {
+    Advance();
+  }
 
   std::unique_ptr<TNode> ParseAll() {
     auto node = ParseOr();
@@ -168,14 +182,36 @@ public:
   }
 
 private:
-  void Advance() { FTok = FLexer.Next(); }
+  // The next token; the form of the text is kept on the way (kinds, field names, operators),
+  // up to MaxFormTokens tokens.
+  void Advance() {
+    FTok = FLexer.Next();
+    if (FFormDropped) return;
+    if (FForm.size() >= TFilterExpr::MaxFormTokens) {
+      FFormDropped = true;
+      std::vector<TFilterExpr::TFormToken>().swap(FForm);
+      return;
+    }
+    TFilterExpr::TFormToken f;
+    f.Kind = static_cast<int>(FTok.Kind);
+    if (FTok.Kind == TTok::Ident) f.Word = FTok.Word;
+    else if (FTok.Kind == TTok::Op) f.Op = static_cast<int>(OpOf(FTok.Text));
+    FForm.push_back(f);
+  }
+
+  void NoteLiteral(TNode* n, bool right) {
+    TNode::TOperand& o = right ? n->B : n->A;
+    if (o.IsField) return;
+    o.Literal = static_cast<int>(FLiterals.size());
+    FLiterals.push_back({n, right});
+  }
 
   static QString Describe(const TToken& t) {
     switch (t.Kind) {
     case TTok::LParen: return QStringLiteral("(");
     case TTok::RParen: return QStringLiteral(")");
     case TTok::End: return QStringLiteral("einde");
-    default: return t.Text;
+    default: return t.Word.isNull() ? t.Text : t.Word.toString();
     }
   }
 
@@ -228,7 +264,7 @@ private:
   TNode::TOperand ParseOperand() {
     TNode::TOperand o;
     switch (FTok.Kind) {
-    case TTok::Ident: o.IsField = true; o.Text = FTok.Text; break;
+    case TTok::Ident: o.IsField = true; o.Text = FTok.Word.toString(); break;
     case TTok::Text: o.Text = FTok.Text; o.Quoted = true; break;
     case TTok::Number: o.Text = FTok.Text; break;
     default: Fail(QStringLiteral("veldnaam of waarde verwacht op positie %1, gevonden '%2'").arg(FTok.Pos + 1).arg(Describe(FTok)));
@@ -240,6 +276,7 @@ private:
   std::unique_ptr<TNode> ParseCompare() {
     auto n = std::make_unique<TNode>();
     n->A = ParseOperand();
+    NoteLiteral(n.get(), false);
     if (FTok.Kind == TTok::Is) {
       Advance();
       if (FTok.Kind == TTok::Not) { n->Negated = true; Advance(); }
@@ -252,12 +289,16 @@ private:
     n->Op = OpOf(FTok.Text);
     Advance();
     n->B = ParseOperand();
+    NoteLiteral(n.get(), true);
     n->Kind = TNode::Compare;
     return n;
   }
 
   TLexer FLexer;
   TToken FTok;
+  std::vector<TFilterExpr::TFormToken>& FForm;
+  bool FFormDropped = false;
+  std::vector<TFilterExpr::TLiteral>& FLiterals;
   int FDepth = 0;
 };
 
@@ -294,9 +335,57 @@ TFilterExpr& TFilterExpr::operator=(TFilterExpr&&) noexcept = default;
 TFilterExpr TFilterExpr::Parse(const QString& text) {
   TFilterExpr expr;
   if (text.trimmed().isEmpty()) return expr;
-  TParser parser(text);
+  // Parsed from the expression's own copy of the text (shared, not copied), so the form's
+  // field names can point into it.
+  expr.FSource = text;
+  TParser parser(expr.FSource, expr.FForm, expr.FLiterals);
   expr.FRoot = parser.ParseAll();
   return expr;
+}
+
+bool TFilterExpr::Retext(const QString& text) {
+  if (!FRoot || FForm.empty()) return false;
+  // The text must give the same tokens but for the literals' values; these are collected
+  // first, so a text of another form leaves the expression as it was.
+  FScratch.clear();
+  try {
+    TLexer lexer(text);
+    for (const TFormToken& f : FForm) {
+      TToken t = lexer.Next();
+      if (static_cast<int>(t.Kind) != f.Kind) return false;
+      switch (t.Kind) {
+      case TTok::Ident:
+        if (t.Word != f.Word) return false;
+        break;
+      case TTok::Op:
+        if (static_cast<int>(OpOf(t.Text)) != f.Op) return false;
+        break;
+      case TTok::Text:
+      case TTok::Number: FScratch.push_back(std::move(t.Text)); break;
+      default: break;
+      }
+    }
+  } catch (const EFilterError&) {
+    return false;  // parsed in full, the text gives its own error
+  }
+  if (FScratch.size() != FLiterals.size()) return false;
+  for (size_t i = 0; i < FLiterals.size(); ++i) {
+    TNode& n = *FLiterals[i].Node;
+    TNode::TOperand& literal = FLiterals[i].Right ? n.B : n.A;
+    const TNode::TOperand& other = FLiterals[i].Right ? n.A : n.B;
+    literal.Text = std::move(FScratch[i]);
+    // As Bind converts it: to the type of the field it is compared with.
+    if (n.Kind == TNode::Compare && other.IsField && other.Bound >= 0)
+      literal.Typed = TypedLiteral(*FBound[other.Bound], literal.Text);
+  }
+  for (TEquality& e : FEqualities)
+    for (size_t k = 0; k < e.Literals.size(); ++k) {
+      const TLiteral& l = FLiterals[e.Literals[k]];
+      const QString& value = l.Right ? l.Node->B.Text : l.Node->A.Text;
+      e.Texts[k] = value;
+      e.Hashes[k] = qHash(value);
+    }
+  return true;
 }
 
 
@@ -306,27 +395,45 @@ QStringList TFilterExpr::FieldNames() const {
   return names;
 }
 
+namespace {
+
+void BindNode(TFilterExpr::TNode* n, const std::function<TField*(const QString&)>& findField,
+              std::vector<TField*>& bound) {
+  using TNode = TFilterExpr::TNode;
+  if (!n) return;
+  for (TNode::TOperand* o : {&n->A, &n->B}) {
+    o->Bound = -1;
+    o->Typed = QVariant();
+    if (!o->IsField) continue;
+    TField* f = findField(o->Text);
+    if (!f) throw EFilterError(QStringLiteral("Onbekend veld in filter: %1").arg(o->Text));
+    o->Bound = static_cast<int>(bound.size());
+    bound.push_back(f);
+  }
+  if (n->Kind == TNode::Compare) {
+    if (n->A.IsField && !n->B.IsField) n->B.Typed = TypedLiteral(*bound[n->A.Bound], n->B.Text);
+    if (n->B.IsField && !n->A.IsField) n->A.Typed = TypedLiteral(*bound[n->B.Bound], n->A.Text);
+  }
+  for (const auto& item : n->Items) BindNode(item.get(), findField, bound);
+  BindNode(n->Left.get(), findField, bound);
+}
+
+void CollectEqualities(const TFilterExpr::TNode* n, const std::vector<TField*>& bound,
+                       std::vector<TFilterExpr::TEquality>& out);
+
+}  // namespace
+
 void TFilterExpr::Bind(const std::function<TField*(const QString&)>& findField) {
   FBound.clear();
-  std::function<void(TNode*)> bind = [&](TNode* n) {
-    if (!n) return;
-    for (TNode::TOperand* o : {&n->A, &n->B}) {
-      o->Bound = -1;
-      o->Typed = QVariant();
-      if (!o->IsField) continue;
-      TField* f = findField(o->Text);
-      if (!f) throw EFilterError(QStringLiteral("Onbekend veld in filter: %1").arg(o->Text));
-      o->Bound = static_cast<int>(FBound.size());
-      FBound.push_back(f);
-    }
-    if (n->Kind == TNode::Compare) {
-      if (n->A.IsField && !n->B.IsField) n->B.Typed = TypedLiteral(*FBound[n->A.Bound], n->B.Text);
-      if (n->B.IsField && !n->A.IsField) n->A.Typed = TypedLiteral(*FBound[n->B.Bound], n->A.Text);
-    }
-    for (const auto& item : n->Items) bind(item.get());
-    bind(n->Left.get());
-  };
-  bind(FRoot.get());
+  FEqualities.clear();
+  BindNode(FRoot.get(), findField, FBound);
+  // The equalities every passing row meets are found once here, with their texts' hashes,
+  // rather than at every use of the expression.
+  CollectEqualities(FRoot.get(), FBound, FEqualities);
+  for (TEquality& e : FEqualities) {
+    e.Hashes.reserve(e.Texts.size());
+    for (const QString& t : e.Texts) e.Hashes.push_back(qHash(t));
+  }
 }
 
 namespace {
@@ -394,7 +501,8 @@ bool EvalNode(const TFilterExpr::TNode* n, const QVariant* row, const std::vecto
 namespace {
 
 // The text field and the literal of "field = 'text'" (either way round); false otherwise.
-bool TextEquality(const TFilterExpr::TNode* n, const std::vector<TField*>& bound, TField*& field, QString& text) {
+bool TextEquality(const TFilterExpr::TNode* n, const std::vector<TField*>& bound, TField*& field, QString& text,
+                  int& literal) {
   using TNode = TFilterExpr::TNode;
   if (n->Kind != TNode::Compare || n->Op != TOp::Eq || n->A.IsField == n->B.IsField) return false;
   const TNode::TOperand& fo = n->A.IsField ? n->A : n->B;
@@ -402,24 +510,28 @@ bool TextEquality(const TFilterExpr::TNode* n, const std::vector<TField*>& bound
   if (fo.Bound < 0 || bound[fo.Bound]->DataType() != TFieldType::ftString) return false;
   field = bound[fo.Bound];
   text = lo.Text;
+  literal = lo.Literal;
   return true;
 }
 
 // An OR of text equalities on one field: that field and all the texts.
-bool TextEqualities(const TFilterExpr::TNode* n, const std::vector<TField*>& bound, TField*& field, QStringList& texts) {
+bool TextEqualities(const TFilterExpr::TNode* n, const std::vector<TField*>& bound, TField*& field, QStringList& texts,
+                    std::vector<int>& literals) {
   if (n->Kind == TFilterExpr::TNode::Or) {
     TField* common = nullptr;
     for (const auto& item : n->Items) {
       TField* f = nullptr;
-      if (!TextEqualities(item.get(), bound, f, texts) || (common && f != common)) return false;
+      if (!TextEqualities(item.get(), bound, f, texts, literals) || (common && f != common)) return false;
       common = f;
     }
     field = common;
     return common != nullptr;
   }
   QString text;
-  if (!TextEquality(n, bound, field, text)) return false;
+  int literal = -1;
+  if (!TextEquality(n, bound, field, text, literal)) return false;
   texts.append(text);
+  literals.push_back(literal);
   return true;
 }
 
@@ -431,16 +543,11 @@ void CollectEqualities(const TFilterExpr::TNode* n, const std::vector<TField*>& 
     return;
   }
   TFilterExpr::TEquality e;
-  if (TextEqualities(n, bound, e.Field, e.Texts)) out.push_back(std::move(e));
+  if (TextEqualities(n, bound, e.Field, e.Texts, e.Literals)) out.push_back(std::move(e));
 }
 
 }  // namespace
 
-std::vector<TFilterExpr::TEquality> TFilterExpr::RequiredEqualities() const {
-  std::vector<TEquality> out;
-  CollectEqualities(FRoot.get(), FBound, out);
-  return out;
-}
 
 bool TFilterExpr::Evaluate(const QVariant* row, bool caseInsensitive) const {
   return !FRoot || EvalNode(FRoot.get(), row, FBound, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);

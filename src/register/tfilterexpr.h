@@ -36,6 +36,12 @@ public:
   // that every row passes.
   static constexpr int MaxNesting = 256;
   static TFilterExpr Parse(const QString& text);
+  // Takes the literals of `text` when it has this expression's form: the same tokens (field
+  // names, operators, keywords, parentheses) but for the values of its texts and numbers, as
+  // the register's filters change from one keystroke to the next. The tree and its binding
+  // stay; the literals, their typed values and the equalities are those of `text`, as Parse
+  // and Bind would give them. False, and nothing changed, for a text of another form.
+  bool Retext(const QString& text);
   bool IsEmpty() const { return !FRoot; }
   // The field names used, as written.
   QStringList FieldNames() const;
@@ -50,16 +56,37 @@ public:
   // `Field` equals one of `Texts`. Made from the terms of the top-level AND chain that are
   // "field = 'text'" or an OR of these on one field, as the register's filters are written;
   // other terms are left out, so the conditions only narrow the rows down, and the expression
-  // still decides. Only after Bind.
+  // still decides. Found by Bind; empty before.
   struct TEquality {
     TField* Field = nullptr;
     QStringList Texts;
+    std::vector<size_t> Hashes;  // qHash of each text
+    std::vector<int> Literals;   // the literal each text comes from
   };
-  std::vector<TEquality> RequiredEqualities() const;
+  const std::vector<TEquality>& RequiredEqualities() const { return FEqualities; }
 
   struct TNode;  // the parsed tree (defined in the source file)
+  // The form of the parsed text, token by token: the kind, and a field name as written (a
+  // view into the parsed text, which the expression keeps) or an operator. A text of more
+  // than MaxFormTokens tokens keeps no form; it is parsed anew at every change.
+  struct TFormToken {
+    int Kind = 0;
+    int Op = 0;
+    QStringView Word;
+  };
+  static constexpr size_t MaxFormTokens = 4096;
+  // A literal operand of the tree, in text order: the comparison and which side.
+  struct TLiteral {
+    TNode* Node = nullptr;
+    bool Right = false;
+  };
 
 private:
   std::unique_ptr<TNode> FRoot;
   std::vector<TField*> FBound;
+  std::vector<TEquality> FEqualities;
+  QString FSource;  // the parsed text (the form's field names point into it)
+  std::vector<TFormToken> FForm;
+  std::vector<TLiteral> FLiterals;
+  std::vector<QString> FScratch;  // Retext's new literals, kept for its capacity
 };

@@ -160,6 +160,7 @@ void TRowStore::Release() {
   FSerialPos = QHash<quint64, int>();
   FTextHashes = {};
   FKeyIndexes = {};
+  std::vector<int>().swap(FCandidates);
 #if defined(__GLIBC__)
   // Freed blocks below the top of the heap stay with the process until trimmed; trimming
   // costs a walk over the heap, worth it only after a large buffer.
@@ -240,15 +241,14 @@ const std::vector<uint>& TRowStore::HashesOf(int field) {
 }
 
 TRowStore::TNarrow TRowStore::NarrowOf(const TFilterExpr::TEquality& e) {
-  TNarrow n{&HashesOf(e.Field->Index()), {}};
-  for (const QString& t : e.Texts) n.Wanted.push_back(static_cast<uint>(qHash(t)));
-  return n;
+  return TNarrow{&HashesOf(e.Field->Index()), &e.Hashes};
 }
 
 bool TRowStore::Passes(const std::vector<TNarrow>& narrows, int row) {
   for (const TNarrow& n : narrows) {
     const uint h = (*n.Hashes)[row];
-    if (std::find(n.Wanted.begin(), n.Wanted.end(), h) == n.Wanted.end()) return false;
+    if (std::none_of(n.Wanted->begin(), n.Wanted->end(), [h](size_t w) { return static_cast<uint>(w) == h; }))
+      return false;
   }
   return true;
 }
@@ -262,55 +262,58 @@ void TRowStore::BuildView(bool filtered, const TFilterExpr& expr, bool caseInsen
   }
   View.clear();
   View.reserve(Order.size());
-  std::vector<TFilterExpr::TEquality> equalities;
-  if (narrow && !caseInsensitive && !expr.IsEmpty()) {
-    equalities = expr.RequiredEqualities();
-    equalities.erase(std::remove_if(equalities.begin(), equalities.end(),
-                                    [this](const TFilterExpr::TEquality& e) {
-                                      return e.Field->Index() < 0 || e.Field->Index() >= FN;
-                                    }),
-                     equalities.end());
-  }
+  // The equalities the expression requires, of fields this store holds (bound by the caller).
+  const std::vector<TFilterExpr::TEquality>& required = expr.RequiredEqualities();
+  bool useEqualities = narrow && !caseInsensitive && !expr.IsEmpty() && !required.empty();
+  for (const TFilterExpr::TEquality& e : required)
+    if (e.Field->Index() < 0 || e.Field->Index() >= FN) useEqualities = false;
   auto take = [&](int r) {
     if (expr.Evaluate(Row(r), caseInsensitive) && (!passes || passes(r))) View.push_back(r);
   };
-  if (!equalities.empty() && FOrderByRow) {
+  if (useEqualities && FOrderByRow) {
     // Order lists the rows by their number: the rows with the texts of one equality come
     // straight from its index, and in order once sorted. The equality with the fewest rows
     // is taken; the expression decides on each.
     size_t chosen = 0, fewest = 0;
-    for (size_t k = 0; k < equalities.size(); ++k) {
-      const TKeyIndex& index = IndexOn(equalities[k].Field->Index());
+    for (size_t k = 0; k < required.size(); ++k) {
+      const TKeyIndex& index = IndexOn(required[k].Field->Index());
       size_t count = 0;
-      for (const QString& t : equalities[k].Texts) count += CandidateCount(index, Combine(0, qHash(t)));
+      for (size_t h : required[k].Hashes) count += CandidateCount(index, Combine(0, h));
       if (k == 0 || count < fewest) {
         chosen = k;
         fewest = count;
       }
     }
-    std::vector<int> best;
+    std::vector<int>& best = FCandidates;
+    best.clear();
     best.reserve(fewest);
-    const TKeyIndex& index = IndexOn(equalities[chosen].Field->Index());
-    for (const QString& t : equalities[chosen].Texts) AppendCandidates(index, Combine(0, qHash(t)), best);
+    const TKeyIndex& index = IndexOn(required[chosen].Field->Index());
+    for (size_t h : required[chosen].Hashes) AppendCandidates(index, Combine(0, h), best);
     // One text's chain lists its rows in ascending order already.
     if (!std::is_sorted(best.begin(), best.end())) {
       std::sort(best.begin(), best.end());
       best.erase(std::unique(best.begin(), best.end()), best.end());
     }
-    // The other equalities pass over most of the rows left on their hashes.
+    // The other equalities pass over most of the rows left on their hashes: a look-up in a
+    // column of hashes costs far less than evaluating the expression.
     std::vector<TNarrow> others;
-    if (best.size() > 64)
-      for (size_t k = 0; k < equalities.size(); ++k)
-        if (k != chosen) others.push_back(NarrowOf(equalities[k]));
+    if (required.size() > 1) {
+      others.reserve(required.size() - 1);
+      for (size_t k = 0; k < required.size(); ++k)
+        if (k != chosen) others.push_back(NarrowOf(required[k]));
+    }
+    // When Order holds every stored row (no row taken out, none being entered), every
+    // candidate is in it.
+    const bool allInOrder = Order.size() == FSerials.size();
     for (int r : best)
-      if (Passes(others, r) && std::binary_search(Order.begin(), Order.end(), r)) take(r);
+      if (Passes(others, r) && (allInOrder || std::binary_search(Order.begin(), Order.end(), r))) take(r);
     return;
   }
-  if (!equalities.empty()) {
+  if (useEqualities) {
     // Rows whose fields cannot equal the texts the filter asks for are passed over on their
     // hashes; the others are evaluated in full.
     std::vector<TNarrow> narrows;
-    for (const TFilterExpr::TEquality& e : equalities) narrows.push_back(NarrowOf(e));
+    for (const TFilterExpr::TEquality& e : required) narrows.push_back(NarrowOf(e));
     for (int r : Order)
       if (Passes(narrows, r)) take(r);
     return;

@@ -89,7 +89,7 @@ private:
   // A text field and the hashes of the texts it must equal, for passing rows over.
   struct TNarrow {
     const std::vector<uint>* Hashes;
-    std::vector<uint> Wanted;
+    const std::vector<size_t>* Wanted;  // qHash of the texts (compared as uint)
   };
   TNarrow NarrowOf(const TFilterExpr::TEquality& equality);
   static bool Passes(const std::vector<TNarrow>& narrows, int row);
@@ -117,6 +117,7 @@ private:
   // Keeps FOrderByRow after a row entered Order at `pos`.
   void NoteOrderAt(int pos);
   std::vector<TKeyIndex> FKeyIndexes;
+  std::vector<int> FCandidates;  // a filter change's candidate rows, kept for its capacity
 
   int FN = 0;
   std::vector<QVariant> FStore;   // row r holds FStore[r*FN .. r*FN+FN-1]

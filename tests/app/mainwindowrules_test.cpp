@@ -62,11 +62,17 @@ TEST(CommandLine, ProjectAuthorDrawingAndOptions) {
   EXPECT_EQ(cl.Positional.size(), 3);  // further arguments are ignored
   EXPECT_FALSE(cl.NoSplashHold);
   EXPECT_EQ(cl.CloseMessagesAfterMs, -1);
+  EXPECT_FALSE(cl.QuitWhenReady);
 
   cl = ParseCommandLine({"--no-splash-hold", "1234 School", "--close-messages-after", "250"});
   EXPECT_TRUE(cl.NoSplashHold);
   EXPECT_EQ(cl.CloseMessagesAfterMs, 250);
   EXPECT_EQ(cl.Positional, QStringList{"1234 School"});
+
+  cl = ParseCommandLine({"4001", "--quit-when-ready"});
+  EXPECT_TRUE(cl.QuitWhenReady);
+  EXPECT_EQ(cl.Positional, QStringList{"4001"});
+  EXPECT_TRUE(cl.Unknown.isEmpty());
 
   cl = ParseCommandLine({"--close-messages-after=0", "--bogus", "--close-messages-after", "x"});
   EXPECT_EQ(cl.CloseMessagesAfterMs, 0);

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 
 namespace {
@@ -35,10 +37,11 @@ protected:
         p->waitForFinished(5000);
       }
   }
-  void StartProgram(QProcess& p) {
+  void StartProgram(QProcess& p, const QStringList& more = {}) {
     p.setProcessEnvironment(Environment);
-    p.start(Program, {QStringLiteral("--no-splash-hold"), QStringLiteral("--close-messages-after"),
-                      QStringLiteral("200")});
+    p.start(Program, QStringList{QStringLiteral("--no-splash-hold"), QStringLiteral("--close-messages-after"),
+                                 QStringLiteral("200")} +
+                         more);
     ASSERT_TRUE(p.waitForStarted(10000));
   }
   bool WaitReady(int ms) {
@@ -84,6 +87,50 @@ TEST_F(TwoProcesses, SecondStartBringsTheFirstForwardAndEnds) {
   EXPECT_FALSE(firstErr.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << firstErr.toStdString();
   StartProgram(Second);
   EXPECT_TRUE(WaitReady(30000)) << Second.readAllStandardError().toStdString();
+}
+
+// --quit-when-ready: the program reports what its grids hold once the window is usable and
+// ends by itself; the figures are those of the register for the user's last project.
+TEST_F(TwoProcesses, QuitWhenReadyReportsTheGridsAndEnds) {
+  int projects = 0, drawings = 0, revisions = 0, locations = 0;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ready-count"));
+    db.setDatabaseName(Env.Drive.Root() + QStringLiteral("/Appdata/vrixdemo.sqlite"));
+    ASSERT_TRUE(db.open());
+    auto count = [&db](const QString& sql) {
+      QSqlQuery q(db);
+      EXPECT_TRUE(q.exec(sql) && q.next()) << sql.toStdString();
+      return q.value(0).toInt();
+    };
+    projects = count(QStringLiteral("SELECT COUNT(*) FROM tekprnr"));
+    drawings = count(QStringLiteral("SELECT COUNT(*) FROM teknrs WHERE prnr = '4001'"));
+    locations = count(QStringLiteral("SELECT COUNT(*) FROM tekloc WHERE prnr = '4001'"));
+    QSqlQuery first(db);
+    ASSERT_TRUE(first.exec(QStringLiteral("SELECT aut, tnr FROM teknrs WHERE prnr = '4001' ORDER BY aut, fase, tnr")));
+    ASSERT_TRUE(first.next());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.prepare(QStringLiteral("SELECT COUNT(*) FROM tekwijz WHERE prnr = '4001' AND aut = ? AND tnr = ?")));
+    q.addBindValue(first.value(0));
+    q.addBindValue(first.value(1));
+    ASSERT_TRUE(q.exec() && q.next());
+    revisions = q.value(0).toInt();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("ready-count"));
+  ASSERT_GT(drawings, 0);
+  ASSERT_GT(revisions, 0);
+
+  StartProgram(First, {QStringLiteral("--quit-when-ready")});
+  ASSERT_TRUE(First.waitForFinished(60000)) << First.readAllStandardError().toStdString();
+  EXPECT_EQ(First.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(First.exitCode(), 0);
+  const QString out = QString::fromLocal8Bit(First.readAllStandardOutput());
+  const QString expected = QStringLiteral("vrixversie: ready projects=%1 drawings=%2 revisions=%3 locations=%4 size=")
+                               .arg(projects)
+                               .arg(drawings)
+                               .arg(revisions)
+                               .arg(locations);
+  EXPECT_TRUE(out.startsWith(expected)) << out.toStdString() << "\nexpected: " << expected.toStdString();
+  EXPECT_EQ(out.count(u'\n'), 1);
 }
 
 }  // namespace

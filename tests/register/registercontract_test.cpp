@@ -670,6 +670,114 @@ TEST_P(RegisterContract, FilterTextsThatDoNotParseAreRejected) {
   EXPECT_EQ(t.Tek.RecordCount(), 8);
 }
 
+// A filter changed while it is in force, mostly by its values only (the register's boxes):
+// each step shows what the same text shows when it is applied afresh to another data set.
+TEST_P(RegisterContract, AFilterChangedInForceShowsWhatTheSameFilterShowsAfresh) {
+  const char* const steps[] = {
+      "((Aut='ABC1')) AND ((fase=\"04\"))",
+      "((Aut='XYZ2')) AND ((fase=\"04\"))",
+      "((Aut='ABC1')) AND ((fase=\"05\"))",
+      "((Aut='ABC1')) AND ((fase=\"05\"))and((Tnr='150'))",
+      "((Aut='ABC1')) AND ((fase=\"05\"))and((Tnr='15'))",
+      "((Aut='ABC1')) AND ((fase=\"05\"))and((Tnr='1''5'))",
+      "((Aut='ABC1')) AND ((fase=\"04\"))and((Tnr=''))",
+      "((AUT='ABC1')) AND ((fase=\"04\"))",
+      "((Aut='ABC1') or (Aut='XYZ2'))AND((fase=\"04\"))",
+      "((Aut='QQQ3') or (Aut='XYZ2'))AND((fase=\"04\"))",
+      "((Aut='QQQ3') or (Aut='QQQ3'))AND((fase=\"04\"))",
+      "tnr>='100' AND tnr<='150'",
+      "tnr>='101' AND tnr<='199'",
+      "tnr>=101 AND tnr<=199",
+      "tekwak IS NULL AND aut='XYZ2'",
+      "tekwak IS NOT NULL AND aut='XYZ2'",
+      "tekwak IS NOT NULL AND aut='ABC1'",
+      "",
+      "aut='ABC1'",
+  };
+  auto ds = Drawings(Conn.get());
+  ds->SetFiltered(true);
+  auto fresh = Drawings(Conn.get());
+  for (const char* step : steps) {
+    SCOPED_TRACE(step);
+    ds->SetFilter(step);
+    fresh->SetFiltered(false);
+    fresh->SetFilter(step);
+    fresh->SetFiltered(true);
+    EXPECT_EQ(ds->Filter(), step);
+    EXPECT_EQ(DrawingKeys(*ds), DrawingKeys(*fresh));
+  }
+  EXPECT_EQ(DrawingKeys(*ds), QStringList({"ABC1/04/100", "ABC1/04/101", "ABC1/05/101", "ABC1/05/150", "ABC1/04/101"}));
+  // A text of the same form that does not parse is refused and leaves the filter in force.
+  EXPECT_THROW(ds->SetFilter("aut='ABC1"), EFilterError);
+  EXPECT_EQ(ds->Filter(), "aut='ABC1'");
+  EXPECT_EQ(ds->RecordCount(), 5);
+  // The current row stays current while the new values still show it, else the first row is.
+  ds->SetFilter("aut='XYZ2' OR aut='QQQ3'");
+  ASSERT_TRUE(ds->Locate("prnr;aut;fase;tnr", {"4001", "XYZ2", "04", "199"}));
+  ds->SetFilter("aut='XYZ2' OR aut='ABC1'");
+  EXPECT_EQ(ds->FieldByName("tnr").AsString(), "199");
+  EXPECT_EQ(ds->RecNo(), 6);
+  ds->SetFilter("aut='QQQ3' OR aut='ABC1'");
+  EXPECT_EQ(ds->RecNo(), 1);
+  EXPECT_EQ(ds->FieldByName("aut").AsString(), "ABC1");
+  // Texts too long to keep their form are parsed anew at every change.
+  const QString chain = QString("aut='NIEMAND' OR ").repeated(2000);
+  ds->SetFilter(chain + "aut='XYZ2'");
+  EXPECT_EQ(DrawingKeys(*ds), QStringList({"XYZ2/04/101", "XYZ2/04/199", "XYZ2/04/200"}));
+  ds->SetFilter(chain + "aut='QQQ3'");
+  EXPECT_EQ(DrawingKeys(*ds), QStringList({"QQQ3/04/120"}));
+}
+
+// A filter of the same text and form on other fields compares as those fields' types: the
+// date field pdate of the drawings by its date, the text field pdate of the revisions by its
+// text.
+TEST_P(RegisterContract, AFilterKeptAcrossAReopenOnOtherFieldsComparesByTheNewFields) {
+  {
+    auto tek = Drawings(Conn.get());
+    ASSERT_TRUE(tek->Locate("prnr;aut;fase;tnr", {"4001", "ABC1", "04", "100"}));
+    tek->Edit();
+    tek->FieldByName("pdate").SetAsString("15-03-2024");
+    tek->Post();
+  }
+  Conn->ExecSQL("UPDATE tekwijz SET pdate = ? WHERE prnr = ? AND aut = ? AND tnr = ? AND wijz = ?",
+                {"15-03-2024", "4001", "XYZ2", "101", "A"});
+  Conn->ExecSQL("UPDATE tekwijz SET pdate = ? WHERE prnr = ? AND aut = ? AND tnr = ? AND wijz = ?",
+                {"2024-03-15", "4001", "ABC1", "100", "A"});
+  TDataset ds(Conn.get(), "Table1");
+  auto keys = [&ds] {
+    QStringList result;
+    const bool revisions = ds.FieldIndex("wijz") >= 0;
+    for (int row = 0; row < ds.RowCount(); ++row)
+      result.append(ds.TextAt(row, ds.FieldIndex("aut")) + u'/' + ds.TextAt(row, ds.FieldIndex("tnr")) +
+                    (revisions ? u'/' + ds.TextAt(row, ds.FieldIndex("wijz")) : QString()));
+    return result;
+  };
+  auto open = [&ds](const char* table, const char* index) {
+    ds.Close();
+    ds.SetTableName(table);
+    ds.SetIndexFieldNames(index);
+    ds.SetKeyFields(index);
+    ds.Open();
+  };
+  ds.SetFilter("pdate='15-03-2024'");
+  ds.SetFiltered(true);
+  open("teknrs", "prnr;aut;fase;tnr");
+  EXPECT_EQ(keys(), QStringList({"ABC1/100"}));
+  ds.SetFilter("pdate='16-03-2024'");
+  EXPECT_EQ(keys(), QStringList());
+  ds.SetFilter("pdate='15-03-2024'");
+  EXPECT_EQ(keys(), QStringList({"ABC1/100"}));
+  open("tekwijz", "prnr;aut;tnr;wijz");
+  EXPECT_EQ(keys(), QStringList({"XYZ2/101/A"}));
+  ds.SetFilter("pdate='2024-03-15'");
+  EXPECT_EQ(keys(), QStringList({"ABC1/100/A"}));
+  open("teknrs", "prnr;aut;fase;tnr");
+  ds.SetFilter("pdate='16-03-2024'");
+  EXPECT_EQ(keys(), QStringList());
+  ds.SetFilter("pdate='15-03-2024'");
+  EXPECT_EQ(keys(), QStringList({"ABC1/100"}));
+}
+
 struct THostileFilter {
   const char* Name;
   QString Text;
