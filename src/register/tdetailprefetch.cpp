@@ -194,8 +194,7 @@ bool TDetailPrefetch::Take(QSqlQuery& q) {
 
 bool TDetailPrefetch::Read(const QString* piece) {
   TDataset& detail = *FDetail;
-  TDbConnection& c = *detail.FConnection;
-  const TSqlDialect& d = c.Dialect();
+  const TSqlDialect& d = detail.FConnection->Dialect();
   // The detail's own select with only the leading link field (and the piece's), in the same
   // order. A plain comparison may take in more rows than the exact link (another case, under
   // a server's collation); grouping by the exact values leaves those aside.
@@ -203,30 +202,32 @@ bool TDetailPrefetch::Read(const QString* piece) {
                 d.QuoteIdent(detail.FDetailFields.at(0)) + QStringLiteral(" = ?");
   if (piece) sql += QStringLiteral(" AND ") + d.QuoteIdent(detail.FDetailFields.at(1)) + QStringLiteral(" = ?");
   sql += vrix_dataset::OrderByClause(d, detail.FImpl->Schema, detail.FIndexFieldNames, detail.FKeyFields);
+  QVariantList binds{FLeadingDb};
+  if (piece) binds.append(d.ToDb(TFieldType::ftString, *piece));
+  if (!Run(sql, binds)) return false;
+  if (piece) FPiece = *piece;
+  return true;
+}
+
+bool TDetailPrefetch::Run(const QString& sql, const QVariantList& binds) {
+  TDbConnection& c = *FDetail->FConnection;
   Drop();
   try {
     QSqlQuery q(c.Database());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) return false;
-    q.bindValue(0, FLeadingDb);
-    if (piece) q.bindValue(1, d.ToDb(TFieldType::ftString, *piece));
+    for (qsizetype i = 0; i < binds.size(); ++i) q.bindValue(static_cast<int>(i), binds.at(i));
     c.ExecRead(q);
-    if (!Take(q)) {
-      Drop();
-      return false;
-    }
+    if (Take(q)) return true;
   } catch (const std::exception&) {
-    Drop();
-    return false;
   }
-  if (piece) FPiece = *piece;
-  return true;
+  Drop();
+  return false;
 }
 
 bool TDetailPrefetch::ReadBatch(int batch) {
   TDataset& detail = *FDetail;
-  TDbConnection& c = *detail.FConnection;
-  const TSqlDialect& d = c.Dialect();
+  const TSqlDialect& d = detail.FConnection->Dialect();
   const size_t first = static_cast<size_t>(batch) * BatchRows;
   const size_t end = std::min(FChosenLinks.size(), first + BatchRows);
   // One condition per master row, every link field equal: each is answered by the detail's
@@ -243,27 +244,14 @@ bool TDetailPrefetch::ReadBatch(int batch) {
     sql += term;
   }
   sql += vrix_dataset::OrderByClause(d, detail.FImpl->Schema, detail.FIndexFieldNames, detail.FKeyFields);
-  Drop();
-  FHeldBatch = -1;
-  try {
-    QSqlQuery q(c.Database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) return false;
-    int bind = 0;
-    for (size_t r = first; r < end; ++r)
-      for (int k = 0; k < detail.FMasterFields.size(); ++k) {
-        const TField* mf = detail.FMaster->FindField(detail.FMasterFields.at(k));
-        q.bindValue(bind++, d.ToDb(mf ? mf->DataType() : TFieldType::ftString, FChosenLinks[r].at(k)));
-      }
-    c.ExecRead(q);
-    if (!Take(q)) {
-      Drop();
-      return false;
+  QVariantList binds;
+  for (size_t r = first; r < end; ++r)
+    for (int k = 0; k < detail.FMasterFields.size(); ++k) {
+      const TField* mf = detail.FMaster->FindField(detail.FMasterFields.at(k));
+      binds.append(d.ToDb(mf ? mf->DataType() : TFieldType::ftString, FChosenLinks[r].at(k)));
     }
-  } catch (const std::exception&) {
-    Drop();
-    return false;
-  }
+  FHeldBatch = -1;
+  if (!Run(sql, binds)) return false;
   FHeldBatch = batch;
   return true;
 }

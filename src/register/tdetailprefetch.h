@@ -73,6 +73,8 @@ private:
   bool Read(const QString* piece);
   // Reads the rows of batch `batch` of the chosen master rows.
   bool ReadBatch(int batch);
+  // Runs one select with its bound values and takes its rows; false (nothing held) on a failure.
+  bool Run(const QString& sql, const QVariantList& binds);
   bool Take(QSqlQuery& query);
   // Fills `rows` with the held rows of link key `key`.
   void ServeGroup(const QString& key, TRowStore& rows);
