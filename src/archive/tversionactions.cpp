@@ -467,25 +467,37 @@ void TCheckRevisions::Load(TDbConnection& connection, const QString& prnr) {
   FValid = true;
 }
 
-void TCheckRevisions::RevisionDocIdStored(TDbConnection& connection, quint64 writesBefore, const QString& aut,
-                                          const QString& tnr, const QString& wijz, const QString& docid) {
-  if (!FValid || FConnection != &connection || FWrites != writesBefore || FGeneration != connection.Generation()) {
-    FValid = false;
+bool TCheckRevisions::Current(const TDbConnection& connection, const QString& prnr) const {
+  return FValid && FPrnr == prnr && FConnection == &connection && FGeneration == connection.Generation() &&
+         FWrites == connection.Writes();
+}
+
+void TCheckRevisions::DrawingWritten(TDbConnection& connection, bool currentBefore, const QString& aut,
+                                     const QString& tnr) {
+  FValid = false;
+  if (!currentBefore || FConnection != &connection) return;
+  QSqlQuery q(connection.Database());
+  q.setForwardOnly(true);
+  if (!q.prepare(QStringLiteral("SELECT aut, tnr, wijz, docid, prnr FROM tekwijz WHERE prnr = ? AND aut = ? AND tnr = ?"))) {
+    LogLine(QStringLiteral("Check version:") + q.lastError().text());
     return;
   }
-  const auto it = FRevisions.find(Key(aut, tnr));
-  bool found = false;
-  if (it != FRevisions.end())
-    for (TCheckRevision& r : *it)
-      if (r.Wijz == wijz) {
-        r.DocId = docid;
-        found = true;
-      }
-  if (!found) {
-    FValid = false;
+  q.addBindValue(FPrnr);
+  q.addBindValue(aut);
+  q.addBindValue(tnr);
+  if (!q.exec()) {
+    LogLine(QStringLiteral("Check version:") + q.lastError().text());
     return;
   }
+  QVector<TCheckRevision> revisions;
+  while (q.next())
+    if (q.value(4).toString() == FPrnr && q.value(0).toString() == aut && q.value(1).toString() == tnr)
+      revisions.append({q.value(2).toString(), q.value(3).toString()});
+  if (revisions.isEmpty()) FRevisions.remove(Key(aut, tnr));
+  else FRevisions.insert(Key(aut, tnr), revisions);
+  FGeneration = connection.Generation();
   FWrites = connection.Writes();
+  FValid = true;
 }
 
 int TVersionActions::FirstDrawingToCheck(int from) {
@@ -557,19 +569,18 @@ bool TVersionActions::ActionCheck() {
     bool lookInPubl = !found;
     TAnswer answer = TAnswer::Ok;
     if (found && FieldText(wijz, QStringLiteral("docid")).isEmpty()) {
-      const quint64 writesBefore = FDm.MyConnection1.Writes();
-      const QString docid = FieldText(tek, QStringLiteral("docid"));
+      // The check's own write: the revisions it keeps read this drawing's again, not all.
+      const bool keptCurrent = FCheckRevisions.Current(FDm.MyConnection1, prnr);
       try {
         wijz.Edit();
-        SetFieldText(wijz, QStringLiteral("docid"), docid);
+        SetFieldText(wijz, QStringLiteral("docid"), FieldText(tek, QStringLiteral("docid")));
         wijz.Post();
-        // The check's own write: the revisions it keeps take it in rather than being read again.
-        FCheckRevisions.RevisionDocIdStored(FDm.MyConnection1, writesBefore, aut, tnr, tekwak, docid);
       } catch (const EAbort&) {
         if (Editing(wijz)) wijz.Cancel();
       } catch (const std::exception&) {
         if (Editing(wijz)) wijz.Cancel();
       }
+      FCheckRevisions.DrawingWritten(FDm.MyConnection1, keptCurrent, aut, tnr);
       answer = AskOkCancel(QStringLiteral("Versie niet in historie:") + key);
       ok = false;
       lookInPubl = true;

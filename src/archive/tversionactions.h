@@ -67,10 +67,12 @@ public:
 
   // The revisions of project `prnr`, read through `connection` when they are not current.
   const QHash<QString, QVector<TCheckRevision>>& Of(TDbConnection& connection, const QString& prnr);
-  // Takes in a docid the check itself stored on a revision (when the revisions are current
-  // apart from that write); otherwise they are read again at the next use.
-  void RevisionDocIdStored(TDbConnection& connection, quint64 writesBefore, const QString& aut, const QString& tnr,
-                          const QString& wijz, const QString& docid);
+  // Whether the kept revisions are those of project `prnr` as the register holds them now.
+  bool Current(const TDbConnection& connection, const QString& prnr) const;
+  // After the check's own write to the revisions of one drawing (and whatever the rules did on
+  // that drawing in turn): when the revisions were current before it, only that drawing's
+  // revisions are read again; otherwise all are, at the next use.
+  void DrawingWritten(TDbConnection& connection, bool currentBefore, const QString& aut, const QString& tnr);
   // Forgets the revisions: the next use reads them again.
   void Forget() { FValid = false; }
   // Queries so far (for tests and benchmarks).

@@ -584,6 +584,32 @@ TEST_P(VersionsTest, AWholeCheckReadsTheRevisionsOnceUntilTheRegisterChanges) {
   EXPECT_EQ(kept.Loads(), loads + 3);
 }
 
+TEST_P(VersionsTest, TheChecksOwnWritesDoNotReadTheProjectsRevisionsAgain) {
+  // Three revisions without identifier: the check gives each the drawing's, at every drawing a
+  // write of its own (with the rules' follow-up on the drawing).
+  for (const char* tnr : {"101", "102", "103"}) {
+    AddDrawing(QString::fromLatin1(tnr), {{"tekwak", QStringLiteral("A")}, {"docid", DocA}});
+    AddRevision(QString::fromLatin1(tnr), QStringLiteral("A"));
+  }
+  OpenRegister(QStringLiteral("101"));
+  TCheckRevisions& kept = Actions->CheckRevisions();
+  const int loads = kept.Loads();
+  for (int i = 0; i < 3; ++i) Ui.Answer(TAnswer::Ok);
+  EXPECT_TRUE(Actions->ActionCheck()) << "nothing published: the walk goes on to the end";
+  EXPECT_EQ(Ui.Texts(QStringLiteral("OkCancel")), (QStringList{QStringLiteral("Versie niet in historie:4001,BK,101,A"),
+                                                               QStringLiteral("Versie niet in historie:4001,BK,102,A"),
+                                                               QStringLiteral("Versie niet in historie:4001,BK,103,A")}));
+  for (const char* tnr : {"101", "102", "103"})
+    EXPECT_EQ(StoredRevision(QString::fromLatin1(tnr), QStringLiteral("A"), QStringLiteral("docid")), DocA) << tnr;
+  EXPECT_EQ(kept.Loads(), loads + 1) << "the project's revisions read once for the whole walk";
+  // The kept revisions hold what was written: a second check finds everything in order.
+  GotoDrawing(QStringLiteral("101"));
+  Ui.Shown.clear();
+  EXPECT_TRUE(Actions->ActionCheck());
+  EXPECT_TRUE(Ui.Texts(QStringLiteral("OkCancel")).isEmpty());
+  EXPECT_EQ(kept.Loads(), loads + 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The found-files list
 
