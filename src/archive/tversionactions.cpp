@@ -430,7 +430,7 @@ TCheckRevisions::~TCheckRevisions() {
 }
 
 const QHash<QString, QVector<TCheckRevision>>& TCheckRevisions::Of(TDbConnection& connection, const QString& prnr) {
-  if (!FValid || FPrnr != prnr || FConnection != &connection || FGeneration != connection.Generation() ||
+  if (!FValid || FPrnr != prnr || FConnection != &connection || FSessions != connection.Sessions() ||
       FWrites != connection.Writes())
     Load(connection, prnr);
   return FRevisions;
@@ -441,7 +441,7 @@ void TCheckRevisions::Load(TDbConnection& connection, const QString& prnr) {
   FRevisions.clear();
   FPrnr = prnr;
   FConnection = &connection;
-  FGeneration = connection.Generation();
+  FSessions = connection.Sessions();
   FWrites = connection.Writes();
   // Kept only when read whole: a failed read is read again at the next use.
   FValid = false;
@@ -468,7 +468,7 @@ void TCheckRevisions::Load(TDbConnection& connection, const QString& prnr) {
 }
 
 bool TCheckRevisions::Current(const TDbConnection& connection, const QString& prnr) const {
-  return FValid && FPrnr == prnr && FConnection == &connection && FGeneration == connection.Generation() &&
+  return FValid && FPrnr == prnr && FConnection == &connection && FSessions == connection.Sessions() &&
          FWrites == connection.Writes();
 }
 
@@ -495,7 +495,7 @@ void TCheckRevisions::DrawingWritten(TDbConnection& connection, bool currentBefo
       revisions.append({q.value(2).toString(), q.value(3).toString()});
   if (revisions.isEmpty()) FRevisions.remove(Key(aut, tnr));
   else FRevisions.insert(Key(aut, tnr), revisions);
-  FGeneration = connection.Generation();
+  FSessions = connection.Sessions();
   FWrites = connection.Writes();
   FValid = true;
 }

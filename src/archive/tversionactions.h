@@ -94,7 +94,7 @@ private:
   bool FValid = false;
   QString FPrnr;
   const TDbConnection* FConnection = nullptr;
-  quint64 FGeneration = 0;
+  quint64 FSessions = 0;
   quint64 FWrites = 0;
   int FLoads = 0;
   QHash<QString, QVector<TCheckRevision>> FRevisions;

@@ -127,6 +127,7 @@ void TDbConnection::Open() {
   FLost = false;
   FInTransaction = false;
   ++FGeneration;
+  ++FSessions;
 }
 
 void TDbConnection::Close() {
@@ -136,6 +137,7 @@ void TDbConnection::Close() {
   EndReadBurst();
   FImpl->DropStatements();
   ++FGeneration;
+  ++FSessions;
   const bool wasInTransaction = FInTransaction;
   if (FImpl->Db.isValid()) {
     if (FInTransaction && !FLost) FImpl->Db.rollback();

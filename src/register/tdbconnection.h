@@ -52,8 +52,12 @@ public:
   bool Connected() const;
   // True after a statement found the connection dropped by the server.
   bool ConnectionLost() const { return FLost; }
-  // Increases with every Open: statements prepared on an older connection are stale.
+  // Increases with every Open and whenever cached statements are dropped: statements
+  // prepared before are stale.
   quint64 Generation() const { return FGeneration; }
+  // Increases with every Open and Close: what was read on an earlier session may be stale
+  // (another server, or changes made while disconnected).
+  quint64 Sessions() const { return FSessions; }
   // Increases with every statement that may have changed the register (anything but a SELECT)
   // and every end of a transaction: what was read before it may no longer be what is stored.
   quint64 Writes() const { return FWrites; }
@@ -124,6 +128,7 @@ private:
   bool FLost = false;
   bool FInTransaction = false;
   quint64 FGeneration = 0;
+  quint64 FSessions = 0;
   quint64 FWrites = 0;
   std::unique_ptr<TImpl> FImpl;
 };
