@@ -30,6 +30,23 @@ QString BaseOf(const QString& lowerName) {
   return dot < 0 ? lowerName : lowerName.left(dot);
 }
 
+// The name in lower case, as QString::toLower gives it; a name of plain ASCII (nearly every
+// name on a project drive) without a look into the Unicode tables.
+QString LowerName(const QString& name) {
+  const qsizetype size = name.size();
+  const char16_t* in = reinterpret_cast<const char16_t*>(name.constData());
+  bool upper = false;
+  for (qsizetype i = 0; i < size; ++i) {
+    if (in[i] >= 0x80) return name.toLower();
+    upper = upper || (in[i] >= u'A' && in[i] <= u'Z');
+  }
+  if (!upper) return name;
+  QString lower(size, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(lower.data());
+  for (qsizetype i = 0; i < size; ++i) out[i] = in[i] >= u'A' && in[i] <= u'Z' ? char16_t(in[i] + 32) : in[i];
+  return lower;
+}
+
 // Links are followed, so a loop of linked folders is cut off at this depth.
 constexpr int MaxDepth = 64;
 
@@ -53,20 +70,26 @@ bool FolderModified(const QString& localFolder, qint64& ns) {
 
 TFolderCache::TListing* TFolderCache::Listing(const QString& localFolder) {
   if (localFolder.isEmpty()) return nullptr;
+  const quint64 scope = FScopeDepth > 0 ? FScope : 0;
+  auto it = FFolders.find(localFolder);
+  // Checked once in this scope: the scope's view of the folder stands.
+  if (scope != 0 && it != FFolders.end() && it->CheckedInScope == scope) return &*it;
   qint64 modifiedNs = 0;
   if (!FolderModified(localFolder, modifiedNs)) {
-    FFolders.remove(localFolder);
+    if (it != FFolders.end()) FFolders.erase(it);
     return nullptr;
   }
-  auto it = FFolders.find(localFolder);
   if (it != FFolders.end() && it->ModifiedNs == modifiedNs &&
-      it->ListedAtMs - modifiedNs / 1000000 > FSlackMs)
+      it->ListedAtMs - modifiedNs / 1000000 > FSlackMs) {
+    it->CheckedInScope = scope;
     return &*it;
+  }
 
   TListing listing;
   listing.Serial = ++FSerials;
   listing.ModifiedNs = modifiedNs;
   listing.ListedAtMs = QDateTime::currentMSecsSinceEpoch();
+  listing.CheckedInScope = scope;
   // One pass over the entries with the types the directory itself reports (no stat per file
   // where the file system gives them); links are followed, as by ListFilesRecursive.
   std::error_code error;
@@ -118,13 +141,19 @@ bool TFolderCache::UseIndex(TListing& listing) {
   if (listing.Indexed) return true;
   if (listing.LookUps++ == 0) return false;
   listing.Files.reserve(listing.Names.size());
-  for (const QString& name : std::as_const(listing.Names)) listing.Files.append({name.toLower(), name});
+  for (const QString& name : std::as_const(listing.Names)) listing.Files.append({LowerName(name), name});
   std::sort(listing.Files.begin(), listing.Files.end(),
             [](const TEntry& a, const TEntry& b) { return a.Lower < b.Lower; });
-  for (int i = static_cast<int>(listing.Files.size()) - 1; i >= 0; --i)
-    listing.FirstOfBase.insert(BaseOf(listing.Files.at(i).Lower), i);
   listing.Indexed = true;
   return true;
+}
+
+void TFolderCache::IndexBases(TListing& listing) {
+  if (listing.BasesIndexed) return;
+  listing.FirstOfBase.reserve(listing.Files.size());
+  for (int i = static_cast<int>(listing.Files.size()) - 1; i >= 0; --i)
+    listing.FirstOfBase.insert(BaseOf(listing.Files.at(i).Lower), i);
+  listing.BasesIndexed = true;
 }
 
 QStringList TFolderCache::FilesWithBaseName(const QString& folder, const QString& baseName) {
@@ -139,6 +168,7 @@ QStringList TFolderCache::FilesWithBaseName(const QString& folder, const QString
           BaseOf(name.toLower()) == base)
         out.append(local + u'/' + name);
   } else {
+    IndexBases(*listing);
     const auto first = listing->FirstOfBase.constFind(base);
     // Files of one base name need not be neighbours in name order ("101.pdf", "101.v2.pdf",
     // "101.dwg"): check every file from the first one that starts with the base.
@@ -269,6 +299,14 @@ void TFolderCache::KeepAnswer(const QString& key, const QString& answer) {
 void TFolderCache::Touch(const QString& path, bool isFolder) {
   const QString local = LocalFolder(path);
   FFolders.remove(isFolder ? local : QFileInfo(local).absolutePath());
+}
+
+void TFolderCache::BeginScope() {
+  if (FScopeDepth++ == 0) ++FScope;
+}
+
+void TFolderCache::EndScope() {
+  if (FScopeDepth > 0) --FScopeDepth;
 }
 
 void TFolderCache::Clear() {

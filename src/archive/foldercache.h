@@ -5,6 +5,12 @@
 // once and answers look-ups from memory until the folder's modification time changes, or the
 // program writes to the folder itself (it calls Touch).
 //
+// A walk over many drawings ("Actualiseren") opens a scope (TFolderCache::TScope): inside it a
+// folder checked on disk once is not checked again until the scope ends or the program writes
+// to it, so the walk works on one view of the folders, as it does on one read of the register,
+// instead of asking the file system about the same few folders for every drawing. Scopes nest;
+// outside a scope every look-up checks the folder as before.
+//
 // A listing holds the ordinary files and the sub-folders of one folder with the same filter as
 // ListFilesRecursive: hidden entries and names beginning with "." are left out. Names are
 // compared ignoring case, as on the project drive.
@@ -41,6 +47,20 @@ public:
   void Touch(const QString& path, bool isFolder = false);
   // Forgets every listing.
   void Clear();
+  // Opens and closes a scope (see above); the outermost EndScope ends it. TScope does both.
+  void BeginScope();
+  void EndScope();
+  bool InScope() const { return FScopeDepth > 0; }
+  class TScope {
+  public:
+    explicit TScope(TFolderCache& cache) : FCache(cache) { FCache.BeginScope(); }
+    ~TScope() { FCache.EndScope(); }
+    TScope(const TScope&) = delete;
+    TScope& operator=(const TScope&) = delete;
+
+  private:
+    TFolderCache& FCache;
+  };
   // How many times a folder was really listed (for tests and benchmarks).
   int Listings() const { return FListings; }
   // A folder whose modification time lies within `ms` of its listing may change again within
@@ -57,6 +77,7 @@ private:
     quint64 Serial = 0;     // unique per listing made
     qint64 ModifiedNs = 0;  // the folder's modification time, ns since the epoch
     qint64 ListedAtMs = 0;  // when it was listed, ms since the epoch
+    quint64 CheckedInScope = 0;  // the scope in which it was last checked on disk (0: none)
     QStringList Names;  // the files' names as on disk, in the order the folder gives them
     QStringList Dirs;   // sub-folder names, sorted by name ignoring case
     QHash<QString, QString> NamedDirs;  // FindNamedDir's answers: name -> entry name (or empty)
@@ -65,6 +86,8 @@ private:
     int LookUps = 0;
     bool Indexed = false;
     QVector<TEntry> Files;            // sorted by Lower
+    // Made at the first look-up by base name (the searches by stem need only Files).
+    bool BasesIndexed = false;
     QHash<QString, int> FirstOfBase;  // lower-case base name -> index of its first file
   };
   // The up-to-date listing of a local folder; null when it is not a folder.
@@ -75,6 +98,7 @@ private:
   TListing* ListingOf(const QString& folder, QString& local);
   // True when the look-up should use the index (building it when needed).
   static bool UseIndex(TListing& listing);
+  static void IndexBases(TListing& listing);
   // `listing`: the folder's listing when the caller has it up to date.
   void CollectStem(const QString& localFolder, const QString& lowerPrefix, bool recurse, QStringList& out,
                    int depth, TListing* listing = nullptr);
@@ -94,6 +118,8 @@ private:
   bool FNotedUnsure = false;
   TSources FNoted;
   qint64 FSlackMs = 2000;
+  int FScopeDepth = 0;
+  quint64 FScope = 0;  // the open scope's number while FScopeDepth > 0; each scope a new one
 };
 
 // The cache of the running session.

@@ -51,6 +51,10 @@ TRevisionFileSide::TFound TVersionFileSide::CurrentPublicationFiles(const TDatas
   return {::CurrentPublicationFiles(DrawingPublicationDir(tek), tnr), QString()};
 }
 
+void TVersionFileSide::BeginWalk() { SessionFolderCache().BeginScope(); }
+
+void TVersionFileSide::EndWalk() { SessionFolderCache().EndScope(); }
+
 void TVersionFileSide::DeferRemoval(bool on) {
   FDeferred = on;
   if (on) {

@@ -28,6 +28,9 @@ public:
   // is left holding the files that stayed.
   int AskDeleteFiles(QStringList& files) override;
   void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) override;
+  // A scope of the session's folder cache: each folder is checked on disk once per walk.
+  void BeginWalk() override;
+  void EndWalk() override;
 
   // While deferred, AskDeleteFiles deletes nothing and answers OK; it remembers the identifier
   // of the previous revision when there was a publication to remove (RemovalPending).

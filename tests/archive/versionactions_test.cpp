@@ -692,4 +692,54 @@ TEST_F(ArchiveCopyTest, TheCacheSeesAFileAddedBehindItsBack) {
   EXPECT_EQ(cache.FilesOfStem(dir, QStringLiteral("10"), true), QStringList{});
 }
 
+// A scope gives a walk one view of the folders: a folder is checked on disk once within it, so
+// a file added behind the cache's back shows only after the scope, while the program's own
+// writes (Touch) show at once, in a scope and out of it.
+TEST_F(ArchiveCopyTest, AScopeChecksAFolderOnceButSeesTheProgramsOwnWritesAtOnce) {
+  TFolderCache cache;
+  cache.SetClockSlack(-1);  // trust the modification time alone
+  const QString dir = Drive.MakeDir(QStringLiteral("hist"));
+  Drive.MakeFile(QStringLiteral("hist/AAA.pdf"));
+  const auto files = [&] { return cache.FilesOfStem(dir, QStringLiteral("aaa"), false).size(); };
+  const auto behindItsBack = [&](const char* name) {
+    QThread::msleep(20);  // a modification time of its own
+    Drive.MakeFile(QStringLiteral("hist/") + QString::fromLatin1(name));
+  };
+  const auto written = [&](const char* name) {
+    cache.Touch(Drive.MakeFile(QStringLiteral("hist/") + QString::fromLatin1(name)));
+  };
+  {
+    TFolderCache::TScope walk(cache);
+    EXPECT_TRUE(cache.InScope());
+    EXPECT_EQ(files(), 1);
+    behindItsBack("AAA.dwg");
+    EXPECT_EQ(files(), 1) << "within the scope the folder is not checked again";
+    {
+      TFolderCache::TScope inner(cache);
+      EXPECT_EQ(files(), 1);
+    }
+    EXPECT_TRUE(cache.InScope());
+    EXPECT_EQ(files(), 1) << "the end of an inner scope does not end the outer one";
+    written("AAA.jpg");
+    EXPECT_EQ(files(), 3) << "the program's own write is seen at once, with the folder as it is now";
+    behindItsBack("AAA.tif");
+    EXPECT_EQ(files(), 3);
+  }
+  EXPECT_FALSE(cache.InScope());
+  EXPECT_EQ(files(), 4) << "after the scope the folder is checked again";
+  behindItsBack("AAA.png");
+  EXPECT_EQ(files(), 5) << "outside a scope every look-up checks the folder";
+  written("AAA.txt");
+  EXPECT_EQ(files(), 6);
+  // A later scope starts from the folder as it is then, not as an earlier scope saw it.
+  behindItsBack("AAA.bmp");
+  TFolderCache::TScope again(cache);
+  EXPECT_EQ(files(), 7);
+  // A folder that is gone is looked for again each time; one made in the scope is found.
+  const QString later = Drive.Path(QStringLiteral("later"));
+  EXPECT_TRUE(cache.FilesOfStem(later, QStringLiteral("aaa"), false).isEmpty());
+  Drive.MakeFile(QStringLiteral("later/AAA.pdf"));
+  EXPECT_EQ(cache.FilesOfStem(later, QStringLiteral("aaa"), false).size(), 1);
+}
+
 }  // namespace

@@ -99,35 +99,74 @@ bool TRegisterRules::PostOrCancel(TDataset& ds, bool report) {
   return false;
 }
 
+namespace {
+
+// A field of the current revision as read before the drawing goes into edit: its value, and its
+// text (as FieldText gives it) worked out only when asked for.
+struct TRevisionValue {
+  const TField* Field = nullptr;
+  QVariant Value;
+  TRevisionValue(const TDataset& ds, const QString& name) {
+    Field = ds.Active() ? ds.FindField(name) : nullptr;
+    if (Field) Value = Field->Value();
+  }
+  QString Text() const { return Field ? Field->FormatValue(Value) : QString(); }
+};
+
+// True when the drawing's field already holds the revision's value: two fields of one type
+// with equal values show equal texts. Otherwise the texts decide, as they always did.
+bool SameValue(const TField* to, const TRevisionValue& from) {
+  if (!to || !from.Field || to->DataType() != from.Field->DataType()) return false;
+  const QVariant value = to->Value();
+  return value.metaType() == from.Value.metaType() && value == from.Value;
+}
+
+}  // namespace
+
 void TRegisterRules::CurrentWijzToTek() {
   TBusyScope busy(*this);
   TDataset& tek = Tek();
   const TDataset& wijz = Wijz();
   if (!tek.Active() || tek.IsEmpty()) return;
-  const QString revWijz = FieldText(wijz, QStringLiteral("wijz"));
-  const QString revDate = FieldText(wijz, QStringLiteral("wijzdat"));
-  const QString revS = FieldText(wijz, QStringLiteral("S"));
-  const QString revDocId = FieldText(wijz, QStringLiteral("docid"));
-  // A field that already shows the text keeps its value: setting it again would only parse
-  // the text back (a date) for every drawing of "Actualiseren".
-  const auto take = [&tek](const QString& field, const QString& text) {
-    if (FieldText(tek, field) != text) SetFieldText(tek, field, text);
+  const TRevisionValue revWijz(wijz, QStringLiteral("wijz"));
+  const TRevisionValue revDate(wijz, QStringLiteral("wijzdat"));
+  const TRevisionValue revS(wijz, QStringLiteral("S"));
+  const QString revDocId = TRevisionValue(wijz, QStringLiteral("docid")).Text();
+  // Each field of the drawing is looked up once; a missing one reads as empty and fails when
+  // it has to be set, as through FieldText and SetFieldText.
+  const QString wakName = QStringLiteral("tekwak");
+  const QString aktName = QStringLiteral("tekakt");
+  const QString sName = QStringLiteral("s");
+  const QString docIdName = QStringLiteral("docid");
+  TField* tekWak = tek.FindField(wakName);
+  TField* tekAkt = tek.FindField(aktName);
+  TField* tekS = tek.FindField(sName);
+  TField* tekDocIdField = tek.FindField(docIdName);
+  const auto text = [](const TField* f) { return f ? f->AsString() : QString(); };
+  // A field that already holds the revision's value is left alone, and its texts are not even
+  // formatted: setting it again would only parse the text back (a date) for every drawing of
+  // "Actualiseren". A field whose text differs takes the revision's text.
+  const auto take = [&](TField* to, const QString& name, const TRevisionValue& from) {
+    if (SameValue(to, from)) return;
+    const QString fromText = from.Text();
+    if (text(to) != fromText) SetFieldText(tek, name, fromText);
   };
   try {
     tek.Edit();
-    take(QStringLiteral("tekwak"), revWijz);
-    take(QStringLiteral("tekakt"), revDate);
-    take(QStringLiteral("s"), revS);
-    const QString tekDocId = FieldText(tek, QStringLiteral("docid"));
-    if (revDocId != tekDocId) take(QStringLiteral("pdate"), QString());
+    take(tekWak, wakName, revWijz);
+    take(tekAkt, aktName, revDate);
+    take(tekS, sName, revS);
+    const QString tekDocId = text(tekDocIdField);
+    if (revDocId != tekDocId && !FieldText(tek, QStringLiteral("pdate")).isEmpty())
+      SetFieldText(tek, QStringLiteral("pdate"), QString());
     // Nothing tells the revision apart from "no revision" (no letter, no date): a drawing
     // document is not thrown away for a revision that has none.
-    if (FieldText(tek, QStringLiteral("tekakt")) == revWijz && !tekDocId.isEmpty() && revDocId.isEmpty()) {
+    if (!tekDocId.isEmpty() && revDocId.isEmpty() && text(tekAkt) == revWijz.Text()) {
       ShowMessage(TMsgKind::Warning, QStringLiteral("Sleutel is niet bijgewerkt:<") +
                                          FieldText(tek, QStringLiteral("aut")) + u',' +
                                          FieldText(tek, QStringLiteral("tnr")) + u'>');
-    } else {
-      take(QStringLiteral("docid"), revDocId);
+    } else if (tekDocId != revDocId) {
+      SetFieldText(tek, docIdName, revDocId);
     }
   } catch (const EAbort&) {
     tek.Cancel();

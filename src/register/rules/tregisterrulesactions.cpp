@@ -5,6 +5,7 @@
 #include "fieldtext.h"
 #include "revisionletters.h"
 #include "tdetailprefetch.h"
+#include "trevisionfileside.h"
 #include "userinteraction.h"
 #include "wijzdialog.h"
 
@@ -20,6 +21,22 @@ QString RevisionsChangedElsewhereMessage(const QString& tnr) {
                         "in het register staan; verwijder de tekening opnieuw als dat nog de bedoeling is.")
       .arg(tnr);
 }
+
+namespace {
+
+// Brackets a walk over many drawings for the file side (see TRevisionFileSide::BeginWalk).
+class TFileWalk {
+public:
+  explicit TFileWalk(TRevisionFileSide& files) : FFiles(files) { FFiles.BeginWalk(); }
+  ~TFileWalk() { FFiles.EndWalk(); }
+  TFileWalk(const TFileWalk&) = delete;
+  TFileWalk& operator=(const TFileWalk&) = delete;
+
+private:
+  TRevisionFileSide& FFiles;
+};
+
+}  // namespace
 
 QList<TBookmark> TRegisterRules::AllTekRows() const {
   QList<TBookmark> rows;
@@ -66,8 +83,10 @@ void TRegisterRules::ActionActualiseren() {
   tek.CheckBrowseMode();
   const TBookmark start = tek.GetBookmark();
   {
-    // The project's revisions in one query for the whole walk, not one per drawing.
+    // The project's revisions in one query for the whole walk, not one per drawing, and the
+    // project's folders checked on disk once for the walk, not once per drawing.
     TDetailPrefetch revisions(Wijz());
+    TFileWalk folders(FFiles);
     TControlsDisabler quiet(tek);
     for (const TBookmark& row : AllTekRows()) {
       if (!tek.BookmarkValid(row)) continue;

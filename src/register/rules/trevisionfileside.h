@@ -33,6 +33,10 @@ public:
   virtual int AskDeleteFiles(QStringList& files) = 0;
   // Copies the drawing's current publication into the history under the revision's identifier.
   virtual void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) = 0;
+  // A walk over many drawings begins and ends (they nest): in between, the searches may take
+  // the folders as they were when first looked at in the walk, the side's own writes excepted.
+  virtual void BeginWalk() {}
+  virtual void EndWalk() {}
 
   // A file that a delete still waiting for the register holds: moved to a holding name in its
   // own folder, so a delete the database refuses can put it back.

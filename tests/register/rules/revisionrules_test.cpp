@@ -253,6 +253,37 @@ TEST_P(RevisionRulesTest, ActualiserenUpdatesEveryDrawingAndReturns) {
   EXPECT_EQ(Tek().FieldByName(QStringLiteral("tnr")).AsString(), QStringLiteral("102"));
 }
 
+// The file side of a walk: records the walk's bounds and the history searches.
+class TWalkRecordingFiles : public TArchiveRevisionFiles {
+public:
+  QStringList Calls;
+  TFound HistoryFiles(const TDataset& wijz) override {
+    Calls.append(QStringLiteral("history ") + wijz.FieldByName(QStringLiteral("tnr")).AsString());
+    return TArchiveRevisionFiles::HistoryFiles(wijz);
+  }
+  void BeginWalk() override { Calls.append(QStringLiteral("begin")); }
+  void EndWalk() override { Calls.append(QStringLiteral("end")); }
+};
+
+// "Actualiseren" searches the history of every drawing within one walk of the file side (which
+// may then check each folder once); a single update is no walk.
+TEST_P(RevisionRulesTest, ActualiserenSearchesTheFilesWithinOneWalk) {
+  for (const auto& [tnr, docid] : {std::pair{"101", DocA}, std::pair{"102", DocB}}) {
+    AddDrawing(QString::fromLatin1(tnr));
+    AddRevision(QString::fromLatin1(tnr), QStringLiteral("A"), {{"docid", docid}});
+  }
+  OpenRegister(QStringLiteral("101"));
+  TWalkRecordingFiles files;
+  TRegisterRules rules(*Dm, View, files);
+  rules.ActionActualiseren();
+  EXPECT_EQ(files.Calls, (QStringList{QStringLiteral("begin"), QStringLiteral("history 101"),
+                                      QStringLiteral("history 102"), QStringLiteral("end")}));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("102"), QStringLiteral("docid")), DocB);
+  files.Calls.clear();
+  rules.Tekupdatewijz();
+  EXPECT_EQ(files.Calls, QStringList{QStringLiteral("history 101")});
+}
+
 // The letters count on by character code past "Z" and past "9", in the session and after a
 // reopen, on every backend: the latest revision is the last in that order.
 TEST_P(RevisionRulesTest, LettersPastZAndPast9KeepCountingAfterAReopen) {
