@@ -129,7 +129,7 @@ void RegisterVersionBenchmarks(const TBenchOptions& options) {
 // "Check version" over the largest project: every drawing from the first one to the last, run
 // again from the next drawing after every stop (the console answers the questions), with the
 // folder cache emptied before every run. Against one walk of the project's history and publication
-// trees plus one query of the project's revisions, read whole.
+// trees plus one query of the project's revisions.
 
 namespace {
 
@@ -169,6 +169,33 @@ public:
   void SetPreviewFileName(const QString&) override {}
   void ShowInPreview(const QString&) override {}
 };
+
+// The baseline of "Check version" and "Actualiseren": one listing of the project's publication
+// and history trees, and one query of the project's revisions with what the rules take from
+// them (letter, date, status, identifier).
+void ListingAndRevisionsBaseline(const TBenchOptions& options, const TBenchBackend& backend, benchmark::State& state) {
+  Guarded(state, [&] {
+    TRegisterFixture& fx = TRegisterFixture::Of(options, backend);
+    const fs::path publ(options.Office.PublProjectDir.toStdString());
+    const fs::path hist(
+        QString(options.Office.PublProjectDir).replace(QStringLiteral("/publ/"), QStringLiteral("/historie/")).toStdString());
+    QSqlQuery q(fx.Raw());
+    PrepareRaw(q, QStringLiteral("SELECT aut, tnr, wijz, wijzdat, s, docid FROM tekwijz WHERE prnr = ?"));
+    if (!fs::is_directory(hist)) throw std::runtime_error("no history tree for the largest project");
+    std::vector<QVariant> rows;
+    for (auto _ : state) {
+      std::vector<std::string> files;
+      PlainStemSearch(publ, std::string(), files);
+      PlainStemSearch(hist, std::string(), files);
+      rows.clear();
+      q.bindValue(0, fx.Prnr());
+      ExecRaw(q);
+      ReadAll(q, rows);
+      benchmark::DoNotOptimize(files.data());
+      benchmark::DoNotOptimize(rows.data());
+    }
+  });
+}
 
 void CheckVersion(const TBenchOptions& options, const TBenchBackend& backend) {
   RegisterPair(
@@ -217,28 +244,7 @@ void CheckVersion(const TBenchOptions& options, const TBenchBackend& backend) {
           state.counters["revision queries"] = queries;
         });
       },
-      [&options, &backend](benchmark::State& state) {
-        Guarded(state, [&] {
-          TRegisterFixture& fx = TRegisterFixture::Of(options, backend);
-          const fs::path publ(options.Office.PublProjectDir.toStdString());
-          const fs::path hist(QString(options.Office.PublProjectDir).replace(QStringLiteral("/publ/"), QStringLiteral("/historie/")).toStdString());
-          QSqlQuery q(fx.Raw());
-          PrepareRaw(q, QStringLiteral("SELECT aut, tnr, wijz, docid FROM tekwijz WHERE prnr = ?"));
-          if (!fs::is_directory(hist)) throw std::runtime_error("no history tree for the largest project");
-          std::vector<QVariant> rows;
-          for (auto _ : state) {
-            std::vector<std::string> files;
-            PlainStemSearch(publ, std::string(), files);
-            PlainStemSearch(hist, std::string(), files);
-            rows.clear();
-            q.bindValue(0, fx.Prnr());
-            ExecRaw(q);
-            ReadAll(q, rows);
-            benchmark::DoNotOptimize(files.data());
-            benchmark::DoNotOptimize(rows.data());
-          }
-        });
-      },
+      [&options, &backend](benchmark::State& state) { ListingAndRevisionsBaseline(options, backend, state); },
       benchmark::kMillisecond);
 }
 
@@ -343,28 +349,7 @@ void Actualiseren(const TBenchOptions& options, const TBenchBackend& backend) {
           state.counters["folders listed"] = listings;
         });
       },
-      [&options, &backend](benchmark::State& state) {
-        Guarded(state, [&] {
-          TRegisterFixture& fx = TRegisterFixture::Of(options, backend);
-          const fs::path publ(options.Office.PublProjectDir.toStdString());
-          const fs::path hist(QString(options.Office.PublProjectDir).replace(QStringLiteral("/publ/"), QStringLiteral("/historie/")).toStdString());
-          QSqlQuery q(fx.Raw());
-          PrepareRaw(q, QStringLiteral("SELECT aut, tnr, wijz, docid FROM tekwijz WHERE prnr = ?"));
-          if (!fs::is_directory(hist)) throw std::runtime_error("no history tree for the largest project");
-          std::vector<QVariant> rows;
-          for (auto _ : state) {
-            std::vector<std::string> files;
-            PlainStemSearch(publ, std::string(), files);
-            PlainStemSearch(hist, std::string(), files);
-            rows.clear();
-            q.bindValue(0, fx.Prnr());
-            ExecRaw(q);
-            ReadAll(q, rows);
-            benchmark::DoNotOptimize(files.data());
-            benchmark::DoNotOptimize(rows.data());
-          }
-        });
-      },
+      [&options, &backend](benchmark::State& state) { ListingAndRevisionsBaseline(options, backend, state); },
       benchmark::kMillisecond);
 }
 
