@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QTextStream>
 #include <cstdio>
@@ -12,11 +13,12 @@
 
 TBenchOptions TBenchOptions::Parse(QStringList& args) {
   TBenchOptions o;
-  QString office, mysql = qEnvironmentVariable("VRIX_BENCH_MYSQL");
+  QString office, mysql = qEnvironmentVariable("VRIX_BENCH_MYSQL"), workFile;
   QStringList rest;
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == u"--office" && i + 1 < args.size()) office = args[++i];
     else if (args[i] == u"--mysql" && i + 1 < args.size()) mysql = args[++i];
+    else if (args[i] == u"--register" && i + 1 < args.size()) workFile = args[++i];
     else rest.append(args[i]);
   }
   args = rest;
@@ -25,11 +27,18 @@ TBenchOptions TBenchOptions::Parse(QStringList& args) {
     o.Error = QStringLiteral("no complete office in '%1' (make one with genoffice, pass --office DIR)").arg(office);
     return o;
   }
-  o.WorkDir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vrix-bench-XXXXXX"));
-  const QString workFile = o.WorkDir->filePath(QStringLiteral("register.sqlite"));
-  if (!o.WorkDir->isValid() || !QFile::copy(o.Office.SqliteFile, workFile)) {
-    o.Error = QStringLiteral("cannot copy the register '%1' for this run").arg(o.Office.SqliteFile);
-    return o;
+  if (!workFile.isEmpty()) {
+    if (!QFileInfo::exists(workFile)) {
+      o.Error = QStringLiteral("no register '%1'").arg(workFile);
+      return o;
+    }
+  } else {
+    o.WorkDir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vrix-bench-XXXXXX"));
+    workFile = o.WorkDir->filePath(QStringLiteral("register.sqlite"));
+    if (!o.WorkDir->isValid() || !QFile::copy(o.Office.SqliteFile, workFile)) {
+      o.Error = QStringLiteral("cannot copy the register '%1' for this run").arg(o.Office.SqliteFile);
+      return o;
+    }
   }
   TBenchBackend sqlite;
   sqlite.Name = QStringLiteral("SQLite");

@@ -22,14 +22,16 @@ struct TBenchBackend {
 
 // Options of the benchmark programs: --office DIR (a folder genoffice made) and
 // --mysql host:port:database:user:password (the same office loaded into MariaDB; default
-// $VRIX_BENCH_MYSQL). Options it does not know are left in `args` for the caller.
+// $VRIX_BENCH_MYSQL); --register FILE names a copy of the office's SQLite register that the
+// caller made (a program the benchmark starts works on the benchmark's copy and makes none
+// of its own). Options it does not know are left in `args` for the caller.
 struct TBenchOptions {
   TOfficeManifest Office;
   std::vector<TBenchBackend> Backends;
   QString Error;  // set when the options do not describe a usable office
   // The SQLite backend works on a copy of the office's register made for this run, so the
   // benchmarks that write (a check storing identifiers, a bulk revision) never change the
-  // cached office, not even when a run is interrupted.
+  // cached office, not even when a run is interrupted. Empty with --register.
   std::shared_ptr<QTemporaryDir> WorkDir;
 
   static TBenchOptions Parse(QStringList& args);

@@ -7,7 +7,7 @@
 //
 //   vrixbase: ready projects=<n> drawings=<n> revisions=<n> locations=<n> size=<w>x<h>
 //
-//   vrix_startbase --office DIR [--mysql host:port:db:user:password] --backend NAME
+//   vrix_startbase --office DIR [--register FILE] [--mysql host:port:db:user:password] --backend NAME
 //                  --project PRNR [--size WxH]
 #include "benchenv.h"
 

@@ -130,7 +130,10 @@ public:
               QStringLiteral("--close-messages-after"), QStringLiteral("0")};
     } else {
       p.setProgram(QStringLiteral(VRIX_STARTBASE_EXE));
-      args = {QStringLiteral("--office"), FOptions.Office.Folder, QStringLiteral("--backend"), FBackend.Name,
+      // The baseline reads the same register file as the program, the benchmark's copy: a
+      // copy of its own would put the copying into its start-up time.
+      args = {QStringLiteral("--office"), FOptions.Office.Folder, QStringLiteral("--register"),
+              FOptions.Backends.front().Driver.Database, QStringLiteral("--backend"), FBackend.Name,
               QStringLiteral("--project"), FOptions.Office.LargestPrnr};
       if (FBackend.Name == u"MariaDB") {
         const TDriverSettings& d = FBackend.Driver;

@@ -3,11 +3,53 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+// A diagonal gradient from dark to lighter blue (top left to bottom right) under faint white
+// grid lines every 16 pixels, computed pixel by pixel: the painter's first gradient and its
+// stroking of 45 antialiased lines cost several milliseconds of the start, this loop a fraction
+// of one. The pixels are those of the painter's QLinearGradient(0, 0, w, h) and antialiased
+// 1-pixel lines of white at alpha 40 on whole coordinates (which cover the two pixels beside
+// them by half each), within one step of each colour channel.
+QImage SplashBackground(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  const int from[3] = {22, 52, 92};
+  const int to[3] = {40, 96, 150};
+  const double length2 = double(w) * w + double(h) * h;
+  for (int y = 0; y < h; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      // The position of the pixel's centre along the gradient's axis.
+      const double t = std::clamp(((x + 0.5) * w + (y + 0.5) * h) / length2, 0.0, 1.0);
+      int c[3];
+      for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(from[k] + (to[k] - from[k]) * t + 0.5);
+      line[x] = qRgb(c[0], c[1], c[2]);
+    }
+  }
+  // White at half of alpha 40 over a pixel, rounded as the painter blends.
+  const auto div255 = [](uint v) { return (v + (v >> 8) + 0x80) >> 8; };
+  const auto lighten = [&](int x, int y) {
+    if (x < 0 || y < 0) return;
+    QRgb& px = reinterpret_cast<QRgb*>(image.scanLine(y))[x];
+    px = qRgb(20 + div255(qRed(px) * 235u), 20 + div255(qGreen(px) * 235u), 20 + div255(qBlue(px) * 235u));
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; x += 16) {
+      lighten(x - 1, y);
+      lighten(x, y);
+    }
+  for (int y = 0; y < h; y += 16)
+    for (int x = 0; x < w; ++x) {
+      lighten(x, y - 1);
+      lighten(x, y);
+    }
+  return image;
+}
 
 namespace {
 
@@ -15,16 +57,9 @@ namespace {
 // no image files.
 QPixmap SplashPicture() {
   const int w = 480, h = 240;
-  QPixmap pm(w, h);
+  QImage pm = SplashBackground(w, h);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient g(0, 0, w, h);
-  g.setColorAt(0, QColor(22, 52, 92));
-  g.setColorAt(1, QColor(40, 96, 150));
-  p.fillRect(pm.rect(), g);
-  p.setPen(QPen(QColor(255, 255, 255, 40), 1));
-  for (int x = 0; x < w; x += 16) p.drawLine(x, 0, x, h);
-  for (int y = 0; y < h; y += 16) p.drawLine(0, y, w, y);
   // A sheet with a few lines of a floor plan and its title block.
   const QRect sheet(40, 30, 250, 180);
   p.setPen(QPen(QColor(230, 240, 255), 2));
@@ -51,7 +86,8 @@ QPixmap SplashPicture() {
   f.setBold(false);
   p.setFont(f);
   p.drawText(QRect(300, 115, 170, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("versie"));
-  return pm;
+  p.end();
+  return QPixmap::fromImage(std::move(pm));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The splash and about window: a picture between a top band and a bottom band. As splash it
 // has no border and no OK button, and its bottom band tells what is loading.
 #include <QDialog>
+#include <QImage>
 
 class QLabel;
 class QPushButton;
@@ -29,3 +30,7 @@ private:
   QLabel* FBottom = nullptr;
   QPushButton* FOk = nullptr;
 };
+
+// The splash picture's background, w × h pixels: a diagonal blue gradient under faint white
+// grid lines every 16 pixels.
+QImage SplashBackground(int w, int h);

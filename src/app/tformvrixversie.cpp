@@ -136,9 +136,11 @@ void TFormVrixVersie::FormCreate(const TCommandLine& commandLine) {
   if (commandLine.Positional.isEmpty()) projects.SetChooserText(ThisUser().MyLastProject);
   LogLine(QStringLiteral("ThisUser.MylastProject"));
   // Opening the projects makes the first project current, which puts that project into
-  // the chooser; the project asked for is taken before, so it is the one found below.
+  // the chooser; the project asked for is taken before, so it is the one found below. The
+  // register opens on that project already: its drawings are read once, not first those
+  // of the first project.
   const QString chooserText = projects.ChooserText();
-  FDm.TryOpenDatabase();
+  FDm.TryOpenDatabase(FirstWord(chooserText));
   Initialise();
   LogLine(QStringLiteral("initialise"));
   // The project of the chooser: its first word is the project number.

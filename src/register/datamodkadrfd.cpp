@@ -264,12 +264,20 @@ void TDataModKADRFD::ReportDroppedEdits() {
   }
 }
 
-bool TDataModKADRFD::TryOpenDatabase() {
+bool TDataModKADRFD::TryOpenDatabase(const QString& startPrnr) {
   try {
     ReportDroppedEdits();
     MyConnection1.Close();
     MyConnection1.Open();
     TablePrnr.Open();
+    if (!startPrnr.isEmpty()) {
+      try {
+        TablePrnr.Locate(QStringLiteral("prnr"), startPrnr);
+      } catch (const std::exception&) {
+        // A project rule that refuses the move refuses it again, and says so, when the
+        // caller moves once the tables are open; the tables open all the same.
+      }
+    }
     TableTek.Open();
     TableWijz.Open();
     TableLoc.Open();

@@ -118,7 +118,10 @@ public:
   // Disconnect; connect; open TablePrnr, TableTek, TableWijz, TableLoc in this order. Any
   // failure: ShowTimedMessage("TryOpenDatabase failed"); tables opened before stay open.
   // Returns whether all four are open. An edit the disconnect dropped is reported first.
-  bool TryOpenDatabase();
+  // With a project number, the project table moves to that project (when the register holds
+  // it) before the drawing table opens, so the drawings, revisions and locations are read
+  // for that project only, not first for the first project and again after the move.
+  bool TryOpenDatabase(const QString& startPrnr = QString());
   // Posts a pending edit of TablePrnr, TableTek, TableWijz, TableLoc (in this order), then
   // closes the four. The connection stays. An edit that cannot be posted is reported
   // (ShowPlainMessage) and dropped with the close.

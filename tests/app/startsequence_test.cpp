@@ -25,11 +25,59 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlRecord>
+#include <QLinearGradient>
+#include <algorithm>
+#include <map>
+#include <QDir>
+#include <QPainter>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
 QString Prnr(TDataModKADRFD& dm) {
   return dm.TablePrnr.Active() ? dm.TablePrnr.FieldByName(QStringLiteral("prnr")).AsString() : QString();
+}
+
+// Runs `sql` with `values` on the demo register file through a connection of its own (what is
+// stored, not the program's buffer); returns the first row, empty when there is none.
+QVariantList StoredRow(const TAppEnvironment& env, const QString& sql, const QVariantList& values = {}) {
+  QVariantList row;
+  const QString name = QStringLiteral("startcheck");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(QDir(env.Drive.Root()).filePath(QStringLiteral("Appdata/vrixdemo.sqlite")));
+    EXPECT_TRUE(db.open());
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.prepare(sql)) << sql.toStdString();
+    for (const QVariant& v : values) q.addBindValue(v);
+    EXPECT_TRUE(q.exec()) << sql.toStdString();
+    if (q.next())
+      for (int c = 0; c < q.record().count(); ++c) row.append(q.value(c));
+  }
+  QSqlDatabase::removeDatabase(name);
+  return row;
+}
+
+// The first drawing of a project in the drawing table's order and its latest revision.
+struct TFirstDrawing {
+  QString Aut, Tnr, S, Wijz;
+};
+TFirstDrawing FirstDrawing(const TAppEnvironment& env, const QString& prnr) {
+  const QVariantList tek = StoredRow(
+      env, QStringLiteral("SELECT aut, tnr, s FROM teknrs WHERE prnr = ? ORDER BY aut, fase, tnr LIMIT 1"), {prnr});
+  if (tek.size() != 3) return {};
+  const QVariantList wijz =
+      StoredRow(env, QStringLiteral("SELECT wijz FROM tekwijz WHERE prnr = ? AND aut = ? AND tnr = ? ORDER BY wijz DESC LIMIT 1"),
+                {prnr, tek[0], tek[1]});
+  return {tek[0].toString(), tek[1].toString(), tek[2].toString(), wijz.value(0).toString()};
+}
+QString StoredRevisionStatus(const TAppEnvironment& env, const QString& prnr, const TFirstDrawing& d) {
+  return StoredRow(env, QStringLiteral("SELECT s FROM tekwijz WHERE prnr = ? AND aut = ? AND tnr = ? AND wijz = ?"),
+                   {prnr, d.Aut, d.Tnr, d.Wijz})
+      .value(0)
+      .toString();
 }
 
 TEST(StartSequence, MissingSettingsFilesAreReportedInOrderAndStartGoesOn) {
@@ -90,6 +138,93 @@ TEST(StartSequence, DemoDriveStartsSilentlyOnTheLastProject) {
   EXPECT_FALSE(start.FormDlgListbox()->isVisible());
   EXPECT_FALSE(start.FormDBEdit()->isVisible());
   EXPECT_EQ(main->findChild<TFormDBEdit*>(), start.FormDBEdit());
+}
+
+// The register opens on the user's last project: the drawing rules run on that project's
+// first drawing (its latest revision takes the drawing's status), and the first project of
+// the register, which the start never shows, is left as it is stored.
+TEST(StartSequence, TheRulesAtStartRunOnTheLastProjectOnly) {
+  TAppEnvironment env(true);
+  TAppEnvironment::SetIniValue(env.UserFile, QStringLiteral("Activity"), QStringLiteral("MyLastProject"),
+                               QStringLiteral("4002 Renovatie kantoorpand Stationsplein"));
+  // The latest revision of each project's first drawing gets a status other than its drawing's.
+  std::map<QString, TFirstDrawing> first;
+  for (const QString& prnr : {QStringLiteral("4001"), QStringLiteral("4002")}) {
+    const TFirstDrawing d = FirstDrawing(env, prnr);
+    ASSERT_FALSE(d.Tnr.isEmpty()) << prnr.toStdString();
+    ASSERT_EQ(StoredRow(env, QStringLiteral("SELECT COUNT(*) FROM tekwijz WHERE prnr = ? AND aut = ? AND tnr = ?"),
+                        {prnr, d.Aut, d.Tnr})
+                  .value(0)
+                  .toInt() > 0,
+              true)
+        << prnr.toStdString() << ": the first drawing has revisions";
+    const QString other = d.S == u"X" ? QStringLiteral("P") : QStringLiteral("X");
+    StoredRow(env, QStringLiteral("UPDATE tekwijz SET s = ? WHERE prnr = ? AND aut = ? AND tnr = ? AND wijz = ?"),
+              {other, prnr, d.Aut, d.Tnr, d.Wijz});
+    ASSERT_EQ(StoredRevisionStatus(env, prnr, d), other);
+    first[prnr] = d;
+  }
+  TScriptedInteraction ui;
+  TStartSequence start(TestCommandLine(), &ui);
+  start.Start();
+  EXPECT_TRUE(ui.Shown.isEmpty()) << ui.Texts().join(u'|').toStdString();
+  ASSERT_EQ(Prnr(*start.DataModule()), QStringLiteral("4002"));
+  EXPECT_EQ(StoredRevisionStatus(env, QStringLiteral("4002"), first["4002"]), first["4002"].S);
+  EXPECT_NE(StoredRevisionStatus(env, QStringLiteral("4001"), first["4001"]), first["4001"].S);
+}
+
+// The drawing grid's columns are fitted once, when the window is first shown, at the grid's
+// real width: fitting again ("Passend maken") changes nothing.
+TEST(StartSequence, TheDrawingGridIsFittedAtItsShownWidth) {
+  TAppEnvironment env(true);
+  TScriptedInteraction ui;
+  TStartSequence start(TestCommandLine(), &ui);
+  start.Start();
+  TFormVrixVersie* main = start.MainWindow();
+  ASSERT_TRUE(main->isVisible());
+  TDBGrid* grid = Child<TDBGrid>(main, "DBGridTek");
+  ASSERT_GT(grid->model()->rowCount(), 0);
+  QList<int> atStart;
+  for (int c = 0; c < grid->ColumnCount(); ++c) atStart.append(grid->columnWidth(c));
+  // Not the grid's default widths: the titles are shown whole.
+  QFont bold = grid->font();
+  bold.setBold(true);
+  const int onderw = grid->ColumnIndexByFieldName(QStringLiteral("onderw"));
+  EXPECT_GE(atStart.at(onderw), QFontMetrics(bold).horizontalAdvance(grid->ColumnTitle(onderw)) + 10);
+  Child<QAction>(main, "ActionTekFit")->trigger();
+  QList<int> refitted;
+  for (int c = 0; c < grid->ColumnCount(); ++c) refitted.append(grid->columnWidth(c));
+  EXPECT_EQ(atStart, refitted);
+}
+
+// The splash picture's background is the painter's diagonal gradient under antialiased
+// 1-pixel grid lines, to within one step of a colour channel.
+TEST(StartSequence, SplashBackgroundLooksAsThePaintersDrawing) {
+  const int w = 480, h = 240;
+  QImage painted(w, h, QImage::Format_RGB32);
+  {
+    QPainter p(&painted);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, w, h);
+    g.setColorAt(0, QColor(22, 52, 92));
+    g.setColorAt(1, QColor(40, 96, 150));
+    p.fillRect(painted.rect(), g);
+    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+    for (int x = 0; x < w; x += 16) p.drawLine(x, 0, x, h);
+    for (int y = 0; y < h; y += 16) p.drawLine(0, y, w, y);
+  }
+  const QImage computed = SplashBackground(w, h);
+  ASSERT_EQ(computed.size(), painted.size());
+  int worst = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const QRgb a = painted.pixel(x, y), b = computed.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b))});
+    }
+  EXPECT_LE(worst, 1);
+  // The grid lines are there: a line pixel is lighter than the pixel beside the line.
+  EXPECT_GT(qRed(computed.pixel(16, 5)), qRed(computed.pixel(8, 5)) + 5);
 }
 
 TEST(StartSequence, CommandLineSetsProjectAuthorAndDrawing) {

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QTableWidget>
 #include <QtMath>
@@ -34,14 +35,19 @@ void FitColumnsToContent(TDBGrid& grid) {
   const int current = qMax(0, ds->CurrentRow());
   const int first = qMax(0, current - RowsBack);
   const int last = qMin(ds->RowCount() - 1, first + RowsMeasured - 1);
+  // Most columns repeat their values from row to row (the project, the author, the phase, a
+  // scale): a text is measured once per column, which spares most of the text shaping.
+  QVector<QSet<QString>> measured(columns);
   for (int row = first; row <= last; ++row) {
     for (int c = 0; c < columns; ++c) {
       if (!grid.ColumnVisible(c)) continue;
       const TField* f = grid.Model()->ColumnField(c);
       if (!f) continue;
-      const QString text = ds->TextAt(row, f->Index()) + QStringLiteral("XX");
-      const int w = qMin(cap, qRound(fm.horizontalAdvance(text) * 1.1) + 10);
+      QString text = ds->TextAt(row, f->Index());
+      if (measured[c].contains(text)) continue;
+      const int w = qMin(cap, qRound(fm.horizontalAdvance(text + QStringLiteral("XX")) * 1.1) + 10);
       widths[c] = qMax(widths[c], w);
+      measured[c].insert(std::move(text));
     }
   }
   for (int c = 0; c < columns; ++c)

@@ -65,6 +65,9 @@ void TMainRulesView::UpdateCaption() {
 }
 
 void TMainRulesView::FitTekGrid() {
+  // Before the window is first shown the grids have no width of their own yet: the first
+  // show's resize fits them (TRegisterFeature::WindowResized), once, at their real width.
+  if (QWidget* window = FHost.HostWindow(); window && !window->isVisible()) return;
   TDBGrid& tek = *FHost.Grid(TRulesGrid::Drawings);
   FitColumnsToContent(tek);
   WidenPickListColumns(tek);
