@@ -222,7 +222,7 @@ public:
                                   "WHERE table_schema = DATABASE() AND table_name = ? AND non_unique = 0 "
                                   "ORDER BY index_name, seq_in_index")))
       return {};
-    q.addBindValue(table);
+    q.addBindValue(ToDb(TFieldType::ftString, table));  // as bytes where the ODBC driver needs them
     if (!q.exec()) return {};
     std::vector<QStringList> keys;
     QString current;

@@ -1,4 +1,5 @@
 // The register contract: one suite, run on SQLite and on a real MariaDB server.
+#include "datamodkadrfd.h"
 #include "registerbackend.h"
 #include "registerschema.h"
 #include "registertestutil.h"
@@ -1074,6 +1075,18 @@ TEST_P(RegisterContract, OnlyAUniqueKeyWithAValueInEveryFieldNamesOneRow) {
   EXPECT_TRUE(has(tek, {"prnr", "aut", "fase", "tnr"}));
   EXPECT_FALSE(has(tek, {"tnr"}));  // an ordinary index
   EXPECT_TRUE(Conn->UniqueKeys("tekloc").empty());
+  // Through ODBC the same server reports the same keys (the table name bound as the driver
+  // takes texts).
+  const QString odbcDriver = qEnvironmentVariable("VRIX_TEST_ODBC_DRIVER");
+  if (GetParam() == TBackendKind::MariaDB && !odbcDriver.isEmpty()) {
+    const TMySqlServer& server = Backend->Server();
+    TDriverSettings settings{server.Host, server.Port, Backend->DatabaseName(), server.User, server.Password, odbcDriver,
+                             QString()};
+    TDbConnection odbc;
+    odbc.SetParams(DriverParamLines(TDriverKind::ODBC, settings));
+    odbc.Open();
+    EXPECT_TRUE(has(odbc.UniqueKeys("teknrs"), {"prnr", "aut", "fase", "tnr"}));
+  }
 
   Conn->ExecSQL("CREATE TABLE keytest (a VARCHAR(10), b VARCHAR(10), c VARCHAR(10))");
   Conn->ExecSQL("CREATE UNIQUE INDEX keytest_ab ON keytest (a, b)");
