@@ -50,6 +50,9 @@ struct TDbConnection::TImpl {
   QElapsedTimer BurstAge;
   QObject TimerContext;  // ends a read burst when the event loop turns
   std::vector<std::function<void(bool)>> AfterTransaction;
+  // Unique keys per table (lower case), for the connection of KeysGeneration.
+  QHash<QString, std::vector<QStringList>> UniqueKeys;
+  quint64 KeysGeneration = 0;
 
   void DropStatements() {
     qDeleteAll(Statements);
@@ -159,6 +162,21 @@ QStringList TDbConnection::Tables() const {
 }
 
 bool TDbConnection::TableExists(const QString& table) const { return Tables().contains(table.toLower()); }
+
+const std::vector<QStringList>& TDbConnection::UniqueKeys(const QString& table) {
+  if (FImpl->KeysGeneration != FGeneration) {
+    FImpl->UniqueKeys.clear();
+    FImpl->KeysGeneration = FGeneration;
+  }
+  const QString name = table.toLower();
+  auto it = FImpl->UniqueKeys.find(name);
+  if (it == FImpl->UniqueKeys.end()) {
+    std::vector<QStringList> keys;
+    if (Connected()) keys = FImpl->Dialect->UniqueKeys(FImpl->Db, table);
+    it = FImpl->UniqueKeys.insert(name, std::move(keys));
+  }
+  return it.value();
+}
 
 QSqlQuery& TDbConnection::Prepared(const QString& sql) {
   if (!Connected()) {

@@ -66,6 +66,9 @@ public:
   QSqlDatabase Database() const;
   QStringList Tables() const;  // lower case
   bool TableExists(const QString& table) const;
+  // The unique keys the database enforces on `table` (TSqlDialect::UniqueKeys), read once
+  // per table and connection.
+  const std::vector<QStringList>& UniqueKeys(const QString& table);
 
   // A prepared statement for `sql`, cached; bind values and call Exec.
   QSqlQuery& Prepared(const QString& sql);

@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -28,6 +30,8 @@ void TRowWriter::Define(TDbConnection* connection, const QString& table, const Q
   FCompareIdx = compareIdx;
   FKeyIdx = keyIdx;
   FInsertSql.clear();
+  FUniqueIdx.clear();
+  FKeysRead = false;
   if (table.isEmpty() || !connection) return;
   const TSqlDialect& d = connection->Dialect();
   QStringList cols, marks;
@@ -47,6 +51,8 @@ void TRowWriter::Clear() {
   FCompareIdx.clear();
   FKeyIdx.clear();
   FInsertSql.clear();
+  FUniqueIdx.clear();
+  FKeysRead = false;
 }
 
 QString TRowWriter::WhereOriginal(const QVariant* original, QVariantList& binds) const {
@@ -80,14 +86,14 @@ bool TRowWriter::Update(const QVariant* original, const QVariant* edited) {
   const QString where = WhereOriginal(original, binds);
   const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                           .arg(d.QuoteIdent(FTable), sets.join(QStringLiteral(", ")), where);
-  return ExecOneRow(sql, binds) > 0;
+  return ExecOneRow(sql, binds, original) > 0;
 }
 
 bool TRowWriter::Delete(const QVariant* original) {
   QVariantList binds;
   const QString where = WhereOriginal(original, binds);
   const TSqlDialect& d = FConnection->Dialect();
-  return ExecOneRow(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.QuoteIdent(FTable), where), binds) > 0;
+  return ExecOneRow(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.QuoteIdent(FTable), where), binds, original) > 0;
 }
 
 int TRowWriter::CountStored(const QVariant* original) {
@@ -110,14 +116,45 @@ bool TRowWriter::DeleteOne(const QVariant* original) {
   if (sql.isEmpty())
     throw EAmbiguousRow(QStringLiteral("Deze regel staat meer dan eens in %1; deze database kan er niet één van "
                                        "verwijderen.").arg(FTable));
-  return ExecOneRow(sql, binds) > 0;
+  return ExecOneRow(sql, binds, original) > 0;
 }
 
-int TRowWriter::ExecOneRow(const QString& sql, const QVariantList& binds) {
+bool TRowWriter::FindsOneRowAtMost(const QVariant* original) {
+  if (!FKeysRead || FKeysGeneration != FConnection->Generation()) {
+    FUniqueIdx.clear();
+    for (const QStringList& key : FConnection->UniqueKeys(FTable)) {
+      std::vector<int> idx;
+      for (const QString& column : key) {
+        int found = -1;
+        for (int i : FCompareIdx)
+          if (FNames.at(i).compare(column, Qt::CaseInsensitive) == 0) found = i;
+        if (found < 0) {
+          idx.clear();
+          break;
+        }
+        idx.push_back(found);
+      }
+      if (!idx.empty()) FUniqueIdx.push_back(std::move(idx));
+    }
+    FKeysGeneration = FConnection->Generation();
+    FKeysRead = true;
+  }
+  // A unique key lets several rows hold NULL in its fields: only a key with a value in every
+  // field names one row. The WHERE compares those fields exactly (binary), which is stricter
+  // than the equality the key is enforced by.
+  for (const std::vector<int>& key : FUniqueIdx)
+    if (std::none_of(key.begin(), key.end(), [&](int i) { return IsNullValue(original[i]); })) return true;
+  return false;
+}
+
+int TRowWriter::ExecOneRow(const QString& sql, const QVariantList& binds, const QVariant* original) {
   // The WHERE names the row by all its values; in a table without a key, identical rows
   // (or values equal under the server's collation) would all be hit. Such a statement is
-  // undone and refused rather than changing rows the user did not mean.
-  TTransaction transaction(*FConnection);
+  // undone and refused rather than changing rows the user did not mean. Where a unique key
+  // names the row, the statement alone is atomic and can hit one row at most: it needs no
+  // transaction (two round trips fewer on a server).
+  std::optional<TTransaction> transaction;
+  if (!FConnection->InTransaction() && !FindsOneRowAtMost(original)) transaction.emplace(*FConnection);
   QSqlQuery& q = FConnection->Prepared(sql);
   for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
   FConnection->Exec(q);
@@ -126,7 +163,7 @@ int TRowWriter::ExecOneRow(const QString& sql, const QVariantList& binds) {
   if (affected > 1)
     throw EAmbiguousRow(QStringLiteral("Deze regel staat meer dan eens in %1; er is niets gewijzigd.").arg(FTable),
                          sql);
-  transaction.Commit();
+  if (transaction) transaction->Commit();
   return affected;
 }
 

@@ -5,7 +5,10 @@
 // was read (all fields but blobs), so a row that another workstation changed or removed
 // meanwhile is not hit: they then report that no row was found, and the caller shows what
 // is stored now (ReadStored, by the key fields). A statement that would hit more than one
-// row (identical rows of a table without a key) is undone and refused.
+// row (identical rows of a table without a key) is undone and refused; where a unique key
+// the database enforces is among the compared fields and the row has a value in each of its
+// fields, the statement cannot hit more than one row, and it runs on its own (one statement
+// is atomic) instead of inside a transaction of its own.
 #include "tfield.h"
 
 #include <QString>
@@ -43,7 +46,9 @@ public:
 
 private:
   QString WhereOriginal(const QVariant* original, QVariantList& binds) const;
-  int ExecOneRow(const QString& sql, const QVariantList& binds);
+  int ExecOneRow(const QString& sql, const QVariantList& binds, const QVariant* original);
+  // Whether a statement whose WHERE is WhereOriginal(original) can hit at most one row.
+  bool FindsOneRowAtMost(const QVariant* original);
 
   TDbConnection* FConnection = nullptr;
   QString FTable;
@@ -51,4 +56,9 @@ private:
   std::vector<TFieldType> FTypes;
   std::vector<int> FCompareIdx, FKeyIdx;
   QString FInsertSql;
+  // The database's unique keys on the table as field indexes (only keys whose every field
+  // is compared), for the connection generation FKeysGeneration.
+  std::vector<std::vector<int>> FUniqueIdx;
+  quint64 FKeysGeneration = 0;
+  bool FKeysRead = false;
 };

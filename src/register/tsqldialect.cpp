@@ -79,6 +79,36 @@ public:
   QString DeleteOneSql(const QString& table, const QString& where) const override {
     return QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 WHERE %2 LIMIT 1)").arg(table, where);
   }
+  // The unique indexes (and unique or primary key constraints, which SQLite keeps as such
+  // indexes) that are not partial; an index with an expression column names no column there.
+  std::vector<QStringList> UniqueKeys(const QSqlDatabase& db, const QString& table) const override {
+    std::vector<QStringList> keys;
+    QSqlQuery list(db);
+    list.setForwardOnly(true);
+    if (!list.prepare(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" = 1 AND partial = 0")))
+      return {};
+    list.addBindValue(table);
+    if (!list.exec()) return {};
+    QStringList indexes;
+    while (list.next()) indexes.append(list.value(0).toString());
+    list.finish();
+    QSqlQuery info(db);
+    info.setForwardOnly(true);
+    if (!info.prepare(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"))) return {};
+    for (const QString& index : indexes) {
+      info.bindValue(0, index);
+      if (!info.exec()) return {};
+      QStringList columns;
+      bool whole = true;
+      while (info.next()) {
+        if (info.value(0).isNull()) whole = false;
+        else columns.append(info.value(0).toString().toLower());
+      }
+      info.finish();
+      if (whole && !columns.isEmpty()) keys.push_back(columns);
+    }
+    return keys;
+  }
   // SQLite's LIKE ignores the case of ASCII letters only. A text with other letters is
   // matched by GLOB (case-sensitive, "*" for any text) with every letter written as the set
   // of its lower and upper case ("[éÉ]"), so the case of every script is ignored.
@@ -182,6 +212,38 @@ public:
     QStringList result;
     while (q.next()) result.append(q.value(0).toString().toLower());
     return result;
+  }
+  // The unique indexes (the primary key among them) of the table in the connected database.
+  // A key part over an expression has no column name; such a key is left out.
+  std::vector<QStringList> UniqueKeys(const QSqlDatabase& db, const QString& table) const override {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT index_name, column_name FROM information_schema.statistics "
+                                  "WHERE table_schema = DATABASE() AND table_name = ? AND non_unique = 0 "
+                                  "ORDER BY index_name, seq_in_index")))
+      return {};
+    q.addBindValue(ToDb(TFieldType::ftString, table));  // as bytes where the ODBC driver needs them
+    if (!q.exec()) return {};
+    std::vector<QStringList> keys;
+    QString current;
+    bool whole = false;
+    const auto finish = [&] {
+      if (!whole && !keys.empty()) keys.pop_back();
+    };
+    while (q.next()) {
+      const QString index = q.value(0).toString();
+      if (keys.empty() || index != current) {
+        finish();
+        current = index;
+        whole = true;
+        keys.emplace_back();
+      }
+      const QString column = q.value(1).toString();
+      if (column.isEmpty()) whole = false;
+      else keys.back().append(column.toLower());
+    }
+    finish();
+    return keys;
   }
 };
 
@@ -407,6 +469,8 @@ QStringList TSqlDialect::Tables(const QSqlDatabase& db) const {
   for (const QString& t : tables) result.append(t.toLower());
   return result;
 }
+
+std::vector<QStringList> TSqlDialect::UniqueKeys(const QSqlDatabase&, const QString&) const { return {}; }
 
 bool TSqlDialect::BeginReadSnapshot(QSqlDatabase& db) const {
   QSqlQuery begin(db);

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 class QSqlDatabase;
 class QSqlDriver;
@@ -82,6 +83,11 @@ public:
 
   // The tables of the connected database, in lower case.
   virtual QStringList Tables(const QSqlDatabase& db) const;
+  // The unique keys the database enforces on `table` over whole rows: per key its columns,
+  // in lower case. A key over an expression, or over a part of the rows only (a partial or
+  // filtered index), is left out. Empty where the database cannot tell, or on any error:
+  // the caller then assumes no key.
+  virtual std::vector<QStringList> UniqueKeys(const QSqlDatabase& db, const QString& table) const;
 
   // Settings of the session, made right after connecting (none by default). Raises
   // EDatabaseError when the server refuses them.

@@ -1,4 +1,5 @@
 // The register contract: one suite, run on SQLite and on a real MariaDB server.
+#include "datamodkadrfd.h"
 #include "registerbackend.h"
 #include "registerschema.h"
 #include "registertestutil.h"
@@ -1059,6 +1060,69 @@ TEST_P(RegisterContract, IdenticalRowsOfATableWithoutKeyAreNeverChangedTogether)
   EXPECT_THROW(loc->Delete(), EDatabaseError);
   EXPECT_EQ(RawColumn(*Conn, "SELECT locatie FROM tekloc WHERE prnr = ?", {"P1"}), QStringList({"kast", "kast"}));
   EXPECT_EQ(loc->RecordCount(), rows);
+  EXPECT_FALSE(Conn->InTransaction());
+}
+
+// An update or delete finds its row by the values it had. Where a unique key of the database
+// names the row it runs as one statement; a key that leaves room for several rows (a field
+// without a value, a partial index, a key the data set does not hold) does not count, and
+// identical rows are still never changed together.
+TEST_P(RegisterContract, OnlyAUniqueKeyWithAValueInEveryFieldNamesOneRow) {
+  auto has = [](const std::vector<QStringList>& keys, const QStringList& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+  };
+  const std::vector<QStringList> tek = Conn->UniqueKeys("teknrs");
+  EXPECT_TRUE(has(tek, {"prnr", "aut", "fase", "tnr"}));
+  EXPECT_FALSE(has(tek, {"tnr"}));  // an ordinary index
+  EXPECT_TRUE(Conn->UniqueKeys("tekloc").empty());
+  // Through ODBC the same server reports the same keys (the table name bound as the driver
+  // takes texts).
+  const QString odbcDriver = qEnvironmentVariable("VRIX_TEST_ODBC_DRIVER");
+  if (GetParam() == TBackendKind::MariaDB && !odbcDriver.isEmpty()) {
+    const TMySqlServer& server = Backend->Server();
+    TDriverSettings settings{server.Host, server.Port, Backend->DatabaseName(), server.User, server.Password, odbcDriver,
+                             QString()};
+    TDbConnection odbc;
+    odbc.SetParams(DriverParamLines(TDriverKind::ODBC, settings));
+    odbc.Open();
+    EXPECT_TRUE(has(odbc.UniqueKeys("teknrs"), {"prnr", "aut", "fase", "tnr"}));
+  }
+
+  Conn->ExecSQL("CREATE TABLE keytest (a VARCHAR(10), b VARCHAR(10), c VARCHAR(10))");
+  Conn->ExecSQL("CREATE UNIQUE INDEX keytest_ab ON keytest (a, b)");
+  if (GetParam() == TBackendKind::SQLite) {
+    Conn->ExecSQL("CREATE UNIQUE INDEX keytest_c ON keytest (c) WHERE a = 'Z'");
+    Conn->ExecSQL("CREATE UNIQUE INDEX keytest_expr ON keytest (b || c)");
+  }
+  EXPECT_EQ(Conn->UniqueKeys("keytest"), std::vector<QStringList>({{"a", "b"}}));
+
+  for (int i = 0; i < 2; ++i) Conn->ExecSQL("INSERT INTO keytest (a, b, c) VALUES (?, NULL, ?)", {"P", "x"});
+  Conn->ExecSQL("INSERT INTO keytest (a, b, c) VALUES (?, ?, ?)", {"Q", "1", "x"});
+  auto ds = std::make_unique<TDataset>(Conn.get(), "KeyTest");
+  ds->SetTableName("keytest");
+  ds->Open();
+  ASSERT_TRUE(ds->Locate("a", QVariant("P")));
+  ds->Edit();
+  ds->FieldByName("c").SetAsString("y");
+  EXPECT_THROW(ds->Post(), EDatabaseError);
+  ds->Cancel();
+  EXPECT_THROW(ds->Delete(), EDatabaseError);
+  EXPECT_EQ(RawColumn(*Conn, "SELECT c FROM keytest WHERE a = ?", {"P"}), QStringList({"x", "x"}));
+
+  ASSERT_TRUE(ds->Locate("a", QVariant("Q")));
+  ds->Edit();
+  ds->FieldByName("c").SetAsString("y");
+  ds->Post();
+  EXPECT_EQ(RawColumn(*Conn, "SELECT c FROM keytest ORDER BY a, c", {}), QStringList({"x", "x", "y"}));
+  // Changed elsewhere since it was read: nothing is written, the stored row is shown.
+  Conn->ExecSQL("UPDATE keytest SET c = ? WHERE a = ?", {"z", "Q"});
+  ds->Edit();
+  ds->FieldByName("c").SetAsString("w");
+  EXPECT_THROW(ds->Post(), ERecordChanged);
+  EXPECT_EQ(RawColumn(*Conn, "SELECT c FROM keytest WHERE a = ?", {"Q"}), QStringList({"z"}));
+  ASSERT_TRUE(ds->Locate("a", QVariant("Q")));
+  ds->Delete();
+  EXPECT_EQ(RawCount(*Conn, "SELECT COUNT(*) FROM keytest WHERE a = ?", {"Q"}), 0);
   EXPECT_FALSE(Conn->InTransaction());
 }
 

@@ -437,6 +437,44 @@ TEST_P(RevisionRulesTest, WijzigingAddsExactlyOneRevisionPerDrawingAndShowsThem)
     }
 }
 
+// A selected drawing that another workstation changed after it was read: its revision is
+// stored (it is the register's record of the change), the drawing's take-over of it is not
+// written over the other change; the warning says so and the drawing shows what is stored.
+// Nothing else is lost: the other drawings get theirs, and the next "Actualiseren" brings the
+// drawing in line with its latest revision, keeping the other workstation's change.
+TEST_P(RevisionRulesTest, WijzigingOnADrawingChangedElsewhereKeepsTheRevisionAndTheOtherChange) {
+  for (const char* tnr : {"101", "102"}) {
+    AddDrawing(QString::fromLatin1(tnr), {{"tekwak", QStringLiteral("B")}});
+    AddRevision(QString::fromLatin1(tnr), QStringLiteral("B"));
+  }
+  OpenRegister();
+  View.Selected.clear();
+  for (const char* tnr : {"101", "102"}) {
+    GotoDrawing(QString::fromLatin1(tnr));
+    View.Selected.append(Tek().GetBookmark());
+  }
+  auto other = Backend->Connect();
+  other->ExecSQL(QStringLiteral("UPDATE teknrs SET onderw = ? WHERE tnr = ?"), {QStringLiteral("Gevel"), QStringLiteral("101")});
+  View.WijzAnswers = {TWijzInput{QStringLiteral("05-03-2024"), QStringLiteral("JB")}};
+  EXPECT_EQ(Rules->Wijziging(), 2);
+  EXPECT_EQ(StoredLetters(QStringLiteral("101")), (QStringList{"B", "C"}));
+  EXPECT_EQ(StoredLetters(QStringLiteral("102")), (QStringList{"B", "C"}));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tekwak")), QStringLiteral("B"));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("onderw")), QStringLiteral("Gevel"));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("102"), QStringLiteral("tekwak")), QStringLiteral("C"));
+  EXPECT_EQ(Ui.Texts(QStringLiteral("Warning")).size(), 1);
+  EXPECT_TRUE(Ui.Texts(QStringLiteral("Warning")).value(0).startsWith(QStringLiteral("Deze regel is intussen door een andere gebruiker")));
+  EXPECT_EQ(Tek().State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(Wijz().State(), TDataSetState::dsBrowse);
+  GotoDrawing(QStringLiteral("101"));
+  EXPECT_EQ(Tek().FieldByName(QStringLiteral("onderw")).AsString(), QStringLiteral("Gevel"));
+
+  Rules->ActionActualiseren();
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tekwak")), QStringLiteral("C"));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("onderw")), QStringLiteral("Gevel"));
+  EXPECT_EQ(Ui.Texts(QStringLiteral("Warning")).size(), 1);
+}
+
 // A drawing with a document but no revisions first gets its revision as it stands (confirmed
 // in the editor); the bulk letter then goes on a revision of its own.
 TEST_P(RevisionRulesTest, WijzigingKeepsTheConfirmedFirstRevision) {
