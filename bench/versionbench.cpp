@@ -197,6 +197,22 @@ void ListingAndRevisionsBaseline(const TBenchOptions& options, const TBenchBacke
   });
 }
 
+// The session's archive places set to the office's drive for the length of a benchmark.
+class TOfficeSession {
+public:
+  explicit TOfficeSession(const TBenchOptions& options) : FSaved(ThisSession()) {
+    ThisSession().HistoryRoot = options.Office.DriveRoot + QStringLiteral("/historie/");
+    ThisSession().PublicationPreLocation = options.Office.DriveRoot + QStringLiteral("/publ/");
+    ThisSession().PublicationPostLocation = QStringLiteral("\\tekeningen\\");
+  }
+  ~TOfficeSession() { ThisSession() = FSaved; }
+  TOfficeSession(const TOfficeSession&) = delete;
+  TOfficeSession& operator=(const TOfficeSession&) = delete;
+
+private:
+  TVrixSession FSaved;
+};
+
 void CheckVersion(const TBenchOptions& options, const TBenchBackend& backend) {
   RegisterPair(
       QStringLiteral("Check version, largest project"), backend.Name,
@@ -205,10 +221,7 @@ void CheckVersion(const TBenchOptions& options, const TBenchBackend& backend) {
           TRegisterFixture& fx = TRegisterFixture::Of(options, backend);
           fx.OpenLargestProject();
           TDataModKADRFD& dm = fx.Dm();
-          const TVrixSession saved = ThisSession();
-          ThisSession().HistoryRoot = options.Office.DriveRoot + QStringLiteral("/historie/");
-          ThisSession().PublicationPreLocation = options.Office.DriveRoot + QStringLiteral("/publ/");
-          ThisSession().PublicationPostLocation = QStringLiteral("\\tekeningen\\");
+          const TOfficeSession session(options);
           TQuietRulesView rulesView;
           TQuietVersionView versionView;
           TVersionFileSide files(dm);
@@ -237,7 +250,6 @@ void CheckVersion(const TBenchOptions& options, const TBenchBackend& backend) {
             queries = actions.CheckRevisions().Loads() - loadsBefore;
           }
           dm.ClearCallbacks();
-          ThisSession() = saved;
           if (passed != dm.TableTek.RowCount()) throw std::runtime_error("the check did not reach the last drawing");
           state.counters["drawings"] = passed;
           state.counters["stops"] = stops;
@@ -278,10 +290,7 @@ void Actualiseren(const TBenchOptions& options, const TBenchBackend& backend) {
           TRegisterFixture& fx = TRegisterFixture::Of(options, backend);
           fx.OpenLargestProject();
           TDataModKADRFD& dm = fx.Dm();
-          const TVrixSession saved = ThisSession();
-          ThisSession().HistoryRoot = options.Office.DriveRoot + QStringLiteral("/historie/");
-          ThisSession().PublicationPreLocation = options.Office.DriveRoot + QStringLiteral("/publ/");
-          ThisSession().PublicationPostLocation = QStringLiteral("\\tekeningen\\");
+          const TOfficeSession session(options);
           TQuietRulesView rulesView;
           TVersionFileSide files(dm);
           TRegisterRules rules(dm, rulesView, files);
@@ -297,7 +306,6 @@ void Actualiseren(const TBenchOptions& options, const TBenchBackend& backend) {
             rulesView.KeepFound = false;
           }
           dm.ClearCallbacks();
-          ThisSession() = saved;
 
           // The plain answer: the latest revision of every drawing, and its history files.
           QSqlQuery q(fx.Raw());
