@@ -32,6 +32,13 @@ int SyncProjectNames(TDbConnection& connection, TDataset& query, const QList<TPr
   }
 
   const TSqlDialect& dialect = connection.Dialect();
+  const QString column = dialect.QuoteIdent(QStringLiteral("prnr"));
+  // The statement's text does not depend on the number compared: made once, prepared once.
+  QVariantList sample;
+  const QString updateSql = QStringLiteral("UPDATE ") + dialect.QuoteIdent(QStringLiteral("tekprnr")) +
+                            QStringLiteral(" SET ") + dialect.QuoteIdent(QStringLiteral("promschr")) +
+                            QStringLiteral(" = ? WHERE ") +
+                            dialect.ExactEqual(column, TFieldType::ftString, QStringLiteral("x"), sample);
   const QString count = QString::number(projects.size());
   int updated = 0;
   TTransaction transaction(connection);
@@ -44,14 +51,10 @@ int SyncProjectNames(TDbConnection& connection, TDataset& query, const QList<TPr
     // The texts of the register are joined, never used as a format.
     const QString text = project.Prnr + u' ' + project.Name;
     QVariantList binds{*found};
-    const QString where = dialect.ExactEqual(dialect.QuoteIdent(QStringLiteral("prnr")), TFieldType::ftString,
-                                             project.Prnr, binds);
+    dialect.ExactEqual(column, TFieldType::ftString, project.Prnr, binds);
     int rows = 0;
     try {
-      // The statement text is the same for every project: it is prepared once.
-      QSqlQuery& update = connection.Prepared(QStringLiteral("UPDATE ") + dialect.QuoteIdent(QStringLiteral("tekprnr")) +
-                                              QStringLiteral(" SET ") + dialect.QuoteIdent(QStringLiteral("promschr")) +
-                                              QStringLiteral(" = ? WHERE ") + where);
+      QSqlQuery& update = connection.Prepared(updateSql);
       for (int b = 0; b < binds.size(); ++b) update.bindValue(b, dialect.ToDb(TFieldType::ftString, binds.at(b)));
       connection.Exec(update);
       rows = update.numRowsAffected();
