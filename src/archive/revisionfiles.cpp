@@ -1,5 +1,6 @@
 #include "revisionfiles.h"
 
+#include "archivecopy.h"
 #include "archivedirs.h"
 #include "archivepaths.h"
 #include "docid.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -75,9 +75,10 @@ void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) {
   const QString prnr = Text(wijz, "prnr");
   const QString aut = Text(wijz, "aut");
   const QString tnr = Text(wijz, "tnr");
-  const QString bare = StripBraces(Text(wijz, "docid"));
+  const QString docid = Text(wijz, "docid");
+  const QString bare = StripBraces(docid);
   const QString fase = Text(tek, "fase");
-  if (tnr.isEmpty() || bare.isEmpty() || !CheckFileNamePart(tnr) || !CheckFileNamePart(bare)) return;
+  if (tnr.isEmpty() || !IsValidDocId(docid) || !CheckFileNamePart(tnr) || !CheckFileNamePart(bare)) return;
 
   const QString publDir = FindAuthorDir(session.PublicationPreLocation, prnr, session.PublicationPostLocation, fase, aut);
   if (publDir.isEmpty()) {
@@ -85,7 +86,9 @@ void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) {
                                      session.PublicationPreLocation + u'|' + prnr);
     return;
   }
-  const QStringList files = ListFilesRecursive(publDir, tnr + QStringLiteral(".*"), true);
+  // Only the drawing's current publication: never a file in a sub-folder or a look-alike
+  // ("<tnr>.v2.pdf"), which would overwrite the document under the identifier's name.
+  const QStringList files = CurrentPublicationFiles(publDir, tnr);
   const QString histDir = FindAuthorDir(session.HistoryRoot, prnr, session.PublicationPostLocation, fase, aut);
   if (histDir.isEmpty()) {
     ShowMessage(TMsgKind::Error, QStringLiteral("Doeldirectory van Historie Prnr-Fase-Auteur") + LineBreak +
@@ -95,38 +98,14 @@ void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) {
   }
   QStringList failed;
   for (const QString& file : files) {
-    // The mask also matches "<tnr>.v2.pdf" and the like; only the drawing's own files are its
-    // document, and another file would overwrite it under the identifier's name.
-    if (ExtractFileBaseName(file).compare(tnr, Qt::CaseInsensitive) != 0) continue;
     const QString target = JoinPath(histDir, bare + ExtractFileExt(file));
     ShowStatus(QStringLiteral("copying:") + file + QStringLiteral("=>") + target);
-    if (!CopyFileReplacing(file, target)) failed.append(file + QStringLiteral(" => ") + target);
+    if (CopyIntoArchive(file, target, true) == TCopyResult::Failed) failed.append(file + QStringLiteral(" => ") + target);
   }
   // A copy that failed leaves the revision without its document in the history: say so.
   if (!failed.isEmpty())
     ShowMessage(TMsgKind::Warning, QStringLiteral("Niet gekopieerd naar de historie:") + LineBreak +
                                        failed.join(LineBreak));
-}
-
-bool CopyFileReplacing(const QString& source, const QString& target) {
-  QFile in(LocalPath(source));
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  QSaveFile out(LocalPath(target));
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  char buffer[64 * 1024];
-  for (;;) {
-    const qint64 n = in.read(buffer, sizeof buffer);
-    if (n < 0) {
-      out.cancelWriting();
-      return false;
-    }
-    if (n == 0) break;
-    if (out.write(buffer, n) != n) {
-      out.cancelWriting();
-      return false;
-    }
-  }
-  return out.commit();
 }
 
 QString HoldFileForDelete(const QString& file) {

@@ -36,14 +36,12 @@ TFileSearch FindDrawingPublicationFiles(const TDataset& tek);
 int AskDeleteFiles(QStringList& files);
 
 // Copies the current publication files of the drawing into the history archive under the
-// identifier of the current revision: for every "<tnr>.*" below the publication folder, the
-// history file "<bare docid><ext>" (overwritten). The revision gives prnr, aut, tnr and docid,
-// the drawing its phase. A missing folder is reported as an error, and so are failed copies.
+// identifier of the current revision: for every file directly in the publication folder whose
+// base name is `tnr` (ignoring case), the history file "<bare docid><ext>" (replaced; a copy
+// goes to a temporary name first). The revision gives prnr, aut, tnr and docid, the drawing
+// its phase. A missing folder is reported as an error, and so are failed copies; nothing is
+// copied without a valid identifier.
 void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz);
-
-// Copies `source` over `target`: written under a temporary name in the target folder and then
-// put in place, so an interrupted copy never leaves a half file under the real name.
-bool CopyFileReplacing(const QString& source, const QString& target);
 
 // A file held for a delete that waits for the register: renamed within its own folder to
 // ".~vrix-weg.<random>.<name>" (a name no search mask of a drawing or identifier matches).

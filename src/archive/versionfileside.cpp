@@ -125,38 +125,3 @@ int TVersionFileSide::RemoveCurrentPublication(const QString& historyDocId, cons
   return result;
 }
 
-void TVersionFileSide::CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) {
-  const TVrixSession& session = ThisSession();
-  const QString prnr = FieldText(wijz, QStringLiteral("prnr"));
-  const QString aut = FieldText(wijz, QStringLiteral("aut"));
-  const QString tnr = FieldText(wijz, QStringLiteral("tnr"));
-  const QString docid = FieldText(wijz, QStringLiteral("docid"));
-  const QString bare = StripBraces(docid);
-  const QString fase = FieldText(tek, QStringLiteral("fase"));
-  if (tnr.isEmpty() || !IsValidDocId(docid) || !CheckFileNamePart(tnr) || !CheckFileNamePart(bare)) return;
-
-  const QString publDir = FindAuthorDir(session.PublicationPreLocation, prnr, session.PublicationPostLocation, fase, aut);
-  if (publDir.isEmpty()) {
-    ShowMessage(TMsgKind::Error, QStringLiteral("CopyCurrentTekToArch Directory niet gevonden") + LineBreak +
-                                     session.PublicationPreLocation + u'|' + prnr);
-    return;
-  }
-  const QStringList files = ::CurrentPublicationFiles(publDir, tnr);
-  const QString histDir = FindAuthorDir(session.HistoryRoot, prnr, session.PublicationPostLocation, fase, aut);
-  if (histDir.isEmpty()) {
-    ShowMessage(TMsgKind::Error, QStringLiteral("Doeldirectory van Historie Prnr-Fase-Auteur") + LineBreak +
-                                     QStringLiteral("(%1-%2-%3)").arg(prnr, fase, aut) + LineBreak +
-                                     QStringLiteral("niet gevonden onder [%1]").arg(session.HistoryRoot));
-    return;
-  }
-  QStringList failed;
-  for (const QString& file : files) {
-    const QString target = JoinPath(histDir, bare + ExtractFileExt(file));
-    ShowStatus(QStringLiteral("copying:") + file + QStringLiteral("=>") + target);
-    if (CopyIntoArchive(file, target, true) == TCopyResult::Failed) failed.append(file + QStringLiteral(" => ") + target);
-  }
-  // A copy that failed leaves the revision without its document in the history: say so.
-  if (!failed.isEmpty())
-    ShowMessage(TMsgKind::Warning, QStringLiteral("Niet gekopieerd naar de historie:") + LineBreak +
-                                       failed.join(LineBreak));
-}

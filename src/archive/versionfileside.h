@@ -27,7 +27,6 @@ public:
   // current revision of the revision table is the previous one. `files` (the found-files list)
   // is left holding the files that stayed.
   int AskDeleteFiles(QStringList& files) override;
-  void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) override;
   // A scope of the session's folder cache: each folder is checked on disk once per walk.
   void BeginWalk() override;
   void EndWalk() override;
