@@ -4,8 +4,10 @@
 // process-wide settings records reset.
 #include "commandline.h"
 #include "scriptedinteraction.h"
+#include "shellservices.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -46,6 +48,33 @@ T* Child(const QObject* root, const char* name) {
   EXPECT_NE(found, nullptr) << "no " << name;
   return found;
 }
+
+// The desktop's shell for the length of a test: every document and folder the program asks it
+// to open is recorded (clean paths), nothing is started.
+class TRecordingShell : public TShellServices {
+public:
+  TRecordingShell() : FPrevious(SetShellServices(this)) {}
+  ~TRecordingShell() override { SetShellServices(FPrevious); }
+  TRecordingShell(const TRecordingShell&) = delete;
+  TRecordingShell& operator=(const TRecordingShell&) = delete;
+
+  QStringList Opened;
+  QString OpenCommand(const QString&) override { return QString(); }
+  bool OpenDocument(const QString& file) override {
+    Opened.append(QDir::cleanPath(file));
+    return true;
+  }
+  bool OpenFolder(const QString& folder) override {
+    Opened.append(QDir::cleanPath(folder));
+    return true;
+  }
+  int RunHidden(const QString&, const QStringList&, const QString&) override { return ShellOk; }
+  QString ProgramsMenuDir() override { return QString(); }
+  QString LoggedOnUserName() override { return QString(); }
+
+private:
+  TShellServices* FPrevious;
+};
 
 class TDataModKADRFD;
 class TFormVrixVersie;

@@ -214,34 +214,8 @@ TEST_F(AuthorsFeatureTest, WijzigAuteurMovesTheDrawingAndListsTheFilesLeftBehind
   EXPECT_TRUE(plain.constFirst().contains("/historie/")) << plain.constFirst().toStdString();
 }
 
-// Records the folders and documents the shell was asked to open.
-class TRecordingShell : public TShellServices {
-public:
-  QStringList Opened;
-  QString OpenCommand(const QString&) override { return QString(); }
-  bool OpenDocument(const QString& file) override {
-    Opened.append(QDir::cleanPath(file));
-    return true;
-  }
-  bool OpenFolder(const QString& folder) override {
-    Opened.append(QDir::cleanPath(folder));
-    return true;
-  }
-  int RunHidden(const QString&, const QStringList&, const QString&) override { return ShellOk; }
-  QString ProgramsMenuDir() override { return QString(); }
-  QString LoggedOnUserName() override { return QString(); }
-};
-
 class LocationsTest : public AuthorsFeatureTest {
 protected:
-  void SetUp() override {
-    FPrevious = SetShellServices(&Shell);
-    AuthorsFeatureTest::SetUp();
-  }
-  void TearDown() override {
-    AuthorsFeatureTest::TearDown();
-    SetShellServices(FPrevious);
-  }
   QString Locatie() { return Dm->TableLoc.FieldByName(QStringLiteral("locatie")).AsString(); }
   void SetLocatie(const QString& value) {
     Dm->TableLoc.Edit();
@@ -258,10 +232,7 @@ protected:
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(panel, &release);
   }
-  TRecordingShell Shell;
-
-private:
-  TShellServices* FPrevious = nullptr;
+  TRecordingShell Shell;  // installed before the window starts, for the whole test
 };
 
 TEST_F(LocationsTest, ADoubleClickOpensAnExistingFolderAndRefusesOtherText) {

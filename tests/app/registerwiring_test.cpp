@@ -41,35 +41,14 @@ namespace {
 
 const QString Project = QStringLiteral("4001 Basisschool De Regenboog");
 
-// Records the folders the shell was asked to open.
-class TRecordingShell : public TShellServices {
-public:
-  QStringList Opened;
-  QString OpenCommand(const QString&) override { return QString(); }
-  bool OpenDocument(const QString&) override { return false; }
-  bool OpenFolder(const QString& folder) override {
-    Opened.append(QDir::cleanPath(folder));
-    return true;
-  }
-  int RunHidden(const QString&, const QStringList&, const QString&) override { return ShellOk; }
-  QString ProgramsMenuDir() override { return QString(); }
-  QString LoggedOnUserName() override { return QString(); }
-};
-
 class RegisterWiringTest : public TMainWindowTest {
 protected:
   void SetUp() override {
-    FPreviousShell = SetShellServices(&Shell);
     TMainWindowTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Dm->TablePrnr.Locate(QStringLiteral("prnr"), QStringLiteral("4001")));
     Ui.Statuses.clear();
   }
-  void TearDown() override {
-    TMainWindowTest::TearDown();
-    SetShellServices(FPreviousShell);
-  }
-
   void GotoDrawing(const QString& tnr) {
     ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("ARCH"), tnr})) << tnr.toStdString();
   }
@@ -127,10 +106,7 @@ protected:
     return painted.pixelColor(cell.right() - 2, cell.top() + 2);
   }
 
-  TRecordingShell Shell;
-
-private:
-  TShellServices* FPreviousShell = nullptr;
+  TRecordingShell Shell;  // installed before the window starts, for the whole test
 };
 
 TEST_F(RegisterWiringTest, ActionsCarryTheirCaptionsHintsAndPlaces) {
