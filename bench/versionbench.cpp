@@ -213,22 +213,40 @@ private:
   TVrixSession FSaved;
 };
 
+// The rules on the open largest project, the session's archive places on the office's drive;
+// the data module's callbacks are cleared again when it goes.
+struct TOfficeRules {
+  TOfficeRules(const TBenchOptions& options, const TBenchBackend& backend)
+      : Fx(Opened(TRegisterFixture::Of(options, backend))), Session(options), Files(Fx.Dm()), Rules(Fx.Dm(), View, Files) {
+    InstallRegisterRules(Fx.Dm(), Rules);
+  }
+  ~TOfficeRules() { Fx.Dm().ClearCallbacks(); }
+  TOfficeRules(const TOfficeRules&) = delete;
+  TOfficeRules& operator=(const TOfficeRules&) = delete;
+
+  TRegisterFixture& Fx;
+  const TOfficeSession Session;
+  TQuietRulesView View;
+  TVersionFileSide Files;
+  TRegisterRules Rules;
+
+private:
+  static TRegisterFixture& Opened(TRegisterFixture& fx) {
+    fx.OpenLargestProject();
+    return fx;
+  }
+};
+
 void CheckVersion(const TBenchOptions& options, const TBenchBackend& backend) {
   RegisterPair(
       QStringLiteral("Check version, largest project"), backend.Name,
       [&options, &backend](benchmark::State& state) {
         Guarded(state, [&] {
-          TRegisterFixture& fx = TRegisterFixture::Of(options, backend);
-          fx.OpenLargestProject();
-          TDataModKADRFD& dm = fx.Dm();
-          const TOfficeSession session(options);
-          TQuietRulesView rulesView;
+          TOfficeRules office(options, backend);
+          TDataModKADRFD& dm = office.Fx.Dm();
           TQuietVersionView versionView;
-          TVersionFileSide files(dm);
-          TRegisterRules rules(dm, rulesView, files);
-          InstallRegisterRules(dm, rules);
           TImportList importList;
-          TVersionActions actions(dm, rules, files, importList, versionView);
+          TVersionActions actions(dm, office.Rules, office.Files, importList, versionView);
           int stops = 0;
           int passed = 0;
           int queries = 0;
@@ -249,7 +267,6 @@ void CheckVersion(const TBenchOptions& options, const TBenchBackend& backend) {
             passed = dm.TableTek.CurrentRow() + 1;
             queries = actions.CheckRevisions().Loads() - loadsBefore;
           }
-          dm.ClearCallbacks();
           if (passed != dm.TableTek.RowCount()) throw std::runtime_error("the check did not reach the last drawing");
           state.counters["drawings"] = passed;
           state.counters["stops"] = stops;
@@ -287,14 +304,11 @@ void Actualiseren(const TBenchOptions& options, const TBenchBackend& backend) {
       QStringLiteral("Actualiseren, largest project"), backend.Name,
       [&options, &backend](benchmark::State& state) {
         Guarded(state, [&] {
-          TRegisterFixture& fx = TRegisterFixture::Of(options, backend);
-          fx.OpenLargestProject();
+          TOfficeRules office(options, backend);
+          TRegisterFixture& fx = office.Fx;
           TDataModKADRFD& dm = fx.Dm();
-          const TOfficeSession session(options);
-          TQuietRulesView rulesView;
-          TVersionFileSide files(dm);
-          TRegisterRules rules(dm, rulesView, files);
-          InstallRegisterRules(dm, rules);
+          TQuietRulesView& rulesView = office.View;
+          TRegisterRules& rules = office.Rules;
           int listings = 0;
           for (auto _ : state) {
             SessionFolderCache().Clear();
@@ -305,7 +319,6 @@ void Actualiseren(const TBenchOptions& options, const TBenchBackend& backend) {
             listings = SessionFolderCache().Listings() - before;
             rulesView.KeepFound = false;
           }
-          dm.ClearCallbacks();
 
           // The plain answer: the latest revision of every drawing, and its history files.
           QSqlQuery q(fx.Raw());
