@@ -50,9 +50,9 @@ struct TDbConnection::TImpl {
   QElapsedTimer BurstAge;
   QObject TimerContext;  // ends a read burst when the event loop turns
   std::vector<std::function<void(bool)>> AfterTransaction;
-  // Unique keys per table (lower case), for the connection of KeysGeneration.
+  // Unique keys per table (lower case), for the session of KeysSession.
   QHash<QString, std::vector<QStringList>> UniqueKeys;
-  quint64 KeysGeneration = 0;
+  quint64 KeysSession = 0;
 
   void DropStatements() {
     qDeleteAll(Statements);
@@ -164,9 +164,11 @@ QStringList TDbConnection::Tables() const {
 bool TDbConnection::TableExists(const QString& table) const { return Tables().contains(table.toLower()); }
 
 const std::vector<QStringList>& TDbConnection::UniqueKeys(const QString& table) {
-  if (FImpl->KeysGeneration != FGeneration) {
+  // The keys belong to the session's database, not to its statements: dropping cached
+  // statements (after a large read) does not make them stale.
+  if (FImpl->KeysSession != FSessions) {
     FImpl->UniqueKeys.clear();
-    FImpl->KeysGeneration = FGeneration;
+    FImpl->KeysSession = FSessions;
   }
   const QString name = table.toLower();
   auto it = FImpl->UniqueKeys.find(name);

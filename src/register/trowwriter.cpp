@@ -120,7 +120,7 @@ bool TRowWriter::DeleteOne(const QVariant* original) {
 }
 
 bool TRowWriter::FindsOneRowAtMost(const QVariant* original) {
-  if (!FKeysRead || FKeysGeneration != FConnection->Generation()) {
+  if (!FKeysRead || FKeysSession != FConnection->Sessions()) {
     FUniqueIdx.clear();
     for (const QStringList& key : FConnection->UniqueKeys(FTable)) {
       std::vector<int> idx;
@@ -136,7 +136,7 @@ bool TRowWriter::FindsOneRowAtMost(const QVariant* original) {
       }
       if (!idx.empty()) FUniqueIdx.push_back(std::move(idx));
     }
-    FKeysGeneration = FConnection->Generation();
+    FKeysSession = FConnection->Sessions();
     FKeysRead = true;
   }
   // A unique key lets several rows hold NULL in its fields: only a key with a value in every

@@ -57,8 +57,8 @@ private:
   std::vector<int> FCompareIdx, FKeyIdx;
   QString FInsertSql;
   // The database's unique keys on the table as field indexes (only keys whose every field
-  // is compared), for the connection generation FKeysGeneration.
+  // is compared), for the connection generation FKeysSession.
   std::vector<std::vector<int>> FUniqueIdx;
-  quint64 FKeysGeneration = 0;
+  quint64 FKeysSession = 0;
   bool FKeysRead = false;
 };
