@@ -2,6 +2,9 @@
 
 #include "foldercache.h"
 #include "localpath.h"
+#include "talfiles.h"
+#include "tvrixsession.h"
+#include "userinteraction.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +19,32 @@ bool SameFile(const QString& a, const QString& b) {
   return !ca.isEmpty() && ca == cb;
 }
 
+bool CheckReachedWithoutLink(const QString& path) {
+  const QString local = QDir::cleanPath(LocalPath(path));
+  const TVrixSession& session = ThisSession();
+  QString start = QFileInfo(local).absolutePath();
+  for (const QString& root : {session.HistoryRoot, session.PublicationPreLocation, session.Publroot}) {
+    if (root.isEmpty()) continue;
+    const QString localRoot = QDir::cleanPath(LocalPath(root));
+    if (local.startsWith(localRoot + u'/', Qt::CaseInsensitive)) {
+      start = localRoot;
+      break;
+    }
+  }
+  if (ReachedWithoutLink(local, start)) return true;
+  ShowMessage(TMsgKind::Warning, QStringLiteral("Bestand ") + path +
+                                     QStringLiteral("\r\nwordt via een symbolische koppeling bereikt en wordt niet "
+                                                    "verwijderd, hernoemd of overschreven."));
+  return false;
+}
+
 TCopyResult CopyIntoArchive(const QString& source, const QString& target, bool replace) {
   const QString localSource = LocalPath(source);
   const QString localTarget = LocalPath(target);
+  // Before anything else: a link in the target's place may lead to the source itself.
+  const QFileInfo existing(localTarget);
+  if ((existing.exists() || existing.isSymbolicLink()) && !CheckReachedWithoutLink(localTarget))
+    return TCopyResult::Failed;
   if (SameFile(localSource, localTarget)) return TCopyResult::AlreadyInPlace;
   if (!replace && QFileInfo::exists(localTarget)) return TCopyResult::TargetExists;
 
@@ -59,7 +85,7 @@ TCopyResult CopyIntoArchive(const QString& source, const QString& target, bool r
 
 bool DeleteArchiveFile(const QString& path) {
   const QString local = LocalPath(path);
-  if (QFileInfo(local).isDir()) return false;
+  if (QFileInfo(local).isDir() || !CheckReachedWithoutLink(path)) return false;
   const bool removed = QFile::remove(local);
   SessionFolderCache().Touch(local);
   return removed;

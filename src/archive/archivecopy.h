@@ -19,10 +19,20 @@ bool SameFile(const QString& a, const QString& b);
 
 // Copies `source` to `target`. With `replace` an existing target is replaced in one rename;
 // without it an existing target is left alone (TargetExists). The modification time of the
-// source is kept.
+// source is kept. A target that exists and is reached through a link is refused (Failed, with
+// the message of CheckReachedWithoutLink), with or without `replace`: it does not hold a copy.
 TCopyResult CopyIntoArchive(const QString& source, const QString& target, bool replace);
 
-// Deletes the file `path`; false when it is a folder or could not be deleted.
+// True when the archive may delete, rename or overwrite `path`: it is reached without a symbolic
+// link from the archive root it lies in (the session's HistoryRoot, PublPre or Publroot), or,
+// below none of them, is not a link itself. A root itself may be reached through links. When
+// not, shows "Bestand <path>\r\nwordt via een symbolische koppeling bereikt en wordt niet
+// verwijderd, hernoemd of overschreven." and returns false: what a link leads to lies outside
+// the archive, and a link in its place is not the archive's document.
+bool CheckReachedWithoutLink(const QString& path);
+
+// Deletes the file `path`; false when it is a folder, is reached through a link (with the
+// message of CheckReachedWithoutLink) or could not be deleted.
 bool DeleteArchiveFile(const QString& path);
 
 // The current publication of a drawing: the files directly in the author's publication folder

@@ -176,8 +176,8 @@ bool AskCreateDir(const QString& path) {
   return false;
 }
 
-QStringList ListFilesRecursive(const QString& folder, const QString& mask, bool recurse) {
+QStringList ListFilesRecursive(const QString& folder, const QString& mask, bool recurse, TLinks links) {
   QStringList files;
-  FindFiles(folder, mask, files, recurse);
+  FindFiles(folder, mask, files, recurse, links);
   return files;
 }

@@ -14,6 +14,8 @@
 // Entries of a folder are taken in a fixed order, sorted by name ignoring case, and hidden
 // entries and names beginning with "." are never found: when several folders begin with the
 // wanted name and a space, the first in that order is taken.
+#include "talfiles.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -56,7 +58,9 @@ bool AskCreateDir(const QString& path);
 // All ordinary files under `folder` whose names match `mask` (full local paths); with `recurse`
 // the files of sub-folders come first, depth first. Hidden files and names beginning with "."
 // are skipped. An empty or missing folder shows "Niets te vinden (mask) in directory folder".
-QStringList ListFilesRecursive(const QString& folder, const QString& mask, bool recurse);
+// `links` as for FindFiles (talfiles.h): Skip for a listing whose files may be deleted.
+QStringList ListFilesRecursive(const QString& folder, const QString& mask, bool recurse,
+                               TLinks links = TLinks::Follow);
 
 // Creates `path` (a setting text or local path) with all missing parents.
 bool ForceDirectories(const QString& path);

@@ -47,7 +47,7 @@ QString LowerName(const QString& name) {
   return lower;
 }
 
-// Links are followed, so a loop of linked folders is cut off at this depth.
+// Linked folders are not searched; the depth stays bounded all the same.
 constexpr int MaxDepth = 64;
 
 // The modification time of `localFolder` in ns since the epoch when it is a folder (links
@@ -91,20 +91,22 @@ TFolderCache::TListing* TFolderCache::Listing(const QString& localFolder) {
   listing.ListedAtMs = QDateTime::currentMSecsSinceEpoch();
   listing.CheckedInScope = scope;
   // One pass over the entries with the types the directory itself reports (no stat per file
-  // where the file system gives them); links are followed, as by ListFilesRecursive.
+  // where the file system gives them); only a link is looked at on its own.
   std::error_code error;
   std::filesystem::directory_iterator entry(QFile::encodeName(localFolder).toStdString(), error);
   for (const std::filesystem::directory_iterator end; !error && entry != end; entry.increment(error)) {
     const QString name = QFile::decodeName(QByteArray::fromStdString(entry->path().filename().string()));
     if (name.isEmpty() || name.startsWith(u'.')) continue;
     std::error_code typeError;
+    const bool link = entry->is_symlink(typeError);
     if (entry->is_directory(typeError)) {
       listing.Dirs.append(name);
+      if (link) listing.LinkedDirs.append(name);
     } else if (entry->is_regular_file(typeError)) {
 #ifdef Q_OS_WIN
       if (QFileInfo(localFolder + u'/' + name).isHidden()) continue;
 #endif
-      listing.Names.append(name);
+      (link ? listing.LinkedNames : listing.Names).append(name);
     }
   }
   // Ignoring case, as the folder listings of the archive; names that differ only in case (on
@@ -202,8 +204,11 @@ void TFolderCache::CollectStem(const QString& localFolder, const QString& lowerP
     for (auto it = begin; it != listing->Files.cend() && it->Lower.startsWith(lowerPrefix); ++it)
       own.append(localFolder + u'/' + it->Name);
   }
-  if (recurse && depth < MaxDepth)
-    for (const QString& dir : dirs) CollectStem(localFolder + u'/' + dir, lowerPrefix, true, out, depth + 1);
+  if (recurse && depth < MaxDepth) {
+    const QStringList linked = listing->LinkedDirs;
+    for (const QString& dir : dirs)
+      if (!linked.contains(dir)) CollectStem(localFolder + u'/' + dir, lowerPrefix, true, out, depth + 1);
+  }
   std::sort(own.begin(), own.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   out.append(own);
 }
@@ -246,6 +251,7 @@ QString TFolderCache::FindNamedDir(const QString& folder, const QString& name) {
     };
     for (const QString& dir : std::as_const(listing->Dirs)) candidate(dir, true);
     for (const QString& file : std::as_const(listing->Names)) candidate(file, false);
+    for (const QString& file : std::as_const(listing->LinkedNames)) candidate(file, false);
     if (sameIsDir) found = name;
     // The first entry in name order, folders and files alike, for each mask in turn.
     const auto firstMatching = [listing](const QString& mask) {
@@ -257,6 +263,7 @@ QString TFolderCache::FindNamedDir(const QString& folder, const QString& name) {
       };
       for (const QString& dir : std::as_const(listing->Dirs)) consider(dir);
       for (const QString& file : std::as_const(listing->Names)) consider(file);
+      for (const QString& file : std::as_const(listing->LinkedNames)) consider(file);
       return first;
     };
     if (found.isEmpty()) found = firstMatching(name + QStringLiteral(" *"));

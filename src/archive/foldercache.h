@@ -14,6 +14,11 @@
 // A listing holds the ordinary files and the sub-folders of one folder with the same filter as
 // ListFilesRecursive: hidden entries and names beginning with "." are left out. Names are
 // compared ignoring case, as on the project drive.
+//
+// The files it gives may be deleted, renamed or overwritten, so they never lie beyond a link:
+// a linked file is not given, and a linked sub-folder is not searched (it still counts as a
+// folder for FindNamedDir, which only finds where a path leads). The searches never leave the
+// folder they start in.
 #include <QHash>
 #include <QPair>
 #include <QString>
@@ -79,7 +84,9 @@ private:
     qint64 ListedAtMs = 0;  // when it was listed, ms since the epoch
     quint64 CheckedInScope = 0;  // the scope in which it was last checked on disk (0: none)
     QStringList Names;  // the files' names as on disk, in the order the folder gives them
-    QStringList Dirs;   // sub-folder names, sorted by name ignoring case
+    QStringList LinkedNames;  // names of links to files: never given, only found as entries
+    QStringList Dirs;   // sub-folder names, sorted by name ignoring case (links to folders too)
+    QStringList LinkedDirs;  // the names of Dirs that are links
     QHash<QString, QString> NamedDirs;  // FindNamedDir's answers: name -> entry name (or empty)
     // The index, built at the second look-up: a single look-up is answered by one pass over
     // the names, which costs less than building the index for it.

@@ -1,5 +1,6 @@
 #include "keychange.h"
 
+#include "archivecopy.h"
 #include "archivedirs.h"
 #include "authordircache.h"
 #include "docid.h"
@@ -180,6 +181,9 @@ TKeyChangeResult ChangeDrawingNumber(TDbConnection& connection, const TDrawingKe
   QStringList targets;
   QSet<QString> planned;
   for (const QString& file : files) {
+    // A file reached through a link is never renamed: the change is refused (with its
+    // message) before anything changes.
+    if (!CheckReachedWithoutLink(file)) return result;
     const QFileInfo info(file);
     const QString target = info.dir().filePath(newTnr + u'.' + info.suffix());
     if (QFileInfo::exists(target) || planned.contains(target.toLower())) {

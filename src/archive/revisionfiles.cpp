@@ -25,13 +25,14 @@ QString Text(const TDataset& ds, const char* field) {
 }
 
 // Lists `name` + ".*" below the author folder of `root`. An empty or unsafe name lists
-// nothing: its mask would match every file of the folder.
+// nothing: its mask would match every file of the folder. What it lists may be deleted, so
+// nothing reached through a link is listed.
 TFileSearch Search(const QString& root, const QString& prnr, const QString& aut, const QString& name) {
   TFileSearch s;
   s.Mask = name + QStringLiteral(".*");
   if (name.isEmpty() || !CheckFileNamePart(name)) return s;
   s.Folder = FindAuthorDir(root, prnr, ThisSession().PublicationPostLocation, QString(), aut);
-  if (!s.Folder.isEmpty()) s.Files = ListFilesRecursive(s.Folder, s.Mask, true);
+  if (!s.Folder.isEmpty()) s.Files = ListFilesRecursive(s.Folder, s.Mask, true, TLinks::Skip);
   return s;
 }
 
@@ -58,8 +59,7 @@ int AskDeleteFiles(QStringList& files) {
   if (AskOkCancel(question) != TAnswer::Ok) return DlgResultCancel;
   for (qsizetype i = files.size() - 1; i >= 0; --i) {
     LogLine(QStringLiteral("Try Delete:") + files.at(i));
-    const QString local = LocalPath(files.at(i));
-    if (!QFileInfo(local).isDir() && QFile::remove(local)) files.removeAt(i);
+    if (DeleteArchiveFile(files.at(i))) files.removeAt(i);
   }
   if (!files.isEmpty()) {
     ShowMessage(TMsgKind::Warning,
@@ -109,6 +109,7 @@ void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) {
 }
 
 QString HoldFileForDelete(const QString& file) {
+  if (!CheckReachedWithoutLink(file)) return QString();
   const QString local = LocalPath(file);
   const QFileInfo info(local);
   if (info.isFile()) {

@@ -2,7 +2,9 @@
 // The files of drawings and revisions on the project drive, as the register rules need them:
 //   history files of a revision      every file "<bare docid>.*" below the author's history folder
 //   publication files of a drawing   every file "<tnr>.*" below the author's publication folder
-// Folders come from the session (HistoryRoot, PublPre, PublPost) through FindAuthorDir.
+// Folders come from the session (HistoryRoot, PublPre, PublPost) through FindAuthorDir. The
+// searches never list a file reached through a symbolic link (a link, or a file in a linked
+// sub-folder): what they find may be deleted, and what a link leads to is not the archive's.
 //
 // A drawing number or identifier that could widen the mask or leave the folder (a wildcard,
 // a delimiter, "..") is refused with a warning and finds nothing; an empty one finds nothing,
@@ -46,7 +48,8 @@ void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz);
 // A file held for a delete that waits for the register: renamed within its own folder to
 // ".~vrix-weg.<random>.<name>" (a name no search mask of a drawing or identifier matches).
 // Returns that path, or empty after the warning "Bestand <path>kon niet verwijderd worden,
-// \r\nmisschien in gebruik ?" when the file cannot be moved (as a file in use cannot).
+// \r\nmisschien in gebruik ?" when the file cannot be moved (as a file in use cannot), or
+// after the message of CheckReachedWithoutLink (archivecopy.h) when it is reached through a link.
 QString HoldFileForDelete(const QString& file);
 // Removes a held file; false when it stays.
 bool RemoveHeldFile(const QString& held);

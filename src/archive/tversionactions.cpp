@@ -53,13 +53,6 @@ bool Editing(const TDataset& ds) {
   return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
 }
 
-// True when `file` lies inside `folder` (both existing), compared by their real paths.
-bool LiesIn(const QString& file, const QString& folder) {
-  const QString f = QFileInfo(LocalPath(file)).canonicalFilePath();
-  const QString d = QFileInfo(LocalPath(folder)).canonicalFilePath();
-  return !f.isEmpty() && !d.isEmpty() && f.startsWith(d + u'/');
-}
-
 }  // namespace
 
 QString LastPdfOf(const QStringList& files) {
@@ -620,8 +613,9 @@ int TVersionActions::ActionExpertHistoryDelete1file() {
   int deleted = 0;
   for (qsizetype i = selected.size() - 1; i >= 0; --i) {
     const QString& file = selected.at(i);
-    // Only history files: this action never removes a publication.
-    if (!histDir.isEmpty() && LiesIn(file, histDir) && DeleteArchiveFile(file)) {
+    // Only history files, never one reached through a link: this action never removes a
+    // publication, nor a file outside the history.
+    if (!histDir.isEmpty() && ReachedWithoutLink(file, histDir) && DeleteArchiveFile(file)) {
       LogLine(QStringLiteral("Deleted:") + file);
       ++deleted;
     } else {

@@ -92,8 +92,9 @@ void AppendName(QString& to, const TNativeChar* name, qsizetype length) {
 // links is searched once, so a link loop ends. One listing per folder gives both its
 // sub-folders and its files, with their types as the listing reports them, so no file is
 // looked at on its own (only links are followed). A folder that cannot be read lists nothing.
+// With TLinks::Skip an entry that is a link is left out, whatever it points to.
 void Search(const QString& localFolder, const QString& canonical, const QString& mask, QStringList& list,
-            bool recurse, QSet<QString>& visited) {
+            bool recurse, TLinks links, QSet<QString>& visited) {
   if (visited.contains(canonical)) return;
   visited.insert(canonical);
   QString prefix = localFolder;
@@ -118,6 +119,9 @@ void Search(const QString& localFolder, const QString& canonical, const QString&
     const qsizetype length = native.data() + native.size() - name;
     if (length == 0 || name[0] == '.') continue;
     std::error_code typeError;
+    // The entry's own type, from the listing where the file system gives it.
+    const bool isLink = entry.is_symlink(typeError);
+    if (isLink && links == TLinks::Skip) continue;
     // Both follow links; anything else (a broken link, a device, a socket) is left out.
     const bool isDir = entry.is_directory(typeError);
     const bool isFile = !isDir && entry.is_regular_file(typeError);
@@ -129,7 +133,7 @@ void Search(const QString& localFolder, const QString& canonical, const QString&
 #endif
     if (isDir) {
       // A link to a folder is followed; its real path guards against loops.
-      if (recurse) dirs.push_back({path.mid(skip), entry.is_symlink(typeError)});
+      if (recurse) dirs.push_back({path.mid(skip), isLink});
     } else if (MatchesMaskView(QStringView(path).mid(skip), mask)) {
       files.append(std::move(path));
     }
@@ -139,7 +143,7 @@ void Search(const QString& localFolder, const QString& canonical, const QString&
     for (const TSubFolder& sub : dirs) {
       const QString path = prefix + sub.Name;
       const QString real = sub.Link ? QFileInfo(path).canonicalFilePath() : canonical + u'/' + sub.Name;
-      if (!real.isEmpty()) Search(path, real, mask, list, true, visited);
+      if (!real.isEmpty()) Search(path, real, mask, list, true, links, visited);
     }
   }
   std::sort(files.begin(), files.end(),
@@ -161,7 +165,7 @@ QFileInfoList SortedEntries(const QString& localFolder, QDir::Filters filters) {
   return out;
 }
 
-void FindFiles(const QString& folder, const QString& mask, QStringList& list, bool recurse) {
+void FindFiles(const QString& folder, const QString& mask, QStringList& list, bool recurse, TLinks links) {
   QString local = folder.isEmpty() ? QString() : LocalPath(folder);
   while (local.size() > 1 && local.endsWith(u'/')) local.chop(1);
   if (local.isEmpty() || !QFileInfo(local).isDir()) {
@@ -169,13 +173,30 @@ void FindFiles(const QString& folder, const QString& mask, QStringList& list, bo
     return;
   }
   QSet<QString> visited;
-  Search(local, QFileInfo(local).canonicalFilePath(), mask, list, recurse, visited);
+  Search(local, QFileInfo(local).canonicalFilePath(), mask, list, recurse, links, visited);
 }
 
 int CountFiles(const QString& folder, const QString& mask) {
   QStringList list;
   FindFiles(folder, mask, list, true);
   return static_cast<int>(list.size());
+}
+
+bool ReachedWithoutLink(const QString& path, const QString& folder) {
+  if (path.isEmpty() || folder.isEmpty()) return false;
+  const QString localPath = QDir::cleanPath(LocalPath(path));
+  QString localFolder = QDir::cleanPath(LocalPath(folder));
+  if (!localFolder.endsWith(u'/')) localFolder += u'/';
+  if (localPath.size() <= localFolder.size() || !localPath.startsWith(localFolder, Qt::CaseInsensitive)) return false;
+  // Every entry from the first below the folder down to the path itself; a clean path holds no
+  // "..", so without links on the way it cannot lead out of the folder.
+  for (qsizetype at = localFolder.size(); at <= localPath.size(); ++at) {
+    if (at < localPath.size() && localPath.at(at) != u'/') continue;
+    const QFileInfo step(localPath.left(at));
+    if (step.isSymbolicLink() || step.isJunction()) return false;
+    if (!step.exists()) break;  // nothing deeper exists, so nothing deeper is a link
+  }
+  return true;
 }
 
 bool DeleteFileWarn(const QString& path) {

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,58 @@ TEST_F(FindFilesTest, FolderLinkLoopEndsAndHiddenFoldersAreSkipped) {
   QStringList list;
   FindFiles(QStringLiteral("k:\\proj"), QStringLiteral("x.pdf"), list, true);
   EXPECT_EQ(list, QStringList{P("proj/Sub1/deep/x.pdf")});
+}
+
+// A listing that skips links stays in the folder it starts in: neither a linked sub-folder nor
+// a linked file is listed, while a display search follows both.
+TEST_F(FindFilesTest, SkippingLinksNeverLeavesTheFolder) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  QFile x(outside.filePath(QStringLiteral("x.pdf")));
+  ASSERT_TRUE(x.open(QIODevice::WriteOnly));
+  x.close();
+  ASSERT_TRUE(QFile::link(outside.path(), P("proj/Sub1/Gekoppeld")));
+  ASSERT_TRUE(QFile::link(x.fileName(), P("proj/x.pdf")));
+  QStringList skipped, followed;
+  FindFiles(QStringLiteral("k:\\proj"), QStringLiteral("x.pdf"), skipped, true, TLinks::Skip);
+  FindFiles(QStringLiteral("k:\\proj"), QStringLiteral("x.pdf"), followed, true);
+  EXPECT_EQ(skipped, QStringList{P("proj/Sub1/deep/x.pdf")});
+  EXPECT_EQ(followed, (QStringList{P("proj/Sub1/deep/x.pdf"), P("proj/Sub1/Gekoppeld/x.pdf"), P("proj/x.pdf")}));
+}
+
+TEST_F(FindFilesTest, ReachedWithoutLinkLooksAtEveryStepBelowTheFolder) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  ASSERT_TRUE(QFile::link(outside.path(), P("proj/Sub1/Gekoppeld")));
+  ASSERT_TRUE(QFile::link(P("proj/b.pdf"), P("proj/Sub1/b-link.pdf")));
+  ASSERT_TRUE(QFile::link(P("proj/nothere.pdf"), P("proj/dangling.pdf")));
+  ASSERT_TRUE(QFile::link(P("proj"), drive.Path(QStringLiteral("linked-proj"))));
+  const struct {
+    const char* path;
+    const char* folder;
+    bool reached;
+  } cases[] = {
+      {"proj/Sub1/deep/x.pdf", "proj", true},
+      {"proj/Sub1/deep/new.pdf", "proj", true},            // not there yet: what exists is checked
+      {"PROJ/sub1/DEEP/x.pdf", "proj", true},              // below the folder ignoring case
+      {"proj/Sub1/Gekoppeld/x.pdf", "proj", false},        // below a linked folder
+      {"proj/Sub1/Gekoppeld", "proj", false},              // the linked folder itself
+      {"proj/Sub1/b-link.pdf", "proj", false},             // a link to a file inside
+      {"proj/dangling.pdf", "proj", false},                // a link to nothing
+      {"linked-proj/Sub1/y.pdf", "linked-proj", true},     // the folder itself may be a link
+      {"linked-proj/Sub1/y.pdf", "", false},               // the link lies below the drive
+      {"proj/Sub1/../../outside.pdf", "proj", false},      // not below the folder
+      {"proj", "proj", false},                             // the folder is not below itself
+      {"project/x.pdf", "proj", false},                    // a name that only begins alike
+  };
+  for (const auto& c : cases) {
+    const QString folder = drive.Path(QString::fromLatin1(c.folder));
+    EXPECT_EQ(ReachedWithoutLink(drive.Path(QString::fromLatin1(c.path)), folder), c.reached) << c.path << " in " << c.folder;
+  }
+  // Setting texts as well as local paths.
+  EXPECT_TRUE(ReachedWithoutLink(QStringLiteral("k:\\proj\\Sub1\\y.pdf"), QStringLiteral("k:\\proj\\")));
+  EXPECT_FALSE(ReachedWithoutLink(QStringLiteral("k:\\proj\\Sub1\\b-link.pdf"), QStringLiteral("k:\\proj\\")));
+  EXPECT_FALSE(ReachedWithoutLink(QString(), QStringLiteral("k:\\proj")));
 }
 
 TEST(MatchesMask, WildcardsIgnoringCase) {

@@ -1,6 +1,8 @@
 #include "testenv.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -58,4 +60,24 @@ QByteArray MinimalPdf(const QByteArray& note) {
   pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R /Info 4 0 R >>\nstartxref\n" +
          QByteArray::number(xref) + "\n%%EOF\n";
   return pdf;
+}
+
+QMap<QString, QByteArray> TreeDigest(const QString& root) {
+  QMap<QString, QByteArray> out;
+  const QDir base(root);
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QFileInfo info(path);
+    if (info.isSymbolicLink()) {
+      out.insert(base.relativeFilePath(path), "link:" + info.symLinkTarget().toUtf8());
+    } else if (info.isFile()) {
+      QFile f(path);
+      out.insert(base.relativeFilePath(path), f.open(QIODevice::ReadOnly)
+                                                  ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()
+                                                  : QByteArray("<unreadable>"));
+    }
+  }
+  return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers: a temporary project drive, scoped environment variables and real PDFs.
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 #include <vector>
@@ -37,3 +38,8 @@ private:
 
 // A real one-page PDF carrying `note` in its document information, so files differ.
 QByteArray MinimalPdf(const QByteArray& note);
+
+// Every entry below `root`, links not followed: a file by the SHA-1 of its content, a symbolic
+// link by "link:" + its target. Keyed by the path relative to `root`; compared before and after
+// an operation, it shows any file written, deleted, renamed or replaced.
+QMap<QString, QByteArray> TreeDigest(const QString& root);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -326,6 +327,45 @@ TEST_P(DeleteRulesTest, NumbersDifferingOnlyInCapitalsShareNoRevisionsAndNoFiles
   EXPECT_EQ(Wijz().RecordCount(), 1);
   Rules->searchTekInPubl();
   EXPECT_EQ(Rules->FoundFiles(), QStringList{publLower});
+  EXPECT_TRUE(Ui.AllAnswersUsed());
+}
+
+// A link in the author's history folder to a folder outside the drive, holding a file named as
+// the revision's document, and a link in the publication folder to a folder outside holding
+// the drawing's file: the revision and the drawing delete offer and delete only the real files.
+TEST_P(DeleteRulesTest, DeletesNeverFollowALinkOffTheDrive) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  for (const QString& name : {StripBraces(DocA) + QStringLiteral(".pdf"), StripBraces(DocB) + QStringLiteral(".pdf"),
+                              QStringLiteral("101.pdf")}) {
+    QFile f(outside.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("outside " + name.toUtf8());
+  }
+  AddDrawing(QStringLiteral("101"), {{"tekwak", QStringLiteral("B")}, {"docid", DocB}});
+  AddRevision(QStringLiteral("101"), QStringLiteral("A"), {{"docid", DocA}});
+  AddRevision(QStringLiteral("101"), QStringLiteral("B"), {{"docid", DocB}});
+  const QString histA = HistoryFile(DocA);
+  const QString histB = HistoryFile(DocB);
+  const QString publ = PublicationFile(QStringLiteral("101"));
+  const QString histLink = QFileInfo(histA).absolutePath() + QStringLiteral("/Gekoppeld");
+  const QString publLink = QFileInfo(publ).absolutePath() + QStringLiteral("/Gekoppeld");
+  ASSERT_TRUE(QFile::link(outside.path(), histLink));
+  ASSERT_TRUE(QFile::link(outside.path(), publLink));
+  const auto before = TreeDigest(outside.path());
+  OpenRegister(QStringLiteral("101"));
+
+  // The revision delete (B, the latest), then the drawing delete (A is left).
+  Ui.AnswerCheckList(KeepProposal);
+  EXPECT_TRUE(Rules->DeleteWijziging());
+  Ui.AnswerCheckList(KeepProposal);
+  Tek().Delete();
+  EXPECT_EQ(Ui.CheckListItems, (QList<QStringList>{{histB, publ}, {histA}}));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tnr")), QStringLiteral("<no row>"));
+  for (const QString& f : {histA, histB, publ}) EXPECT_FALSE(Exists(f)) << f.toStdString();
+  EXPECT_EQ(TreeDigest(outside.path()), before);
+  EXPECT_TRUE(QFileInfo(histLink).isSymbolicLink());
+  EXPECT_TRUE(QFileInfo(publLink).isSymbolicLink());
   EXPECT_TRUE(Ui.AllAnswersUsed());
 }
 
