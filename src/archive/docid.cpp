@@ -33,5 +33,20 @@ QString NewGuidText() {
 QString NewBareGuidText() { return StripBraces(NewGuidText()); }
 
 bool IsValidDocId(const QString& docid) {
-  return !docid.isEmpty() && StripBraces(docid).size() == 36;
+  // One pair of braces around the text, or none at all.
+  QStringView text(docid);
+  if (text.startsWith(u'{') || text.endsWith(u'}')) {
+    if (text.size() < 2 || !text.startsWith(u'{') || !text.endsWith(u'}')) return false;
+    text = text.mid(1, text.size() - 2);
+  }
+  // 8-4-4-4-12 hexadecimal digits. Identifiers written by other tools may use lower case;
+  // they name the same files on the share, which ignores case.
+  if (text.size() != 36) return false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.at(i).unicode();
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    const bool hex = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    if (dash ? c != u'-' : !hex) return false;
+  }
+  return true;
 }

@@ -18,7 +18,8 @@ QString NewGuidText();
 // NewGuidText without braces.
 QString NewBareGuidText();
 
-// A stored docid counts as valid when it is not empty and is 36 characters long without braces.
+// A stored docid counts as valid when it has the form of a GUID: 8-4-4-4-12 hexadecimal digits
+// (either case), bare or in one matching pair of braces. Only a valid docid names files.
 bool IsValidDocId(const QString& docid);
 
 // The source of new GUIDs (QUuid::createUuid by default). A source that returns a null

@@ -138,6 +138,8 @@ TRevisionFileSide::TFound TArchiveRevisionFiles::HistoryFiles(const TDataset& wi
   return {s.Files, s.StatusText()};
 }
 
+bool TArchiveRevisionFiles::NamesHistoryFiles(const QString& docid) const { return IsValidDocId(docid); }
+
 TRevisionFileSide::TFound TArchiveRevisionFiles::PublicationFiles(const TDataset& tek) {
   const TFileSearch s = FindDrawingPublicationFiles(tek);
   return {s.Files, s.StatusText()};

@@ -60,6 +60,7 @@ bool RestoreHeldFile(const QString& held, const QString& file);
 class TArchiveRevisionFiles : public TRevisionFileSide {
 public:
   TFound HistoryFiles(const TDataset& wijz) override;
+  bool NamesHistoryFiles(const QString& docid) const override;
   TFound PublicationFiles(const TDataset& tek) override;
   int AskDeleteFiles(QStringList& files) override { return ::AskDeleteFiles(files); }
   void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) override {

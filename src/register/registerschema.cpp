@@ -33,7 +33,9 @@ QVector<TSchemaTable> MakeSchema() {
                  {QStringLiteral("prnr"), QStringLiteral("aut"), QStringLiteral("tnr"), QStringLiteral("wijz")},
                  {{QStringLiteral("tekwijz_key"),
                    {QStringLiteral("prnr"), QStringLiteral("aut"), QStringLiteral("tnr"), QStringLiteral("wijz")},
-                   true}}});
+                   true},
+                  // A revision delete asks which other revisions name the same history file.
+                  {QStringLiteral("tekwijz_docid"), {QStringLiteral("docid")}, false}}});
   tables.append({QStringLiteral("tekloc"),
                  {S("prnr", 30), S("ONDERDEEL", 0), S("locatie", 0)},
                  {},

@@ -77,6 +77,20 @@ TEST(DocIdTest, ValidityOfAStoredIdentifier) {
       {QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"), true},     // bare
       {QStringLiteral("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"), true},   // braced
       {QStringLiteral("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9A}"), false}, // 37
+      {QStringLiteral("{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}"), true},   // written by another tool
+      {QStringLiteral("0a1B2c3D-4E5F-6071-8293-A4b5c6d7e8f9"), true},     // mixed case, bare
+      // 36 characters without braces, but not the form of a GUID.
+      {QStringLiteral("FOUTFOUT-FOUT-FOUT-FOUT-FOUTFOUTFOUT"), false},
+      {QStringLiteral("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8G9}"), false},  // G is no hex digit
+      {QStringLiteral("0A1B2C3D4E5F-6071-8293-A4B5C6D7E8F9-"), false},    // dashes misplaced
+      {QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9  "), false},  // 38 with blanks
+      {QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7ÉÉF9"), false},
+      {QStringLiteral("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9"), false},   // no closing brace
+      {QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"), false},   // no opening brace
+      {QStringLiteral("}0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9{"), false},  // braces reversed
+      {QStringLiteral("{{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}}"), false},
+      {QStringLiteral("{0A1B2C3D-4E5F-{6071}-8293-A4B5C6D7E8}"), false},  // braces inside
+      {QStringLiteral("0A1B2C3D/4E5F/6071/8293/A4B5C6D7E8F9"), false},    // a path, not an id
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidDocId(c.docid), c.valid) << c.docid.toStdString();
 }

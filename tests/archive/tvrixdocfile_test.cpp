@@ -64,6 +64,7 @@ TEST_F(DocFileTest, InvalidIdentifiersAreReplacedAndStored) {
       {"D", QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F"), false},  // 35
       {"E", QVariant(), false},                                            // NULL
       {"F", QStringLiteral("FOUT"), false},
+      {"G", QStringLiteral("{FOUTFOUT-FOUT-FOUT-FOUT-FOUTFOUTFOUT}"), false},  // the length, not the form
   };
   for (const auto& c : cases) AddRevision(QString::fromUtf8(c.wijz), c.stored);
   Wijz->Open();
@@ -110,13 +111,16 @@ TEST_F(DocFileTest, DocFileNameTakesTheFolderAndLowersTheExtension) {
   EXPECT_EQ(DocFileName(QStringLiteral("Plan.DWG"), *Wijz, QStringLiteral("docid")), kBare + QStringLiteral(".dwg"));
 }
 
-TEST_F(DocFileTest, DocFileNameRefusesAStoredIdentifierThatLeavesTheFolder) {
+TEST_F(DocFileTest, AStoredIdentifierThatWouldLeaveTheFolderNeverNamesAFile) {
+  // As long as an identifier but not one: the row gets a new identifier, which names the file.
   const QString hostile = QStringLiteral("..\\").repeated(11) + QStringLiteral("etc");
   ASSERT_EQ(hostile.size(), 36);
   AddRevision(QStringLiteral("A"), hostile);
   Wijz->Open();
-  EXPECT_THROW(DocFileName(QStringLiteral("k:\\historie\\x.pdf"), *Wijz, QStringLiteral("docid")), EAbort);
-  EXPECT_EQ(Ui.Texts(QStringLiteral("Warning")).size(), 1);
+  const QString name = DocFileName(QStringLiteral("k:\\historie\\x.pdf"), *Wijz, QStringLiteral("docid"));
+  const QString stored = StoredDocId(QStringLiteral("A"));
+  EXPECT_TRUE(IsValidDocId(stored)) << stored.toStdString();
+  EXPECT_EQ(name, QStringLiteral("k:\\historie\\") + StripBraces(stored) + QStringLiteral(".pdf"));
 }
 
 TEST_F(DocFileTest, DrawingPlacesOfAFilteredDrawingTable) {

@@ -369,7 +369,14 @@ void TRegisterRules::TableTekBeforeDeleteCallback(TDataset& ds) {
   for (int row = wijz.RowCount() - 1; row >= 0; --row) {
     LogLine(QStringLiteral("TableTekBeforeDelete, count=") + QString::number(row + 1));
     wijz.SetCurrentRow(row);
-    if (!HoldFilesOfCurrentWijz(held)) {
+    bool finished = false;
+    try {
+      finished = HoldFilesOfCurrentWijz(held, true);
+    } catch (...) {
+      EndHeldFiles(held, false);
+      throw;
+    }
+    if (!finished) {
       // Nothing of the drawing goes: every file is put back.
       EndHeldFiles(held, false);
       Abort();
@@ -492,51 +499,134 @@ void TRegisterRules::TableWijzAfterSCrollCallback(TDataset&) {
   FView.UpdateCaption();
 }
 
-bool TRegisterRules::HoldFilesOfCurrentWijz(QList<THeldFile>& held) {
+bool TRegisterRules::HoldFilesOfCurrentWijz(QList<THeldFile>& held, bool withDrawing) {
   const TDataset& ds = Wijz();
-  searchWijzInArch();
-  QStringList files = FFoundFiles;
+  // Each file with the text the list shows and whether this delete may take it.
+  struct TListed {
+    QString File, Text;
+    bool Offered = true;
+  };
+  QList<TListed> listed;
+  const QString docid = FieldText(ds, QStringLiteral("docid"));
+  // An identifier that is not valid ("FOUT", a truncated one) may be any revision's: its
+  // files are nobody's in particular and are not offered.
+  if (FFiles.NamesHistoryFiles(docid)) {
+    searchWijzInArch();
+    // A history file that another revision names is that revision's document as well.
+    const QStringList others = FFoundFiles.isEmpty() ? QStringList() : OtherRevisionsNaming(docid, withDrawing);
+    QString note;
+    if (!others.isEmpty()) {
+      // A pasted list may have given one identifier to many revisions: the first few name them.
+      constexpr qsizetype named = 3;
+      QString whose = others.mid(0, named).join(QStringLiteral(", "));
+      if (others.size() > named) whose += QStringLiteral(" en %1 andere").arg(others.size() - named);
+      note = QStringLiteral("   (blijft staan: ook van %1)").arg(whose);
+    }
+    for (const QString& f : std::as_const(FFoundFiles)) listed.append({f, f + note, others.isEmpty()});
+  }
   // The publication shows one revision; an older revision takes only its history files, and
   // the shown one the drawing's current publication (not a look-alike or a sibling number's).
-  const QString docid = FieldText(ds, QStringLiteral("docid"));
   const bool shown = ds.RecNo() == ds.RecordCount() ||
                      (!docid.isEmpty() && docid == FieldText(Tek(), QStringLiteral("docid")));
   if (shown) {
     searchTekInPubl();
-    files += WithoutOtherDrawingsFiles(FFiles.CurrentPublicationFiles(Tek()).Files);
+    for (const QString& f : WithoutOtherDrawingsFiles(FFiles.CurrentPublicationFiles(Tek()).Files))
+      listed.append({f, f});
   }
-  if (files.isEmpty()) return true;
+  if (listed.isEmpty()) return true;
 
-  const QVector<bool> all(files.size(), true);
+  QStringList texts;
+  QVector<bool> proposed;
+  for (const TListed& l : listed) {
+    texts.append(l.Text);
+    proposed.append(l.Offered);
+  }
   TUserInteraction* ui = UserInteraction();
   const std::optional<QVector<bool>> checked =
-      ui ? ui->CheckList(QStringLiteral("Bestanden verwijderen"), QStringLiteral("Alle Bestanden"), files, all)
+      ui ? ui->CheckList(QStringLiteral("Bestanden verwijderen"), QStringLiteral("Alle Bestanden"), texts, proposed)
          : std::nullopt;
-  QStringList left = files;
+  // An offered file left unchecked ends the question before anything is touched.
+  QStringList unchecked;
+  for (qsizetype i = 0; checked && i < listed.size(); ++i)
+    if (listed.at(i).Offered && !(i < checked->size() && checked->at(i))) unchecked.append(listed.at(i).File);
+  // The offered files are held in list order, up to the first that cannot be; what stays on
+  // the drive is shown in the found-files list afterwards.
+  bool finished = checked && unchecked.isEmpty();
+  QStringList left;
   QList<THeldFile> mine;
-  if (checked) {
-    const QString key = FieldText(ds, QStringLiteral("tnr")) + u',' + FieldText(ds, QStringLiteral("wijz"));
-    left.clear();
-    bool stopped = false;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-      const bool wanted = i < checked->size() && checked->at(i);
-      // A file listed twice (revisions sharing an identifier) is held once.
-      const auto already = std::find_if(held.begin(), held.end(), [&](const THeldFile& h) { return h.File == files.at(i); });
-      if (wanted && !stopped && already != held.end()) continue;
-      QString holding;
-      if (!stopped && wanted) holding = FFiles.HoldFile(files.at(i));
-      if (holding.isEmpty()) {
-        stopped = stopped || wanted;
-        left.append(files.at(i));
-        continue;
-      }
-      LogLine(QStringLiteral("Deleted:") + key + u':' + files.at(i));
-      mine.append({files.at(i), holding});
+  const QString key = FieldText(ds, QStringLiteral("tnr")) + u',' + FieldText(ds, QStringLiteral("wijz"));
+  for (const TListed& l : std::as_const(listed)) {
+    if (!finished || !l.Offered) {
+      left.append(l.File);
+      continue;
     }
+    // A file listed twice (revisions of one drawing sharing an identifier) is held once.
+    if (std::any_of(held.cbegin(), held.cend(), [&](const THeldFile& h) { return h.File == l.File; })) continue;
+    const QString holding = FFiles.HoldFile(l.File);
+    if (holding.isEmpty()) {
+      finished = false;
+      left.append(l.File);
+      continue;
+    }
+    LogLine(QStringLiteral("Deleted:") + key + u':' + l.File);
+    mine.append({l.File, holding});
   }
   SetFoundFiles(left, FFoundSource);
   held += mine;
-  return left.isEmpty();
+  if (!unchecked.isEmpty())
+    ShowMessage(TMsgKind::Information,
+                QStringLiteral("Er is niets verwijderd: wijziging %1 van tekening %2 gaat alleen weg samen met de "
+                               "aangeboden bestanden.\r\nNiet aangevinkt:\r\n")
+                        .arg(FieldText(ds, QStringLiteral("wijz")), FieldText(ds, QStringLiteral("tnr"))) +
+                    unchecked.join(QStringLiteral("\r\n")));
+  return finished;
+}
+
+QStringList TRegisterRules::OtherRevisionsNaming(const QString& docid, bool withDrawing) {
+  const TDataset& ds = Wijz();
+  QString bare = docid;
+  bare.remove(u'{');
+  bare.remove(u'}');
+  // The forms a docid is stored in: braced or bare, as written here (upper case), by other
+  // tools (lower case) or as it stands.
+  QStringList forms{docid};
+  for (const QString& b : {bare.toUpper(), bare.toLower()}) forms << u'{' + b + u'}' << b;
+  forms.removeDuplicates();
+
+  TDbConnection& c = FDm.MyConnection1;
+  const TSqlDialect& d = c.Dialect();
+  QVariantList binds;
+  QStringList any;
+  for (const QString& form : std::as_const(forms))
+    any.append(d.ExactEqual(d.QuoteIdent(QStringLiteral("docid")), TFieldType::ftString,
+                            d.ToDb(TFieldType::ftString, form), binds));
+  QStringList columns;
+  for (const char* field : {"prnr", "aut", "tnr", "wijz"}) columns.append(d.QuoteIdent(QString::fromLatin1(field)));
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                          .arg(columns.join(QStringLiteral(", ")), d.QuoteIdent(QStringLiteral("tekwijz")),
+                               any.join(QStringLiteral(" OR ")));
+  QSqlQuery& q = c.Prepared(sql);
+  for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
+  c.Exec(q);
+  const QString prnr = FieldText(ds, QStringLiteral("prnr"));
+  const QString aut = FieldText(ds, QStringLiteral("aut"));
+  const QString tnr = FieldText(ds, QStringLiteral("tnr"));
+  const QString wijz = FieldText(ds, QStringLiteral("wijz"));
+  const auto text = [](const QString& value) { return value.isEmpty() ? QStringLiteral("(leeg)") : value; };
+  QStringList others;
+  while (q.next()) {
+    QString row[4];
+    for (int i = 0; i < 4; ++i) row[i] = d.FromDb(TFieldType::ftString, q.value(i)).toString();
+    const bool sameDrawing = row[0] == prnr && row[1] == aut && row[2] == tnr;
+    if (sameDrawing && (withDrawing || row[3] == wijz)) continue;
+    QString other = QStringLiteral("tekening %1 wijziging %2").arg(text(row[2]), text(row[3]));
+    if (row[0] != prnr || row[1] != aut)
+      other += QStringLiteral(" (project %1, auteur %2)").arg(text(row[0]), text(row[1]));
+    others.append(other);
+  }
+  q.finish();
+  others.sort();
+  return others;
 }
 
 void TRegisterRules::EndHeldFiles(const QList<THeldFile>& held, bool committed) {
@@ -633,10 +723,10 @@ void TRegisterRules::TableWijzBeforeDeleteCallback(TDataset&) {
   // One of identical copies: its files belong to the copies that stay.
   if (AskDeleteOneCopy(Wijz())) return;
   QList<THeldFile> held;
-  if (!HoldFilesOfCurrentWijz(held)) {
-    // The user kept a file (or one could not go): the revision stays, and the files the
-    // user checked before it are gone, as asked.
-    EndHeldFiles(held, true);
+  if (!HoldFilesOfCurrentWijz(held, false)) {
+    // The user kept a file (or one could not go, or the question was cancelled): the
+    // revision stays, and so does every one of its files.
+    EndHeldFiles(held, false);
     Abort();
   }
   if (held.isEmpty()) return;

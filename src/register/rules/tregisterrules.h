@@ -140,9 +140,17 @@ private:
   };
   // The file step of a revision delete for the current revision: collect its history files
   // and the drawing's publication files, ask (check list) and hold the checked ones, adding
-  // them to `held`. False when a file stays (unchecked, not movable, or Cancel); what this
-  // step held is then back in place.
-  bool HoldFilesOfCurrentWijz(QList<THeldFile>& held);
+  // them to `held`. A history file that a revision outside the delete also names is listed
+  // unchecked with the reason and always stays; an identifier that is not valid offers no
+  // history file. `withDrawing`: the drawing's other revisions go in the same delete.
+  // False when an offered file stays (unchecked, not movable, or Cancel): the delete is then
+  // abandoned and the caller puts back everything `held` holds.
+  bool HoldFilesOfCurrentWijz(QList<THeldFile>& held, bool withDrawing);
+  // The revisions, other than those the delete removes (the current revision, or with
+  // `withDrawing` every revision of its drawing), whose docid names the same history files as
+  // `docid`, each as "tekening <tnr> wijziging <wijz>" (project and author added when they
+  // differ). One query on the indexed docid, compared exactly in its usual text forms.
+  QStringList OtherRevisionsNaming(const QString& docid, bool withDrawing);
   // After the register decided: held files removed for good (`committed`) or put back; what
   // cannot be put back is reported.
   void EndHeldFiles(const QList<THeldFile>& held, bool committed);

@@ -23,6 +23,9 @@ public:
   };
   // The history files of the current revision of `wijz`.
   virtual TFound HistoryFiles(const TDataset& wijz) = 0;
+  // Whether `docid` may name history files: false for an identifier that is not valid
+  // ("FOUT", a truncated text), which tells no revision's document apart from another's.
+  virtual bool NamesHistoryFiles(const QString& docid) const = 0;
   // The publication files of the current drawing of `tek`.
   virtual TFound PublicationFiles(const TDataset& tek) = 0;
   // The current publication of the drawing: the files directly in the author's publication

@@ -28,9 +28,9 @@ TEST_P(DeleteRulesTest, ARevisionGoesOnlyWithAllItsListedFiles) {
     QVector<bool> exists; // the three files afterwards
   } cases[] = {
       {"all checked", KeepProposal, false, true, {false, false, false}},
-      {"one unchecked", QVector<bool>{true, false, true}, false, false, {false, true, false}},
+      {"one unchecked", QVector<bool>{true, false, true}, false, false, {true, true, true}},
       {"cancelled", std::nullopt, false, false, {true, true, true}},
-      {"not deletable", KeepProposal, true, false, {false, false, true}},
+      {"not deletable", KeepProposal, true, false, {true, false, true}},
   };
   int number = 100;
   for ([[maybe_unused]] const auto& c : cases) {
@@ -154,6 +154,12 @@ TEST_P(DeleteRulesTest, ADrawingDeletesItsRevisionsLastFirst) {
   GotoDrawing(QStringLiteral("101"));
   View.Selected.append(Tek().GetBookmark());
 
+  // Drawing 102 names the same history files: they are listed unchecked, with the reason.
+  const auto kept = [&](int i) {
+    return hists.at(i) + QStringLiteral("   (blijft staan: ook van tekening 102 wijziging ") +
+           QLatin1String(letters[i]) + u')';
+  };
+
   // The second question (revision B) is cancelled: nothing of the drawing goes, and C's
   // files, held after the first question, are back.
   Ui.AnswerCheckList(KeepProposal);
@@ -161,29 +167,34 @@ TEST_P(DeleteRulesTest, ADrawingDeletesItsRevisionsLastFirst) {
   EXPECT_THROW(Tek().Delete(), EAbort);
   EXPECT_EQ(Ui.Texts(QStringLiteral("Timed:5500")), QStringList{QStringLiteral("Wis regels 1 voor 1 aub...")});
   ASSERT_EQ(Ui.CheckListItems.size(), 2);
-  EXPECT_EQ(Ui.CheckListItems.at(0), (QStringList{hists.at(2), publ}));
+  EXPECT_EQ(Ui.CheckListItems.at(0), (QStringList{kept(2), publ}));
+  EXPECT_EQ(Ui.Proposed.at(0), (QVector<bool>{false, true}));
   EXPECT_EQ(StoredLetters(QStringLiteral("101")), (QStringList{"A", "B", "C"}));
   EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tnr")), QStringLiteral("101"));
   EXPECT_TRUE(Exists(publ));
   for (const QString& h : hists) EXPECT_TRUE(Exists(h)) << h.toStdString();
 
-  // Again with every answer OK: asked for C, B, then A; everything goes.
+  // Again with every answer OK: asked for C, B, then A; the drawing, its revisions and its
+  // publication go.
   View.Selected.clear();
   Ui.CheckListItems.clear();
   Ui.Logs.clear();
-  for (int i = 0; i < 3; ++i) Ui.AnswerCheckList(KeepProposal);
+  // Every box checked ("Alle Bestanden"): 102's history files stay all the same.
+  Ui.AnswerCheckList(QVector<bool>{true, true});
+  Ui.AnswerCheckList(QVector<bool>{true});
+  Ui.AnswerCheckList(QVector<bool>{true});
   Tek().Delete();
   ASSERT_EQ(Ui.CheckListItems.size(), 3);
-  EXPECT_EQ(Ui.CheckListItems.at(0), (QStringList{hists.at(2), publ}));
-  EXPECT_EQ(Ui.CheckListItems.at(1), QStringList{hists.at(1)});
-  EXPECT_EQ(Ui.CheckListItems.at(2), QStringList{hists.at(0)});
-  for (const QString& h : hists) EXPECT_FALSE(Exists(h)) << h.toStdString();
+  EXPECT_EQ(Ui.CheckListItems.at(0), (QStringList{kept(2), publ}));
+  EXPECT_EQ(Ui.CheckListItems.at(1), QStringList{kept(1)});
+  EXPECT_EQ(Ui.CheckListItems.at(2), QStringList{kept(0)});
+  for (const QString& h : hists) EXPECT_TRUE(Exists(h)) << h.toStdString();
   EXPECT_FALSE(Exists(publ));
   EXPECT_EQ(Ui.Logs.filter(QStringLiteral("TableTekBeforeDelete, count=")),
             (QStringList{"TableTekBeforeDelete, count=3", "TableTekBeforeDelete, count=2", "TableTekBeforeDelete, count=1"}));
   EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tnr")), QStringLiteral("<no row>"));
   EXPECT_TRUE(StoredLetters(QStringLiteral("101")).isEmpty());
-  // Drawing 102 shared the identifiers and keeps its revisions; their history files went with 101's.
+  // Drawing 102 keeps its revisions, and their history files.
   EXPECT_EQ(StoredLetters(QStringLiteral("102")), (QStringList{"A", "B", "C"}));
   EXPECT_EQ(Ui.Texts(QStringLiteral("Timed:5500")).size(), 1);
   EXPECT_TRUE(Ui.AllAnswersUsed());
