@@ -270,6 +270,9 @@ TEST_P(DrawingRulesTest, KeysMustBeWholeAndNumbersNamesTheArchiveCanUse) {
       {"tnr", QStringLiteral("A*"), UnsafeFileNameMessage(QStringLiteral("A*"))},
       {"tnr", QStringLiteral("k:12"), UnsafeFileNameMessage(QStringLiteral("k:12"))},
       {"tnr", QStringLiteral("1\t2"), UnsafeFileNameMessage(QStringLiteral("1\t2"))},
+      {"tnr", QStringLiteral("."), UnsafeFileNameMessage(QStringLiteral("."))},
+      {"tnr", QStringLiteral(" . "), UnsafeFileNameMessage(QStringLiteral(" . "))},
+      {"tnr", QStringLiteral(".pdf"), UnsafeFileNameMessage(QStringLiteral(".pdf"))},
   };
   const int drawings = CountRows(QStringLiteral("teknrs"));
   for (const auto& c : cases) {
