@@ -4,6 +4,7 @@
 #include "archivepaths.h"
 #include "docid.h"
 #include "filenamepart.h"
+#include "talerrors.h"
 #include "userinteraction.h"
 
 void MakeGuidFileName(const QString& source, QString& guidFile, QString& guidFirstName) {
@@ -21,8 +22,9 @@ void MakeGuidFileName(const QString& source, QString& guidFile, QString& guidFir
   LogLine(QStringLiteral("Aguidfilepath:") + folder);
   QString extension = ExtractFileExt(guidFile);
   if (extension.isEmpty()) extension = ExtractFileExt(source);
-  RequireFileNamePart(firstName);
-  guidFile = JoinPath(ExcludeTrailingDelimiter(folder), firstName + extension);
+  const QString name = ArchiveFileName(firstName, extension);
+  if (name.isEmpty()) Abort();
+  guidFile = JoinPath(ExcludeTrailingDelimiter(folder), name);
   guidFirstName = firstName;
 }
 
@@ -33,14 +35,15 @@ QString GuidFileTarget(const QString& folder, const QString& docid) {
 }
 
 QString HistoryFilePath(const QString& folder, const QString& docid, const QString& sourceFile) {
-  const QString bare = StripBraces(docid);
-  RequireFileNamePart(bare);
-  return JoinPath(folder, bare + ExtractFileExt(sourceFile));
+  const QString name = ArchiveFileName(StripBraces(docid), ExtractFileExt(sourceFile));
+  if (name.isEmpty()) Abort();
+  return JoinPath(folder, name);
 }
 
 QString PublicationFilePath(const QString& folder, const QString& tnr, const QString& sourceFile) {
-  RequireFileNamePart(tnr);
-  return JoinPath(folder, tnr + ExtractFileExt(sourceFile));
+  const QString name = ArchiveFileName(tnr, ExtractFileExt(sourceFile));
+  if (name.isEmpty()) Abort();
+  return JoinPath(folder, name);
 }
 
 QString HistoryFileLink(const QString& prnr, const QString& docid, const QString& file) {

@@ -2,14 +2,18 @@
 
 #include "archivecopy.h"
 #include "archivedirs.h"
+#include "archivepaths.h"
 #include "authordircache.h"
 #include "docid.h"
+#include "drawingnumbers.h"
+#include "filenamepart.h"
 #include "foldercache.h"
 #include "localpath.h"
 #include "safefilename.h"
 #include "talerrors.h"
 #include "tdbconnection.h"
 #include "tdberrors.h"
+#include "tdberrortext.h"
 #include "tsqldialect.h"
 #include "ttransaction.h"
 #include "tvrixsession.h"
@@ -81,6 +85,15 @@ bool Conflicts(TDbConnection& connection, const TDrawingKey& key, const QString&
                      phases.constFirst() + QStringLiteral("); er is niets gewijzigd."));
     return true;
   }
+  // The share ignores case: a number that differs from another drawing's only in case would
+  // name its files.
+  const bool sameAuthor = aut == key.Aut;
+  const QStringList variants = CaseVariantNumbers(connection, key.Prnr, aut, tnr, sameAuthor ? key.Tnr : QString(),
+                                                  sameAuthor ? key.Fase : QString());
+  if (!variants.isEmpty()) {
+    ShowPlainMessage(CaseVariantText(aut, tnr, variants.constFirst()) + QStringLiteral(" Er is niets gewijzigd."));
+    return true;
+  }
   const QStringList letters = Select(connection, QStringLiteral("wijz"), QStringLiteral("tekwijz"),
                                      {{QStringLiteral("prnr"), key.Prnr}, {QStringLiteral("aut"), aut}, {QStringLiteral("tnr"), tnr}});
   if (!letters.isEmpty()) {
@@ -115,6 +128,15 @@ bool MoveKey(TDbConnection& connection, const TDrawingKey& key, const QString& f
     Update(connection, QStringLiteral("tekwijz"), field, value,
            {{QStringLiteral("prnr"), key.Prnr}, {QStringLiteral("aut"), key.Aut}, {QStringLiteral("tnr"), key.Tnr}});
     transaction.Commit();
+  } catch (const EDatabaseError& e) {
+    // The server's own words go to the log; the user reads the register's.
+    LogLine(QStringLiteral("MoveKey: ") + e.ServerText() + QStringLiteral(" [") + e.Sql() + u']');
+    const QStringList names = {QStringLiteral("prnr"), QStringLiteral("aut"), QStringLiteral("fase"), QStringLiteral("tnr")};
+    QVariant values[] = {key.Prnr, key.Aut, key.Fase, key.Tnr};
+    values[field == QLatin1String("aut") ? 1 : 3] = value;
+    ShowPlainMessage(DbErrorText(ClassifyDbError(e), RegisterRowText(QStringLiteral("teknrs"), names, values), false) +
+                     QStringLiteral("\r\nEr is niets gewijzigd."));
+    return false;
   } catch (const EVrixError& e) {
     ShowPlainMessage(ErrorText(e) + QStringLiteral("\r\nEr is niets gewijzigd."));
     return false;
@@ -176,17 +198,29 @@ TKeyChangeResult ChangeDrawingNumber(TDbConnection& connection, const TDrawingKe
   }
   if (Conflicts(connection, key, key.Aut, newTnr)) return result;
 
-  // The renames are planned before anything changes: no target may exist or be shared.
+  // The renames are planned before anything changes: no target may exist or be shared. The
+  // share ignores case, so neither may a file whose name differs only in case ("105.PDF"
+  // beside "105.pdf"), unless it is one of the files renamed (a number whose case changes).
   const QStringList files = PublicationFilesOf(key);
   QStringList targets;
   QSet<QString> planned;
+  const auto isOwnFile = [&files](const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (const QString& file : files)
+      if (QFileInfo(file).absoluteFilePath().compare(absolute, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  };
   for (const QString& file : files) {
     // A file reached through a link is never renamed: the change is refused (with its
     // message) before anything changes.
     if (!CheckReachedWithoutLink(file)) return result;
     const QFileInfo info(file);
-    const QString target = info.dir().filePath(newTnr + u'.' + info.suffix());
-    if (QFileInfo::exists(target) || planned.contains(target.toLower())) {
+    const QString name = ArchiveFileName(newTnr, ExtractFileExt(file));
+    if (name.isEmpty()) return result;
+    const QString target = info.dir().filePath(name);
+    // LocalPath finds an entry of another case.
+    const QString existing = LocalPath(target);
+    if ((QFileInfo::exists(existing) && !isOwnFile(existing)) || planned.contains(target.toLower())) {
       ShowPlainMessage(QStringLiteral("bestand kan niet hernoemt worden omdat ") + target + QStringLiteral(" al bestaat"));
       return result;
     }

@@ -98,7 +98,12 @@ void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) {
   }
   QStringList failed;
   for (const QString& file : files) {
-    const QString target = JoinPath(histDir, bare + ExtractFileExt(file));
+    const QString name = ArchiveFileName(bare, ExtractFileExt(file));
+    if (name.isEmpty()) {
+      failed.append(file);
+      continue;
+    }
+    const QString target = JoinPath(histDir, name);
     ShowStatus(QStringLiteral("copying:") + file + QStringLiteral("=>") + target);
     if (CopyIntoArchive(file, target, true) == TCopyResult::Failed) failed.append(file + QStringLiteral(" => ") + target);
   }

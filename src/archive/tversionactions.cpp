@@ -128,6 +128,10 @@ TImportOutcome TVersionActions::ImportToHistoryAndPubl(const QString& filenamein
     }
   }
   if (!CheckFileNamePart(bare)) return out;
+  // Both names are checked whole before anything is written or stored.
+  if (ArchiveFileName(bare, ExtractFileExt(filenamein)).isEmpty()) return out;
+  const QString publName = ArchiveFileName(tnr, ExtractFileExt(filenamein));
+  if (publName.isEmpty()) return out;
   QString target = JoinPath(histDir, bare);
   QString guidName;
   MakeGuidFileName(filenamein, target, guidName);
@@ -153,7 +157,7 @@ TImportOutcome TVersionActions::ImportToHistoryAndPubl(const QString& filenamein
   out.Started = true;
 
   ShowStatus(QStringLiteral("Copy:") + filenamein + QStringLiteral("->") + target + u'<');
-  const QString publ = JoinPath(publDir, tnr + ExtractFileExt(target));
+  const QString publ = JoinPath(publDir, publName);
   out.HistoryTarget = target;
   out.PublicationTarget = publ;
 
@@ -251,7 +255,7 @@ bool TVersionActions::ActionAddVersionAndImport(TAddVersionFrom from) {
   if (GetThisRootPath(ThisSession().HistoryRoot, tek).isEmpty()) return false;
   if (GetThisRootPath(ThisSession().PublicationPreLocation, tek).isEmpty()) return false;
   const QString tnr = FieldText(tek, QStringLiteral("tnr"));
-  if (tnr.isEmpty() || !CheckFileNamePart(tnr)) return false;
+  if (tnr.isEmpty() || ArchiveFileName(tnr, ExtractFileExt(source)).isEmpty()) return false;
 
   if (from == TAddVersionFrom::Drop)
     ShowStatus(QStringLiteral("Dropped on DBGridWijz:") + tnr + QStringLiteral(" Wijziging:") +
@@ -324,7 +328,13 @@ int TVersionActions::RestoreVersion() {
     return -1;
   }
   const QString tnr = FieldText(tek, QStringLiteral("tnr"));
-  if (tnr.isEmpty() || !CheckFileNamePart(tnr)) return -1;
+  if (tnr.isEmpty()) return -1;
+  // Every name is checked before the current publication goes.
+  QStringList names;
+  for (const QString& entry : history) {
+    names.append(ArchiveFileName(tnr, ExtractFileExt(entry)));
+    if (names.constLast().isEmpty()) return -1;
+  }
   const QString publDir = GetThisRootPath(ThisSession().PublicationPreLocation, tek);
   if (publDir.isEmpty()) return -1;
 
@@ -338,8 +348,9 @@ int TVersionActions::RestoreVersion() {
   int count = 0;
   QString failed;
   QString target;
-  for (const QString& entry : history) {
-    target = JoinPath(publDir, tnr + ExtractFileExt(entry));
+  for (qsizetype i = 0; i < history.size(); ++i) {
+    const QString& entry = history.at(i);
+    target = JoinPath(publDir, names.at(i));
     LogLine(QStringLiteral("Copy:") + entry + QStringLiteral("->") + target);
     const TCopyResult r = CopyWithCursor(FView, entry, target, false);
     if (r == TCopyResult::Copied || r == TCopyResult::AlreadyInPlace) ++count;
@@ -373,8 +384,10 @@ int TVersionActions::ActionSaveHistory() {
   if (!CheckFileNamePart(tnr) || !CheckFileNamePart(bare)) return 0;
   FRules.searchTekInPubl();
   int count = 0;
-  for (const QString& file : CurrentPublicationFiles(publDir, tnr))
-    if (CopyWithCursor(FView, file, JoinPath(histDir, bare + ExtractFileExt(file)), false) == TCopyResult::Copied) ++count;
+  for (const QString& file : CurrentPublicationFiles(publDir, tnr)) {
+    const QString name = ArchiveFileName(bare, ExtractFileExt(file));
+    if (!name.isEmpty() && CopyWithCursor(FView, file, JoinPath(histDir, name), false) == TCopyResult::Copied) ++count;
+  }
   tek.Next();
   ShowStatus(QString::number(count) + QStringLiteral(" files added to history"));
   return count;

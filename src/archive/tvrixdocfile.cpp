@@ -3,6 +3,7 @@
 #include "archivepaths.h"
 #include "docid.h"
 #include "filenamepart.h"
+#include "talerrors.h"
 #include "tdataset.h"
 
 namespace {
@@ -37,6 +38,7 @@ QString RecordDocId(TDataset& table, const QString& fieldName) {
 
 QString DocFileName(const QString& path, TDataset& table, const QString& fieldName) {
   const QString docid = RecordDocId(table, fieldName);
-  RequireFileNamePart(docid);
-  return ExtractFilePath(path) + docid + ExtractFileExt(path).toLower();
+  const QString name = ArchiveFileName(docid, ExtractFileExt(path).toLower());
+  if (name.isEmpty()) Abort();
+  return ExtractFilePath(path) + name;
 }

@@ -108,7 +108,12 @@ int TVersionFileSide::RemoveCurrentPublication(const QString& historyDocId, cons
     return DlgResultCancel;
   }
   for (const QString& file : current) {
-    const QString copy = JoinPath(histDir, bare + ExtractFileExt(file));
+    const QString name = ArchiveFileName(bare, ExtractFileExt(file));
+    if (name.isEmpty()) {
+      FRemaining = current;
+      return DlgResultCancel;
+    }
+    const QString copy = JoinPath(histDir, name);
     const TCopyResult r = CopyIntoArchive(file, copy, false);
     if (r == TCopyResult::Failed) {
       ShowMessage(TMsgKind::Warning, QStringLiteral("Kopie naar historie mislukt:") + LineBreak + file +

@@ -1,5 +1,6 @@
 #include "datamodkadrfd.h"
 
+#include "drawingnumbers.h"
 #include "localpath.h"
 #include "registerschema.h"
 #include "safefilename.h"
@@ -337,6 +338,25 @@ void TDataModKADRFD::CheckRegisterKey(TDataset& ds) {
   }
   const TField* tnr = ds.FindField(QStringLiteral("tnr"));
   if (tnr && !IsSafeFileNamePart(tnr->AsString())) throw EVrixError(UnsafeFileNameMessage(tnr->AsString()));
+  if (drawing && tnr && ds.Connection()) CheckNumberCase(ds);
+}
+
+void TDataModKADRFD::CheckNumberCase(TDataset& ds) {
+  // Asked only when the key is new or changes, not on every edit of a drawing.
+  const auto text = [&ds](const char* name) { return ds.FieldByName(QString::fromLatin1(name)).AsString(); };
+  const auto old = [&ds](const char* name) {
+    const QVariant v = ds.FieldByName(QString::fromLatin1(name)).OldValue();
+    return v.isNull() ? QString() : v.toString();
+  };
+  const bool sameAuthor = ds.State() == TDataSetState::dsEdit && text("prnr") == old("prnr") && text("aut") == old("aut");
+  if (sameAuthor && text("tnr") == old("tnr") && text("fase") == old("fase")) return;
+  const QString aut = text("aut");
+  const QString number = text("tnr");
+  const QStringList variants = CaseVariantNumbers(*ds.Connection(), text("prnr"), aut, number,
+                                                  sameAuthor ? old("tnr") : QString(), sameAuthor ? old("fase") : QString());
+  if (!variants.isEmpty())
+    throw EVrixError(QStringLiteral("De tekening is niet opgeslagen: ") + CaseVariantText(aut, number, variants.constFirst()) +
+                     QStringLiteral(" Kies een ander nummer, of druk <Esc> om af te breken."));
 }
 
 void TDataModKADRFD::ClearEmptyFields(TDataset& dataSet) {

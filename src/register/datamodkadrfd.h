@@ -132,9 +132,12 @@ public:
   static void ClearEmptyFields(TDataset& dataSet);
   // The before-post check of drawings and revisions, after ClearEmptyFields: every key part
   // (prnr, aut, fase, tnr of a drawing; prnr, aut, tnr, wijz of a revision) is filled, and
-  // the drawing number is a name the archive can give a file. Raises EVrixError with the
+  // the drawing number is a name the archive can give a file, and a new or changed drawing
+  // number does not differ only in case from another drawing's of the same project and author
+  // (the share, which ignores case, would give both one file). Raises EVrixError with the
   // Dutch message naming what is wrong; nothing is written.
   static void CheckRegisterKey(TDataset& dataSet);
+  static void CheckNumberCase(TDataset& dataSet);
 
 private:
   void WireEvents();

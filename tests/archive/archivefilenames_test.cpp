@@ -123,6 +123,63 @@ TEST_F(ArchiveFileNameTest, HostileDrawingNumbersAndIdentifiersAreRefused) {
             publ + QStringLiteral("\\A.1.Pdf"));
 }
 
+// A name that is empty or only dots names the folder itself or its parent; one that begins
+// with a dot is a hidden file the program's listings skip.
+TEST_F(ArchiveFileNameTest, NamesThatAreEmptyOnlyDotsOrBeginWithADotAreRefused) {
+  const struct {
+    const char* Value;
+    bool Safe;
+  } cases[] = {
+      {".", false},     {"..", false},  {"...", false},   {"", false},    {" ", false}, {" . ", false},
+      {". .", false},   {".pdf", false}, {"..pdf", false}, {".5", false},  {"a.b", true}, {"K01", true},
+      {"K-01.1", true}, {"101 b", true},
+  };
+  for (const auto& c : cases) {
+    const QString value = QString::fromUtf8(c.Value);
+    EXPECT_EQ(IsSafeFileNamePart(value), c.Safe) << '"' << c.Value << '"';
+  }
+  // An identifier of dots names the history folder.
+  EXPECT_FALSE(IsSafeFileNamePart(StripBraces(QStringLiteral("{.}"))));
+  EXPECT_TRUE(UnsafeFileNameMessage(QStringLiteral(".")).startsWith(
+      QStringLiteral("Ongeldige naam voor een bestand in het archief: \".\".")));
+}
+
+// The whole name the archive builds is checked, not only the number or identifier in it.
+TEST_F(ArchiveFileNameTest, BuiltNamesAreCheckedWhole) {
+  const QString dotId = StripBraces(QStringLiteral("{.}"));
+  const struct {
+    QString Stem;
+    QString Extension;
+    QString Name;     // empty: refused
+    QString Refused;  // the name the warning shows
+  } cases[] = {
+      {"101", ".pdf", "101.pdf", ""},
+      {"A.1", ".Pdf", "A.1.Pdf", ""},
+      {"101", "", "101", ""},
+      {".", ".pdf", "", "."},      // a hidden "..pdf"
+      {".", ".", "", "."},         // ".." names the parent folder
+      {dotId, ".pdf", "", dotId},  // the identifier "{.}"
+      {"", ".pdf", "", ""},        // a hidden ".pdf"
+      {"a.", ".pdf", "", "a..pdf"},
+      {"101", ".p*f", "", "101.p*f"},
+      {"101", ".p\tdf", "", "101.p\tdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.Stem + " + " + c.Extension).toStdString());
+    Ui.Shown.clear();
+    const QString name = ArchiveFileName(c.Stem, c.Extension);
+    EXPECT_EQ(name, c.Name);
+    const QStringList warnings = Ui.Texts(QStringLiteral("Warning"));
+    if (name.isEmpty()) EXPECT_EQ(warnings, QStringList{UnsafeFileNameMessage(c.Refused)});
+    else EXPECT_TRUE(warnings.isEmpty());
+  }
+  // The path builders check the whole name as well.
+  const QString publ = QStringLiteral("k:\\publ\\4001\\tekeningen\\BK");
+  EXPECT_THROW(PublicationFilePath(publ, QStringLiteral("."), QStringLiteral("a.pdf")), EAbort);
+  EXPECT_THROW(PublicationFilePath(publ, QStringLiteral("101"), QStringLiteral("a.p?f")), EAbort);
+  EXPECT_THROW(HistoryFilePath(publ, kDocId, QStringLiteral("a.p*f")), EAbort);
+}
+
 TEST_F(ArchiveFileNameTest, MakeGuidFileNameRefusesAParentFolderName) {
   QString guidFile = QStringLiteral("k:\\historie\\...pdf");  // first name ".."
   QString first;

@@ -2,7 +2,10 @@
 // and creating an author with its folders and its drawing row "-".
 #include "authordircache.h"
 #include "authors.h"
+#include "drivehashes.h"
 #include "rulesfixture.h"
+#include "safefilename.h"
+#include "taltext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,11 +106,14 @@ TEST_P(AuthorsTest, FoundFoldersAreKeptWhileTheyExistAndMissesAreSearchedAgain) 
 
 TEST_P(AuthorsTest, ACodeThatCannotBeAFolderCreatesNothing) {
   if (IsSkipped()) return;
-  for (const QString line : {"../QRST x", "QR:T", "QR*T"}) {
+  // "." would make the drawings folder the author's folder; ".QRST" a hidden folder.
+  const TDriveHashes before = HashDrive(Drive.Root());
+  for (const QString line : {"../QRST x", "QR:T", "QR*T", ". Alle tekeningen", ".QRST x"}) {
     Ui.Shown.clear();
     EXPECT_FALSE(CreateAuthor(Tek(), "4001", line, "")) << line.toStdString();
-    EXPECT_EQ(Ui.Texts("Plain").size(), 1) << line.toStdString();
+    EXPECT_EQ(Ui.Texts("Plain"), QStringList{UnsafeFileNameMessage(FirstWord(line))}) << line.toStdString();
   }
+  EXPECT_EQ(DriveDifference(before, HashDrive(Drive.Root())), QString());
   for (const char* tree : {"publ/4001 School/tekeningen", "historie/4001 School/tekeningen"})
     EXPECT_EQ(QDir(Drive.Path(tree)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"BK"})) << tree;
   EXPECT_EQ(CountRows("teknrs"), 3);

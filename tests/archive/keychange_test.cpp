@@ -1,4 +1,5 @@
 // Changing a drawing's number or author together with its revisions and publication files.
+#include "drivehashes.h"
 #include "keychange.h"
 #include "rulesfixture.h"
 
@@ -95,12 +96,24 @@ TEST_P(KeyChangeTest, ConflictsAndEmptyAnswersChangeNothing) {
       // On the Windows share 106.pdf and 106.PDF are one name.
       {"two files one name", [this] { Drive.MakeFile(Publ + "101.PDF"); }, "106",
        "bestand kan niet hernoemt worden omdat "},
+      {"file of the new number in another case", [this] { Drive.MakeFile(Publ + "105.PDF"); }, "105",
+       "bestand kan niet hernoemt worden omdat "},
+      // K01 and k01 would name one file on the share.
+      {"number of another drawing in another case", [this] { AddDrawing("K01"); }, "k01",
+       "Tekening BK K01 bestaat al; k01 verschilt daarvan alleen in hoofd- en kleine letters"},
+      {"number in another case in another phase", [this] { AddDrawing("K01", {{"fase", "05"}}); }, "k01",
+       "Tekening BK K01 bestaat al; k01 verschilt daarvan alleen in hoofd- en kleine letters"},
+      {"only a dot", [] {}, ".", "Ongeldige naam voor een bestand in het archief: \".\""},
+      {"dots and blanks", [] {}, ". .", "Ongeldige naam voor een bestand in het archief: \". .\""},
+      {"begins with a dot", [] {}, ".pdf", "Ongeldige naam voor een bestand in het archief: \".pdf\""},
   };
   for (const Case& c : cases) {
     Ui.Shown.clear();
     c.Arrange();
+    const TDriveHashes before = HashDrive(Drive.Root());
     const TKeyChangeResult r = ChangeDrawingNumber(Dm->MyConnection1, Key(), QString::fromUtf8(c.NewTnr));
     EXPECT_FALSE(r.Changed) << c.What;
+    EXPECT_EQ(DriveDifference(before, HashDrive(Drive.Root())), QString()) << c.What;
     const QStringList shown = Ui.Texts("Plain");
     if (QByteArray(c.Message).isEmpty()) {
       EXPECT_TRUE(shown.isEmpty()) << c.What;
@@ -116,9 +129,9 @@ TEST_P(KeyChangeTest, ConflictsAndEmptyAnswersChangeNothing) {
     }
     // Each case's own rows and files go again before the unchanged drawing is checked.
     Exec("DELETE FROM teknrs WHERE fase = ?", {"05"});
+    Exec("DELETE FROM teknrs WHERE tnr = ?", {"K01"});
     Exec("DELETE FROM tekwijz WHERE tnr = ?", {"103"});
-    QFile::remove(Drive.Path(Publ + "105.dwg"));
-    QFile::remove(Drive.Path(Publ + "101.PDF"));
+    for (const char* name : {"105.dwg", "101.PDF", "105.PDF"}) QFile::remove(Drive.Path(Publ + name));
     ExpectUnchanged(c.What);
   }
 }
@@ -131,9 +144,47 @@ TEST_P(KeyChangeTest, AFailingRevisionUpdateRollsTheDrawingBack) {
     Exec("CREATE TRIGGER refuse BEFORE UPDATE ON tekwijz FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'geweigerd'");
   const TKeyChangeResult r = ChangeDrawingNumber(Dm->MyConnection1, Key(), "102");
   EXPECT_FALSE(r.Changed);
-  EXPECT_EQ(Ui.Texts("Plain").size(), 1);
+  // The register's words, not the server's.
+  EXPECT_EQ(Ui.Texts("Plain"), QStringList{"Tekening 102 (project 4001, auteur BK, fase 04) is niet opgeslagen: de "
+                                           "database weigerde de wijziging. De melding van de database staat in het "
+                                           "logvenster (expertmodus).\r\nEr is niets gewijzigd."});
   EXPECT_EQ(Phases("BK", "102"), QStringList());
   ExpectUnchanged("rollback");
+}
+
+// A number whose case changes stays the drawing's own: its files follow.
+TEST_P(KeyChangeTest, ANumberMayChangeItsOwnCase) {
+  if (IsSkipped()) return;
+  AddDrawing("k07");
+  AddRevision("k07", "A");
+  Drive.MakeFile(Publ + "k07.pdf", "k07");
+  const TKeyChangeResult r = ChangeDrawingNumber(Dm->MyConnection1, Key("k07"), "K07");
+  EXPECT_TRUE(r.Changed);
+  EXPECT_TRUE(Ui.Texts().isEmpty()) << Ui.Texts().join('|').toStdString();
+  EXPECT_EQ(Phases("BK", "K07"), QStringList({"04"}));
+  EXPECT_EQ(Letters("BK", "K07"), QStringList({"A"}));
+  EXPECT_TRUE(PublFiles().contains("K07.pdf"));
+  EXPECT_FALSE(PublFiles().contains("k07.pdf"));
+}
+
+// MariaDB's collation also takes accented letters as the same: the server refuses the key,
+// and the user reads why in Dutch. SQLite tells the numbers apart.
+TEST_P(KeyChangeTest, ANumberTheServerTakesAsTakenIsRefusedInDutch) {
+  if (IsSkipped()) return;
+  AddDrawing("Ko1");
+  const TKeyChangeResult r = ChangeDrawingNumber(Dm->MyConnection1, Key(), QString::fromUtf8("K\xc3\xb6" "1"));
+  if (GetParam() == TBackendKind::SQLite) {
+    EXPECT_TRUE(r.Changed);
+    return;
+  }
+  EXPECT_FALSE(r.Changed);
+  const QStringList shown = Ui.Texts("Plain");
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.constFirst().startsWith(QString::fromUtf8(
+      "Tekening K\xc3\xb6" "1 (project 4001, auteur BK, fase 04) is niet opgeslagen: deze staat al in het register.")))
+      << shown.constFirst().toStdString();
+  EXPECT_TRUE(shown.constFirst().endsWith("\r\nEr is niets gewijzigd."));
+  ExpectUnchanged("taken by the server");
 }
 
 TEST_P(KeyChangeTest, ANewAuthorMovesDrawingAndRevisionsAndLeavesTheFiles) {

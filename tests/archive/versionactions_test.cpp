@@ -4,6 +4,8 @@
 // and the found-files list's expert actions.
 #include "archivecopy.h"
 #include "docid.h"
+#include "drivehashes.h"
+#include "safefilename.h"
 #include "fieldtext.h"
 #include "talerrors.h"
 #include "foldercache.h"
@@ -454,6 +456,43 @@ TEST_P(VersionsTest, SaveHistoryKeepsTheFirstCopies) {
   GotoDrawing(QStringLiteral("101"));
   EXPECT_EQ(Actions->ActionSaveHistory(), 0);
   EXPECT_EQ(Content(Hist(DocB)), Pdf("first"));
+}
+
+// A drawing number of dots (stored before the register refused it) names no archive file:
+// "..pdf" would be a hidden file the program no longer lists, ".." (a source ending in a dot)
+// the author folder's parent. Import, "+ Versie" and restore refuse it before they write
+// anything anywhere on the drive or change the register.
+TEST_P(VersionsTest, ANumberOfDotsWritesNothingOnTheDrive) {
+  const struct {
+    const char* Source;
+    const char* BuiltName;  // what the publication file would have been called
+  } cases[] = {{"plan.pdf", "..pdf"}, {"plan.", ".."}};
+  const QString dot = QStringLiteral(".");
+  AddDrawing(dot, {{"tekwak", QStringLiteral("A")}, {"docid", DocA}});
+  AddRevision(dot, QStringLiteral("A"), {{"docid", DocA}});
+  MakeHist(DocA, "A");
+  MakePubl(QStringLiteral("101.pdf"), "another drawing's");
+  OpenRegister(dot);
+  Wijz().Last();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Source);
+    const QString in = Drop(QString::fromLatin1(c.Source), "new");
+    const TDriveHashes before = HashDrive(Drive.Root());
+    Ui.Shown.clear();
+    const TImportOutcome out = Actions->ImportToHistoryAndPubl(in);
+    EXPECT_FALSE(out.Started);
+    View.EditorAnswers = {true};
+    EXPECT_FALSE(Actions->ActionAddVersionAndImport(TAddVersionFrom::ImportMenu));
+    View.EditorAnswers.clear();
+    ASSERT_TRUE(Wijz().Locate(QStringLiteral("wijz"), QStringLiteral("A")));
+    EXPECT_EQ(Actions->RestoreVersion(), -1);
+    EXPECT_TRUE(Questions().isEmpty());
+    EXPECT_EQ(Ui.Texts(QStringLiteral("Warning")), QStringList(3, UnsafeFileNameMessage(dot)));
+    EXPECT_EQ(DriveDifference(before, HashDrive(Drive.Root())), QString());
+    EXPECT_FALSE(QFileInfo(Drive.Path(PublDir + u'/' + QString::fromLatin1(c.BuiltName))).isFile());
+    EXPECT_EQ(StoredLetters(dot), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(StoredRevision(dot, QStringLiteral("A"), QStringLiteral("docid")), DocA);
+  }
 }
 
 TEST_P(VersionsTest, VersionFindImportsOnlyWhatItAdded) {

@@ -1,5 +1,6 @@
 // The register contract: one suite, run on SQLite and on a real MariaDB server.
 #include "datamodkadrfd.h"
+#include "drawingnumbers.h"
 #include "registerbackend.h"
 #include "registerschema.h"
 #include "registertestutil.h"
@@ -1061,6 +1062,37 @@ TEST_P(RegisterContract, IdenticalRowsOfATableWithoutKeyAreNeverChangedTogether)
   EXPECT_EQ(RawColumn(*Conn, "SELECT locatie FROM tekloc WHERE prnr = ?", {"P1"}), QStringList({"kast", "kast"}));
   EXPECT_EQ(loc->RecordCount(), rows);
   EXPECT_FALSE(Conn->InTransaction());
+}
+
+// The numbers of one author that differ from a number only in case, on every kind of
+// connection: the key is bound and compared exactly, the case compared in the program (every
+// letter, not only A-Z), and the drawing being renumbered is left out.
+TEST_P(RegisterContract, CaseVariantsOfADrawingNumber) {
+  for (const char* tnr : {"K01", "\xc3\x89" "1"})  // É1
+    Conn->ExecSQL("INSERT INTO teknrs (prnr, aut, fase, tnr) VALUES (?, ?, ?, ?)",
+                  {"4001", "ABC1", "05", QString::fromUtf8(tnr)});
+  const auto check = [](TDbConnection& c, const char* kind) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(CaseVariantNumbers(c, "4001", "ABC1", "k01"), QStringList{"K01"});
+    EXPECT_EQ(CaseVariantNumbers(c, "4001", "ABC1", "K01"), QStringList());
+    EXPECT_EQ(CaseVariantNumbers(c, "4001", "ABC1", QString::fromUtf8("\xc3\xa9" "1")), QStringList{QString::fromUtf8("\xc3\x89" "1")});
+    EXPECT_EQ(CaseVariantNumbers(c, "4001", "XYZ2", "k01"), QStringList());
+    EXPECT_EQ(CaseVariantNumbers(c, "4002", "ABC1", "k01"), QStringList());
+    // Renumbering K01 itself to k01 leaves nothing in the way; K01 of another phase would be.
+    EXPECT_EQ(CaseVariantNumbers(c, "4001", "ABC1", "k01", "K01", "05"), QStringList());
+    EXPECT_EQ(CaseVariantNumbers(c, "4001", "ABC1", "k01", "K01", "04"), QStringList{"K01"});
+  };
+  check(*Conn, "connection");
+  const QString odbcDriver = qEnvironmentVariable("VRIX_TEST_ODBC_DRIVER");
+  if (GetParam() == TBackendKind::MariaDB && !odbcDriver.isEmpty()) {
+    const TMySqlServer& server = Backend->Server();
+    TDriverSettings settings{server.Host, server.Port, Backend->DatabaseName(), server.User, server.Password, odbcDriver,
+                             QString()};
+    TDbConnection odbc;
+    odbc.SetParams(DriverParamLines(TDriverKind::ODBC, settings));
+    odbc.Open();
+    check(odbc, "ODBC");
+  }
 }
 
 // An update or delete finds its row by the values it had. Where a unique key of the database

@@ -270,6 +270,9 @@ TEST_P(DrawingRulesTest, KeysMustBeWholeAndNumbersNamesTheArchiveCanUse) {
       {"tnr", QStringLiteral("A*"), UnsafeFileNameMessage(QStringLiteral("A*"))},
       {"tnr", QStringLiteral("k:12"), UnsafeFileNameMessage(QStringLiteral("k:12"))},
       {"tnr", QStringLiteral("1\t2"), UnsafeFileNameMessage(QStringLiteral("1\t2"))},
+      {"tnr", QStringLiteral("."), UnsafeFileNameMessage(QStringLiteral("."))},
+      {"tnr", QStringLiteral(" . "), UnsafeFileNameMessage(QStringLiteral(" . "))},
+      {"tnr", QStringLiteral(".pdf"), UnsafeFileNameMessage(QStringLiteral(".pdf"))},
   };
   const int drawings = CountRows(QStringLiteral("teknrs"));
   for (const auto& c : cases) {
@@ -320,6 +323,64 @@ TEST_P(DrawingRulesTest, KeysMustBeWholeAndNumbersNamesTheArchiveCanUse) {
   }
   Tek().Cancel();
   EXPECT_EQ(CountRows(QStringLiteral("teknrs")), drawings);
+}
+
+// The share ignores case: a drawing number that differs from another drawing's of the same
+// project and author only in case would name its files, in whatever phase. The same number in
+// another phase, with the same case, is the same drawing and stays allowed.
+TEST_P(DrawingRulesTest, NumbersThatDifferOnlyInCaseAreRefused) {
+  AddDrawing(QStringLiteral("K01"));
+  AddDrawing(QStringLiteral("102"));
+  AddDrawing(QString::fromUtf8("\xc3\x89" "1"));  // É1
+  AddDrawing(QStringLiteral("m05"));
+  AddDrawing(QStringLiteral("x9"), {{"aut", QStringLiteral("XX")}});
+  OpenRegister(QStringLiteral("102"));
+  const auto refusal = [](const QString& other, const QString& tnr) {
+    return QStringLiteral("De tekening is niet opgeslagen: Tekening BK ") + other + QStringLiteral(" bestaat al; ") + tnr +
+           QStringLiteral(" verschilt daarvan alleen in hoofd- en kleine letters, en op de projectschijf zouden beide "
+                          "tekeningen dezelfde bestanden gebruiken. Kies een ander nummer, of druk <Esc> om af te breken.");
+  };
+  const struct {
+    const char* What;
+    const char* Edit;  // the drawing edited; empty: a new row
+    const char* Fase;
+    QString Tnr;
+    QString Message;  // empty: posted
+  } cases[] = {
+      {"new row", "", "04", QStringLiteral("k01"), refusal(QStringLiteral("K01"), QStringLiteral("k01"))},
+      {"new row in another phase", "", "05", QStringLiteral("k01"), refusal(QStringLiteral("K01"), QStringLiteral("k01"))},
+      {"letters beyond A-Z", "", "04", QString::fromUtf8("\xc3\xa9" "1"),
+       refusal(QString::fromUtf8("\xc3\x89" "1"), QString::fromUtf8("\xc3\xa9" "1"))},
+      {"edited number", "102", "04", QStringLiteral("k01"), refusal(QStringLiteral("K01"), QStringLiteral("k01"))},
+      {"same number in another phase", "", "05", QStringLiteral("K01"), QString()},
+      {"own number in another case", "m05", "04", QStringLiteral("M05"), QString()},
+      {"another author's number in another case", "", "04", QStringLiteral("X9"), QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const int drawings = CountRows(QStringLiteral("teknrs"));
+    if (QByteArray(c.Edit).isEmpty()) {
+      Tek().Append();
+      for (const auto& [field, value] : {std::pair{"prnr", "4001"}, {"aut", "BK"}})
+        Tek().FieldByName(QString::fromLatin1(field)).SetAsString(QString::fromLatin1(value));
+      Tek().FieldByName(QStringLiteral("fase")).SetAsString(QString::fromLatin1(c.Fase));
+    } else {
+      GotoDrawing(QString::fromLatin1(c.Edit));
+      Tek().Edit();
+    }
+    Tek().FieldByName(QStringLiteral("tnr")).SetAsString(c.Tnr);
+    try {
+      Tek().Post();
+      EXPECT_TRUE(c.Message.isEmpty()) << "posted";
+    } catch (const EVrixError& e) {
+      EXPECT_EQ(e.Message(), c.Message);
+      Tek().Cancel();
+    }
+    EXPECT_EQ(CountRows(QStringLiteral("teknrs")), drawings + (c.Message.isEmpty() && !*c.Edit ? 1 : 0));
+  }
+  EXPECT_EQ(StoredDrawing(QStringLiteral("102"), QStringLiteral("tnr")), QStringLiteral("102"));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("k01"), QStringLiteral("fase")), QStringLiteral("<no row>"));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("M05"), QStringLiteral("fase")), QStringLiteral("04"));
 }
 
 // Identical rows that an office already has (stored before keys were checked) can be
