@@ -12,6 +12,10 @@
 #include "userinteraction.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <vector>
 #include <QToolButton>
 
 namespace {
@@ -26,11 +30,40 @@ const QStringList RevisionFields = {"prnr",     "aut",  "tnr", "wijz",  "wijzdat
 
 }  // namespace
 
+// Hears every change of the tables it follows once it is done (a move, a new or removed row,
+// an edit, a re-read, a filter) and reports the table.
+class TRegisterFeature::TFollower : public TDatasetObserver {
+public:
+  explicit TFollower(std::function<void(const TDataset&)> changed) : FChanged(std::move(changed)) {}
+  ~TFollower() override { Stop(); }
+  void Follow(TDataset& ds) {
+    ds.AddObserver(this);
+    FTables.push_back(&ds);
+  }
+  void Stop() {
+    for (TDataset* ds : FTables) ds->RemoveObserver(this);
+    FTables.clear();
+  }
+
+private:
+  void DataSetChanged(TDataset& ds) override { FChanged(ds); }
+  void RowChanged(TDataset& ds, int) override { FChanged(ds); }
+  void RowInserted(TDataset& ds, int) override { FChanged(ds); }
+  void RowRemoved(TDataset& ds, int) override { FChanged(ds); }
+  void CurrentRowChanged(TDataset& ds, int, int) override { FChanged(ds); }
+  void StateChanged(TDataset& ds) override { FChanged(ds); }
+  void DataSetDestroyed(TDataset& ds) override { std::erase(FTables, &ds); }
+
+  std::function<void(const TDataset&)> FChanged;
+  std::vector<TDataset*> FTables;
+};
+
 TRegisterFeature::TRegisterFeature(TMainWindowHost& host, TRevisionFileSide& files)
     : FHost(host), FEditor(host), FView(host, FEditor),
       FRules(std::make_unique<TRegisterRules>(host.Register(), FView, files)) {
   SetupGrids();
   WireGrids();
+  FollowCurrentRows();
   FHost.PlaceWidget(QStringLiteral("NavigatorWijz"), MakeNavigatorWijz());
   // The revision delete stays out of sight; its shortcut is the grid's Ctrl+Del, which the
   // grid routes to the same rule (an invisible action's own shortcut does not fire).
@@ -77,6 +110,7 @@ void TRegisterFeature::WindowResized() {
 }
 
 void TRegisterFeature::WindowDestroying() {
+  FFollower->Stop();
   // The data module outlives the window: its slots must not call into a destroyed window.
   FHost.Register().ClearCallbacks();
   // Nor may the grids' own handlers, which they call while the window's widgets are destroyed.
@@ -86,6 +120,39 @@ void TRegisterFeature::WindowDestroying() {
     grid->OnDrawColumnCell = nullptr;
     grid->OnDeleteKey = nullptr;
   }
+}
+
+bool TRegisterFeature::CloseQuery() {
+  for (TRulesGrid g : {TRulesGrid::Projects, TRulesGrid::Drawings, TRulesGrid::Revisions})
+    if (TDBGrid* grid = FHost.Grid(g); grid && !grid->CommitEdit()) return false;
+  TDataModKADRFD& dm = FHost.Register();
+  // Details before their masters: storing a drawing must not re-read a revision still pending.
+  const std::array<TDataset*, 4> tables = {&dm.TableWijz, &dm.TableTek, &dm.TablePrnr, &dm.TableLoc};
+  const auto pending = [](const TDataset& ds) {
+    return ds.Active() && (ds.State() == TDataSetState::dsInsert ||
+                           (ds.State() == TDataSetState::dsEdit && ds.Modified()));
+  };
+  if (std::none_of(tables.begin(), tables.end(), [&](const TDataset* ds) { return pending(*ds); })) return true;
+  switch (AskYesNoCancel(QStringLiteral("Wijzigingen opslaan?"))) {
+    case TAnswer::Yes:
+      break;
+    case TAnswer::No:
+      for (TDataset* ds : tables)
+        if (pending(*ds)) GuardedCall([ds] { ds->Cancel(); });
+      return true;
+    default:
+      return false;
+  }
+  for (TDataset* ds : tables) {
+    if (!pending(*ds)) continue;
+    const bool revision = ds == &dm.TableWijz;
+    // A refusal shows its message (the rule's own, or the database's in Dutch) and keeps the
+    // row as entered: the window stays open for the user to mend or drop it.
+    if (!GuardedCall([ds] { ds->Post(); })) return false;
+    // The drawing takes over its stored revision, as leaving the revisions grid does.
+    if (revision) GuardedCall([this] { FRules->Tekupdatewijz(); });
+  }
+  return true;
 }
 
 bool TRegisterFeature::FitGrids() {
@@ -171,13 +238,6 @@ void TRegisterFeature::WireGrids() {
   QObject::connect(wijz, &TDBGrid::CurrentRowMoved, tek->viewport(), qOverload<>(&QWidget::update));
   QObject::connect(wijz->Model(), &QAbstractItemModel::dataChanged, tek->viewport(),
                    qOverload<>(&QWidget::update));
-  // The record panel shows the current drawing also when the rules change it in place (once
-  // the events ran: every move of the cursor announces its row as changed too).
-  QObject::connect(tek->Model(), &QAbstractItemModel::dataChanged, Context(),
-                   [this, &dm](const QModelIndex& from, const QModelIndex& to) {
-                     const int row = dm.TableTek.Active() ? dm.TableTek.CurrentRow() : -1;
-                     if (row >= from.row() && row <= to.row() && dm.TableTek.RecNo() > 0) FEditor.ShowrecordLater();
-                   });
   tek->OnDeleteKey = [this] { DeleteTekExecute(); };
   wijz->OnDeleteKey = [this] { DeleteWijzigingExecute(); };
 
@@ -195,6 +255,22 @@ void TRegisterFeature::WireGrids() {
   // A double click on the record panel edits the drawing.
   if (TRecordPanel* panel = FHost.RecordPanel())
     QObject::connect(panel, &TRecordPanel::EditRequested, Context(), [this](int row) { EditDrawingAt(row); });
+}
+
+// What the window says of the register is what is current in it, after every move, edit,
+// new row, cancel, delete, re-read and filter: the caption names the current project, drawing
+// and revision, the record panel shows the current drawing (a new row too), or nothing.
+void TRegisterFeature::FollowCurrentRows() {
+  TDataModKADRFD& dm = FHost.Register();
+  FFollower = std::make_unique<TFollower>([this](const TDataset& ds) { CurrentRowsChanged(ds); });
+  for (TDataset* ds : {&dm.TablePrnr, &dm.TableTek, &dm.TableWijz}) FFollower->Follow(*ds);
+}
+
+void TRegisterFeature::CurrentRowsChanged(const TDataset& ds) {
+  TDataModKADRFD& dm = FHost.Register();
+  FView.UpdateCaption();
+  // Once the events ran: a walk over the drawings shows the record once, not per row.
+  if (&ds == &dm.TableTek) FEditor.ShowrecordLater();
 }
 
 // The revisions navigator: add, delete, save and cancel. Deleting goes through the revision
