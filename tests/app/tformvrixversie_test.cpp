@@ -319,12 +319,14 @@ TEST_F(MainWindowTest, DeactivationIsReported) {
   EXPECT_TRUE(Main->LeftAt().isValid());
 }
 
-TEST_F(MainWindowTest, ClosingSavesPlacementAndLayoutAndPostsPendingEdits) {
+TEST_F(MainWindowTest, ClosingSavesPlacementAndLayoutAndStoresPendingEditsOnJa) {
   TDataset& tek = Dm->TableTek;
   tek.Edit();
   tek.FieldByName(QStringLiteral("onderw")).SetAsString(QStringLiteral("Laatste wijziging"));
   QSignalSpy closed(Main, &TFormVrixVersie::Closed);
+  Ui.Answer(TAnswer::Yes);
   ASSERT_TRUE(Main->close());
+  EXPECT_EQ(Ui.Texts(QStringLiteral("YesNoCancel")), QStringList{QStringLiteral("Wijzigingen opslaan?")});
   EXPECT_EQ(closed.count(), 1);
   EXPECT_FALSE(tek.Active());
   // The placement went to the session file (the user settings file), the layout to the
