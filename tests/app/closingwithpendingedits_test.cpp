@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -145,6 +146,8 @@ const TCloseCase CloseCases[] = {
     {"NewDrawingWithATakenNumberJa", TPending::NewDrawingWithATakenNumber, TAnswer::Yes, false, "Situatie|A,B|11",
      {}},
 };
+
+void PrintTo(const TCloseCase& c, std::ostream* os) { *os << c.Name; }
 
 class ClosingEachPendingEdit : public ClosingWithPendingEditsTest, public ::testing::WithParamInterface<TCloseCase> {};
 
