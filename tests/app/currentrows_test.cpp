@@ -84,6 +84,7 @@ TEST_F(CurrentRowsTest, TheCaptionFollowsEveryChange) {
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
     s.step();
+    QApplication::processEvents();  // the caption follows once the events ran
     const QString caption = Main->windowTitle();
     if (s.caption) {
       EXPECT_EQ(caption, QString::fromUtf8(s.caption));

@@ -254,6 +254,7 @@ TEST_F(MainWindowTest, CaptionFollowsTheCurrentRowsWhereverTheFocusIs) {
   // With the focus elsewhere the caption follows all the same.
   Focus(Child<TDBGrid>(Main, "DBGridPrnr"));
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
+  QApplication::processEvents();
   EXPECT_TRUE(Main->windowTitle().contains(QStringLiteral("BLAD :101"))) << Main->windowTitle().toStdString();
   // The revisions grid rebuilds it when its revision changes.
   Focus(Child<TDBGrid>(Main, "DBGridWijz"));

@@ -6,16 +6,16 @@
 #include "gridmarks.h"
 #include "guardedcall.h"
 #include "registerpicklists.h"
+#include "tdatasetfollower.h"
 #include "tdbgrid.h"
 #include "trecordpanel.h"
 #include "tregisterrules.h"
 #include "userinteraction.h"
 
 #include <QHBoxLayout>
+#include <QTimer>
 #include <algorithm>
 #include <array>
-#include <functional>
-#include <vector>
 #include <QToolButton>
 
 namespace {
@@ -30,40 +30,11 @@ const QStringList RevisionFields = {"prnr",     "aut",  "tnr", "wijz",  "wijzdat
 
 }  // namespace
 
-// Hears every change of the tables it follows once it is done (a move, a new or removed row,
-// an edit, a re-read, a filter) and reports the table.
-class TRegisterFeature::TFollower : public TDatasetObserver {
-public:
-  explicit TFollower(std::function<void(const TDataset&)> changed) : FChanged(std::move(changed)) {}
-  ~TFollower() override { Stop(); }
-  void Follow(TDataset& ds) {
-    ds.AddObserver(this);
-    FTables.push_back(&ds);
-  }
-  void Stop() {
-    for (TDataset* ds : FTables) ds->RemoveObserver(this);
-    FTables.clear();
-  }
-
-private:
-  void DataSetChanged(TDataset& ds) override { FChanged(ds); }
-  void RowChanged(TDataset& ds, int) override { FChanged(ds); }
-  void RowInserted(TDataset& ds, int) override { FChanged(ds); }
-  void RowRemoved(TDataset& ds, int) override { FChanged(ds); }
-  void CurrentRowChanged(TDataset& ds, int, int) override { FChanged(ds); }
-  void StateChanged(TDataset& ds) override { FChanged(ds); }
-  void DataSetDestroyed(TDataset& ds) override { std::erase(FTables, &ds); }
-
-  std::function<void(const TDataset&)> FChanged;
-  std::vector<TDataset*> FTables;
-};
-
 TRegisterFeature::TRegisterFeature(TMainWindowHost& host, TRevisionFileSide& files)
     : FHost(host), FEditor(host), FView(host, FEditor),
       FRules(std::make_unique<TRegisterRules>(host.Register(), FView, files)) {
   SetupGrids();
   WireGrids();
-  FollowCurrentRows();
   FHost.PlaceWidget(QStringLiteral("NavigatorWijz"), MakeNavigatorWijz());
   // The revision delete stays out of sight; its shortcut is the grid's Ctrl+Del, which the
   // grid routes to the same rule (an invisible action's own shortcut does not fire).
@@ -97,6 +68,8 @@ void TRegisterFeature::SessionStarted(const QDateTime& start) {
   // revision, as after any move of the drawing.
   TDataset& tek = FHost.Register().TableTek;
   if (tek.Active() && !tek.IsEmpty()) GuardedCall([this, &tek] { FRules->TableTekAfterScrollCallback(tek); });
+  // The caption the start gives stays until something changes once the window runs.
+  QTimer::singleShot(0, Context(), [this] { FollowCurrentRows(); });
 }
 
 void TRegisterFeature::ExpertChanged(bool on) {
@@ -110,7 +83,7 @@ void TRegisterFeature::WindowResized() {
 }
 
 void TRegisterFeature::WindowDestroying() {
-  FFollower->Stop();
+  if (FFollower) FFollower->Stop();
   // The data module outlives the window: its slots must not call into a destroyed window.
   FHost.Register().ClearCallbacks();
   // Nor may the grids' own handlers, which they call while the window's widgets are destroyed.
@@ -262,15 +235,20 @@ void TRegisterFeature::WireGrids() {
 // and revision, the record panel shows the current drawing (a new row too), or nothing.
 void TRegisterFeature::FollowCurrentRows() {
   TDataModKADRFD& dm = FHost.Register();
-  FFollower = std::make_unique<TFollower>([this](const TDataset& ds) { CurrentRowsChanged(ds); });
+  FFollower = std::make_unique<TDatasetFollower>([this](const TDataset& ds) { CurrentRowsChanged(ds); });
   for (TDataset* ds : {&dm.TablePrnr, &dm.TableTek, &dm.TableWijz}) FFollower->Follow(*ds);
 }
 
+// Both once the events ran: a walk over the drawings (each step re-reads the revisions) shows
+// the record and names the caption once, not per row.
 void TRegisterFeature::CurrentRowsChanged(const TDataset& ds) {
-  TDataModKADRFD& dm = FHost.Register();
-  FView.UpdateCaption();
-  // Once the events ran: a walk over the drawings shows the record once, not per row.
-  if (&ds == &dm.TableTek) FEditor.ShowrecordLater();
+  if (&ds == &FHost.Register().TableTek) FEditor.ShowrecordLater();
+  if (FCaptionPending) return;
+  FCaptionPending = true;
+  QTimer::singleShot(0, Context(), [this] {
+    FCaptionPending = false;
+    FView.UpdateCaption();
+  });
 }
 
 // The revisions navigator: add, delete, save and cancel. Deleting goes through the revision

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class TDatasetFollower;
 class TFormDBEdit;
 class TFormWijz;
 class TRegisterRules;
@@ -57,6 +58,6 @@ private:
   TRecordEditorRunner FEditor;
   TMainRulesView FView;
   std::unique_ptr<TRegisterRules> FRules;
-  class TFollower;
-  std::unique_ptr<TFollower> FFollower;
+  std::unique_ptr<TDatasetFollower> FFollower;
+  bool FCaptionPending = false;
 };
