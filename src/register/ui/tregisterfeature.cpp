@@ -14,9 +14,9 @@
 
 #include <QHBoxLayout>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <array>
-#include <QToolButton>
 
 namespace {
 
