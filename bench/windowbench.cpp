@@ -3,11 +3,14 @@
 // against the same walk of the data layer alone: what the grids cost per step.
 #include "benchsuite.h"
 #include "registerfixture.h"
+#include "tdatasetfollower.h"
 #include "tdbgrid.h"
 #include "trecordpanel.h"
+#include "windowcaption.h"
 
 #include <QApplication>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
@@ -16,9 +19,9 @@
 namespace {
 
 // The register part of the main window: the drawings grid, the revisions grid beside the
-// record panel, wired as the main window wires them (the record panel follows every scroll
-// and every change of the current drawing's row, once the events ran; each grid's marks
-// follow the other's current row).
+// record panel, wired as the main window wires them (the caption follows every change of the
+// current rows and the record panel every scroll and every change of the drawings, both once the
+// events ran; each grid's marks follow the other's current row).
 class TRegisterWindow {
 public:
   explicit TRegisterWindow(TDataModKADRFD& dm) : FDm(dm) {
@@ -36,12 +39,17 @@ public:
     QObject::connect(FWijz, &TDBGrid::CurrentRowMoved, FTek->viewport(), qOverload<>(&QWidget::update));
     QObject::connect(FWijz->Model(), &QAbstractItemModel::dataChanged, FTek->viewport(),
                      qOverload<>(&QWidget::update));
-    QObject::connect(FTek->Model(), &QAbstractItemModel::dataChanged, FPanel,
-                     [this](const QModelIndex& from, const QModelIndex& to) {
-                       TDataset& tek = FDm.TableTek;
-                       const int row = tek.Active() ? tek.CurrentRow() : -1;
-                       if (row >= from.row() && row <= to.row() && tek.RecNo() > 0) FPanel->ShowrecordLater(tek);
-                     });
+    // The caption and the record panel follow every change of the current rows.
+    FFollower = std::make_unique<TDatasetFollower>([this](const TDataset& ds) {
+      if (&ds == &FDm.TableTek) FPanel->ShowrecordLater(FDm.TableTek);
+      if (FCaptionPending) return;
+      FCaptionPending = true;
+      QTimer::singleShot(0, &FWindow, [this] {
+        FCaptionPending = false;
+        FWindow.setWindowTitle(RegisterCaption(FDm.TablePrnr, FDm.TableTek, FDm.TableWijz));
+      });
+    });
+    for (TDataset* ds : {&dm.TablePrnr, &dm.TableTek, &dm.TableWijz}) FFollower->Follow(*ds);
     FOldAfterScroll = dm.TableTek.AfterScroll;
     dm.TableTek.AfterScroll = [this](TDataset& ds) {
       if (FOldAfterScroll) FOldAfterScroll(ds);
@@ -51,6 +59,7 @@ public:
     QApplication::processEvents();
   }
   ~TRegisterWindow() {
+    FFollower.reset();
     FDm.TableTek.AfterScroll = FOldAfterScroll;
     FTek->SetDataSet(nullptr);
     FWijz->SetDataSet(nullptr);
@@ -85,6 +94,8 @@ private:
   TDBGrid* FWijz = nullptr;
   TRecordPanel* FPanel = nullptr;
   TDataset::TEvent FOldAfterScroll;
+  std::unique_ptr<TDatasetFollower> FFollower;
+  bool FCaptionPending = false;
 };
 
 long WalkRevisions(TDataModKADRFD& dm) {

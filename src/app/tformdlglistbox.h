@@ -30,7 +30,16 @@ public:
   QListWidget* CheckListBox() const { return FList; }
   QCheckBox* CheckAll() const { return FCheckAll; }
 
+  static constexpr int MinimumWidth = 500;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+  // Each item's whole text; the shown text may be cut in the middle to fit.
+  static constexpr int FullTextRole = Qt::UserRole + 1;
+  int FittingWidth() const;
+  void ElideItems();
   QListWidget* FList = nullptr;
   QCheckBox* FCheckAll = nullptr;
 };

@@ -219,6 +219,8 @@ void TFormVrixVersie::AppDeactivate() {
 
 bool TFormVrixVersie::FormCloseQuery() {
   SavePlacement(FSessionFile);
+  for (const auto& f : FFeatures)
+    if (!f->CloseQuery()) return false;
   return true;
 }
 

@@ -89,11 +89,20 @@ bool CreateAuthor(TDataset& drawings, const QString& prnr, const QString& author
   }
   ShowStatus(prnr + u',' + code + u',' + fase + u',' + u'-' + u',' + description);
   const TVrixSession& s = ThisSession();
+  // What was made, for the status line at the end.
+  QStringList made;
   for (const QString& root : {s.HistoryRoot, s.PublicationPreLocation}) {
     if (!SessionAuthorDirCache().Find(root, prnr, s.PublicationPostLocation, fase, code).isEmpty()) continue;
-    CreateAuthorDir(root, prnr, s.PublicationPostLocation, fase, code);
-    ShowStatus(QStringLiteral("Directory: ") + ExpectedAuthorDir(root, prnr, s.PublicationPostLocation, fase, code));
+    const bool created = CreateAuthorDir(root, prnr, s.PublicationPostLocation, fase, code);
+    const QString dir = ExpectedAuthorDir(root, prnr, s.PublicationPostLocation, fase, code);
+    ShowStatus(QStringLiteral("Directory: ") + dir);
+    if (created) made.append(QStringLiteral("map ") + dir);
   }
+  const auto report = [&] {
+    ShowStatus(made.isEmpty() ? QStringLiteral("Auteur %1 bestond al in project %2").arg(code, prnr)
+                              : QStringLiteral("Auteur %1 gemaakt in project %2: %3")
+                                    .arg(code, prnr, made.join(QStringLiteral(", "))));
+  };
 
   // The row "-" is added once per author and phase.
   TDbConnection& connection = *drawings.Connection();
@@ -113,11 +122,17 @@ bool CreateAuthor(TDataset& drawings, const QString& prnr, const QString& author
   connection.Exec(query);
   const bool exists = query.next() && query.value(0).toInt() > 0;
   query.finish();
-  if (exists) return true;
+  if (exists) {
+    report();
+    return true;
+  }
 
   try {
     KadrAddShort(drawings, prnr, code, fase, QStringLiteral("-"), description);
     drawings.Post();
+    // The row is stored: the new-row text ("<Esc> om af te breken") no longer holds.
+    made.append(QStringLiteral("regel \"-\""));
+    report();
   } catch (const EAbort&) {
     // A rule refused the row and said so itself.
     if (drawings.State() == TDataSetState::dsInsert) drawings.Cancel();

@@ -284,8 +284,9 @@ bool TVersionActions::ActionAddVersionAndImport(TAddVersionFrom from) {
 
   bool ok = false;
   if (wijz.State() == TDataSetState::dsInsert) {
+    // Named by the letter the new revision gets, not the drawing's letter it replaces.
     ok = FView.RunNewRevisionEditor(QStringLiteral("Nieuw versie:") + tnr + u'-' +
-                                    FieldText(tek, QStringLiteral("tekwak")));
+                                    FieldText(wijz, QStringLiteral("wijz")));
     if (!ok && Editing(wijz)) wijz.Cancel();
   } else {
     // A first revision was already accepted in the editor the register ran.

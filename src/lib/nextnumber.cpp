@@ -19,3 +19,13 @@ QString NextNumber(const QString& text) {
     throw EVrixError(QStringLiteral("Could not find nextnumber of <%1>").arg(text));
   }
 }
+
+QString NextFreeNumber(const QString& text, const std::function<bool(const QString&)>& taken) {
+  QString number = NextNumber(text);
+  while (taken && taken(number)) {
+    const QString next = NextNumber(number);
+    if (next == number) throw EVrixError(QStringLiteral("Could not find nextnumber of <%1>").arg(text));
+    number = next;
+  }
+  return number;
+}

@@ -99,6 +99,19 @@ TEST_F(AuthorsFeatureTest, ATypedAuthorGetsItsFoldersInBothTreesAndAppearsInTheA
   auto* box = Child<QComboBox>(Main, "CmbBoxAut");
   EXPECT_GE(box->findText("BFYS"), 0);
   EXPECT_TRUE(Ui.Texts("Plain").isEmpty()) << Ui.Texts().join('|').toStdString();
+  // The row is stored at once: the status line says what was made, not how to abort it.
+  EXPECT_EQ(Dm->TableTek.State(), TDataSetState::dsBrowse);
+  ASSERT_FALSE(Ui.Statuses.isEmpty());
+  const QString last = Ui.Statuses.constLast();
+  EXPECT_TRUE(last.startsWith("Auteur BFYS gemaakt in project 4001: map ")) << last.toStdString();
+  EXPECT_TRUE(last.endsWith(", regel \"-\"")) << last.toStdString();
+  EXPECT_EQ(last.count("map "), 2) << last.toStdString();
+  EXPECT_FALSE(last.contains("Esc"));
+  // Made again: nothing new, and the status line says so.
+  AnswerNewAuthor(QStringLiteral("BFYS Bouwfysica"));
+  Run();
+  EXPECT_EQ(DashRows("BFYS"), 1);
+  EXPECT_EQ(Ui.Statuses.constLast(), "Auteur BFYS bestond al in project 4001");
 }
 
 TEST_F(AuthorsFeatureTest, CancelInEitherWindowCreatesNothing) {

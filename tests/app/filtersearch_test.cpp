@@ -193,6 +193,52 @@ TEST_F(FilterSearchTest, FilterGridListsTheFieldsWithAReadOnlyNameRowAndItsSwitc
   EXPECT_FALSE(filterSwitch->isVisible());
 }
 
+// While "Filter:aan" is on, each value or bound typed into the filter grid applies at once;
+// while it is off, typing filters nothing.
+TEST_F(FilterSearchTest, EditedBoundsApplyAtOnceWhileTheGridFilterIsOn) {
+  QTableWidget* grid = FilterGrid();
+  Action("ActionFilterShow")->trigger();
+  Focus(grid);
+  const int tnr = FilterColumn(QStringLiteral("tnr"));
+  const auto type = [grid, tnr](int row, const QString& text) {
+    grid->setCurrentCell(row, tnr);
+    grid->editItem(grid->item(row, tnr));
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row, tnr)));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the view takes the text once the events ran
+  };
+  type(1, QStringLiteral("201"));
+  type(2, QStringLiteral("210"));
+  EXPECT_EQ(Shown(), AllOf4001);  // the switch is still off
+  Action("ActionFilterSwitch")->trigger();
+  EXPECT_EQ(Shown(), (QStringList{"ARCH/201", "ARCH/202", "ARCH/210"}));
+  const struct {
+    int row;
+    const char* text;
+    QStringList shown;
+    const char* status;
+  } edits[] = {
+      {2, "202", {"ARCH/201", "ARCH/202"}, "tnr>='201' AND tnr<='202'"},
+      {1, "101", {"ARCH/101", "ARCH/102", "ARCH/103", "ARCH/201", "ARCH/202"}, "tnr>='101' AND tnr<='202'"},
+      {2, "", {"ARCH/101"}, "tnr='101'"},
+      {1, "K01", {"CONS/K01"}, "tnr='K01'"},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.text);
+    type(e.row, QString::fromLatin1(e.text));
+    EXPECT_EQ(Shown(), e.shown);
+    EXPECT_EQ(LastStatus(), QString::fromLatin1(e.status));
+  }
+  // Off: the project whole, and edits no longer filter.
+  Action("ActionFilterSwitch")->trigger();
+  type(1, QStringLiteral("220"));
+  EXPECT_EQ(Shown(), AllOf4001);
+}
+
 TEST_F(FilterSearchTest, OpeningTheDrawingsBuildsTheFilterGridAndStillFitsTheColumns) {
   TDBGrid* grid = GridTek();
   const int onderw = grid->ColumnIndexByFieldName(QStringLiteral("onderw"));

@@ -106,6 +106,37 @@ TEST_F(ProjectChooserTest, TypingAFullNumberCompletesAndMakesItCurrent) {
   EXPECT_FALSE(Chooser->completer()->popup()->isVisible());
 }
 
+// Return on a number: a project of the register becomes current; an unknown one is named on the
+// status line and the chooser names the project whose drawings are shown again.
+TEST_F(ProjectChooserTest, ReturnOnANumberGoesToItsProjectOrSaysItIsUnknown) {
+  ASSERT_TRUE(Dm->TablePrnr.Locate(QStringLiteral("prnr"), QStringLiteral("4001")));
+  const struct {
+    const char* typed;
+    const char* status;  // the last status line; empty: not looked at
+    const char* prnr;
+    const char* chooser;
+  } cases[] = {
+      {"9999", "Project 9999 niet gevonden", "4001", "4001 Nieuwbouw basisschool De Regenboog"},
+      {"40", "Project 40 niet gevonden", "4001", "4001 Nieuwbouw basisschool De Regenboog"},
+      {"4002 ", "", "4002", "4002 Renovatie kantoorpand Stationsplein"},
+      {"77 34", "Project 77 niet gevonden", "4002", "4002 Renovatie kantoorpand Stationsplein"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Type(QString::fromLatin1(c.typed));
+    Ui.Statuses.clear();
+    QWidget* popup = Chooser->completer()->popup();
+    QTest::keyClick(popup->isVisible() ? popup : static_cast<QWidget*>(Chooser->lineEdit()), Qt::Key_Return);
+    QApplication::processEvents();
+    if (*c.status) {
+      ASSERT_FALSE(Ui.Statuses.isEmpty());
+      EXPECT_EQ(Ui.Statuses.constLast(), QString::fromLatin1(c.status));
+    }
+    EXPECT_EQ(CurrentPrnr(), QString::fromLatin1(c.prnr));
+    EXPECT_EQ(Chooser->currentText(), QString::fromLatin1(c.chooser));
+  }
+}
+
 TEST_F(ProjectChooserTest, AnOfficeProjectNotInTheRegisterIsAddedOnce) {
   Dm->MyConnection1.ExecSQL(QStringLiteral("INSERT INTO projstat (prnr, promschr, s) VALUES (?, ?, ?)"),
                             {QStringLiteral("4010"), QStringLiteral("Sporthal 50% groter"), QStringLiteral("A")});

@@ -18,7 +18,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include <memory>
 
@@ -186,6 +188,71 @@ TEST_F(QtUserInteractionTest, CheckListCheckAllAndCancel) {
     dlg.reject();
   });
   EXPECT_FALSE(Ui.CheckList(QStringLiteral("Kies"), QString(), {"x"}, {false}).has_value());
+}
+
+// The user judges each file by its name: the dialog is as wide as the longest path (at least
+// 500), at most as wide as the screen; a path wider than that is cut in the middle, and every
+// entry shows its whole path as tooltip.
+TEST_F(QtUserInteractionTest, CheckListShowsTheFileNamesWhole) {
+  TFormDlgListbox dlg;
+  Ui.SetCheckListDialog(&dlg);
+  const int screenWidth = dlg.screen()->availableGeometry().width();
+  const QFontMetrics fm(dlg.CheckListBox()->font());
+  QString huge = QStringLiteral("/k/historie/4001 Basisschool De Regenboog/tekeningen/ARCH/");
+  while (fm.horizontalAdvance(huge) < 2 * screenWidth) huge += QStringLiteral("submap/");
+  huge += QStringLiteral("101 Situatie.pdf");
+  const QString longer =
+      QStringLiteral("/k/publ/4001 Basisschool De Regenboog/tekeningen/ARCH Architect/Vervallen/oud/"
+                     "101 Situatie rev B definitief.pdf");
+  const struct {
+    const char* name;
+    QStringList items;
+  } cases[] = {
+      {"short names", {"a.pdf", "b.pdf"}},
+      {"a long path", {"a.pdf", longer}},
+      {"a path wider than the screen", {longer, huge}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int width = 0;
+    QStringList shown, tips;
+    QTimer::singleShot(20, Timers(), [&] {
+      width = dlg.width();
+      for (int i = 0; i < dlg.CheckListBox()->count(); ++i) {
+        shown.append(dlg.CheckListBox()->item(i)->text());
+        tips.append(dlg.CheckListBox()->item(i)->toolTip());
+      }
+      dlg.accept();
+    });
+    const auto states = Ui.CheckList(QStringLiteral("Bestanden verwijderen"), QStringLiteral("Alle Bestanden"),
+                                     c.items, QVector<bool>(c.items.size(), true));
+    ASSERT_TRUE(states.has_value());
+    EXPECT_EQ(states->size(), c.items.size());
+    EXPECT_EQ(tips, c.items);
+    int widest = 0;
+    for (const QString& item : c.items) widest = std::max(widest, fm.horizontalAdvance(item));
+    EXPECT_GE(width, 500);
+    EXPECT_LE(width, screenWidth);
+    if (widest + 80 < screenWidth) {
+      EXPECT_GT(width, widest);  // the longest fits whole
+    } else {
+      EXPECT_EQ(width, screenWidth);
+    }
+    ASSERT_EQ(shown.size(), c.items.size());
+    for (qsizetype i = 0; i < c.items.size(); ++i) {
+      const QString& item = c.items.at(i);
+      // Only a dialog as wide as the screen cuts a name, and the path wider than the screen
+      // is cut: its beginning and its file name stay.
+      if (shown.at(i) == item) {
+        EXPECT_NE(item, huge);
+        continue;
+      }
+      EXPECT_EQ(width, screenWidth);
+      EXPECT_TRUE(shown.at(i).contains(QChar(0x2026))) << shown.at(i).toStdString();
+      EXPECT_TRUE(shown.at(i).startsWith(item.left(3))) << shown.at(i).toStdString();
+      EXPECT_TRUE(shown.at(i).endsWith(item.section(u'/', -1))) << shown.at(i).toStdString();
+    }
+  }
 }
 
 TEST_F(QtUserInteractionTest, CheckListPopUpRunsOnTheCheckedStatesAndTheHeightFollowsTheItems) {

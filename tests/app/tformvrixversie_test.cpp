@@ -245,16 +245,17 @@ TEST_F(MainWindowTest, DoubleClickOnTheRecordPanelEditsTheDrawing) {
   EXPECT_EQ(panel->item(6, 1)->text(), QStringLiteral("Situatie en omgeving"));
 }
 
-TEST_F(MainWindowTest, CaptionFollowsTheFocusedGrid) {
+TEST_F(MainWindowTest, CaptionFollowsTheCurrentRowsWhereverTheFocusIs) {
   Focus(Child<TDBGrid>(Main, "DBGridTek"));
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("102")));
   EXPECT_EQ(Main->windowTitle(),
             QStringLiteral("VRIXversie: 4001 Nieuwbouw basisschool De Regenboog, BLAD :102 Plattegrond "
                            "begane grond ,WIJZIGING :A dd:18-09-2023"));
-  // With the focus elsewhere the caption stays.
+  // With the focus elsewhere the caption follows all the same.
   Focus(Child<TDBGrid>(Main, "DBGridPrnr"));
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
-  EXPECT_TRUE(Main->windowTitle().contains(QStringLiteral("BLAD :102")));
+  QApplication::processEvents();
+  EXPECT_TRUE(Main->windowTitle().contains(QStringLiteral("BLAD :101"))) << Main->windowTitle().toStdString();
   // The revisions grid rebuilds it when its revision changes.
   Focus(Child<TDBGrid>(Main, "DBGridWijz"));
   Dm->TableWijz.Last();
@@ -319,12 +320,14 @@ TEST_F(MainWindowTest, DeactivationIsReported) {
   EXPECT_TRUE(Main->LeftAt().isValid());
 }
 
-TEST_F(MainWindowTest, ClosingSavesPlacementAndLayoutAndPostsPendingEdits) {
+TEST_F(MainWindowTest, ClosingSavesPlacementAndLayoutAndStoresPendingEditsOnJa) {
   TDataset& tek = Dm->TableTek;
   tek.Edit();
   tek.FieldByName(QStringLiteral("onderw")).SetAsString(QStringLiteral("Laatste wijziging"));
   QSignalSpy closed(Main, &TFormVrixVersie::Closed);
+  Ui.Answer(TAnswer::Yes);
   ASSERT_TRUE(Main->close());
+  EXPECT_EQ(Ui.Texts(QStringLiteral("YesNoCancel")), QStringList{QStringLiteral("Wijzigingen opslaan?")});
   EXPECT_EQ(closed.count(), 1);
   EXPECT_FALSE(tek.Active());
   // The placement went to the session file (the user settings file), the layout to the

@@ -171,7 +171,7 @@ TEST_F(VersionsWindowTest, APdfDroppedOnTheRevisionsBecomesTheNextRevision) {
   QApplication::processEvents();
   EXPECT_TRUE(Ui.AllAnswersUsed());
 
-  EXPECT_EQ(EditorCaptions, QStringList{QStringLiteral("Nieuw versie:101-B")});
+  EXPECT_EQ(EditorCaptions, QStringList{QStringLiteral("Nieuw versie:101-C")});
   EXPECT_TRUE(Ui.Statuses.contains(QStringLiteral("Dropped on DBGridWijz:101 Wijziging:B")));
   const QStringList letters = [this] {
     QStringList l;
@@ -200,7 +200,7 @@ TEST_F(VersionsWindowTest, CancelInTheEditorChangesNothingOnDisk) {
   QTest::qWait(20);
   ASSERT_TRUE(EditorDone());
   QApplication::processEvents();
-  EXPECT_EQ(EditorCaptions, QStringList{QStringLiteral("Nieuw versie:101-B")});
+  EXPECT_EQ(EditorCaptions, QStringList{QStringLiteral("Nieuw versie:101-C")});
   EXPECT_TRUE(Ui.Texts(QStringLiteral("OkCancel")).isEmpty()) << "nothing is asked before the editor's OK";
   EXPECT_EQ(ArchiveFiles(), before);
   EXPECT_EQ(StoredRevisions(), revisions);

@@ -295,7 +295,7 @@ TEST_P(VersionsTest, AddVersionOkKeepsThePreviousPublicationInTheHistory) {
   // The question names the current publication only.
   EXPECT_EQ(Ui.Texts(QStringLiteral("OkCancel")),
             QStringList{Publ(QStringLiteral("101.pdf")) + QStringLiteral("\r\n Vervangen/Verwijderen ?")});
-  EXPECT_TRUE(VersionView.Calls.contains(QStringLiteral("Editor:Nieuw versie:101-B")));
+  EXPECT_TRUE(VersionView.Calls.contains(QStringLiteral("Editor:Nieuw versie:101-C")));
   EXPECT_TRUE(Import.Item(0).Checked);
   EXPECT_EQ(Content(in), Pdf("C"));
   // The drawing takes over its new revision at once, in the register and in the buffer the

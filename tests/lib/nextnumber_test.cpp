@@ -1,5 +1,8 @@
 #include "nextnumber.h"
 #include "qtprint.h"
+#include "talerrors.h"
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,33 @@ TEST(NextNumberTest, ProposesTheNextDrawingNumber) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(NextNumber(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// The proposal skips the numbers that are taken; when the numbers run out first it fails as
+// NextNumber does.
+TEST(NextNumberTest, NextFreeNumberSkipsTakenNumbers) {
+  const struct {
+    const char* in;
+    QSet<QString> taken;
+    const char* out;  // nullptr: fails
+  } cases[] = {
+      {"K01", {}, "K02"},
+      {"K01", {"K01", "K02"}, "K03"},
+      {"101", {"102", "103", "105"}, "104"},
+      {"9", {"10", "11"}, "12"},
+      {"A", {"B", "C"}, "D"},
+      {"X", {"Y", "Z"}, nullptr},  // "Z" follows itself
+      {"z", {"z"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    const auto taken = [&c](const QString& tnr) { return c.taken.contains(tnr); };
+    if (c.out) {
+      EXPECT_EQ(NextFreeNumber(QString::fromUtf8(c.in), taken), QString::fromUtf8(c.out));
+    } else {
+      EXPECT_THROW(NextFreeNumber(QString::fromUtf8(c.in), taken), EVrixError);
+    }
+  }
 }
 
 }  // namespace

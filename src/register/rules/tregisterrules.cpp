@@ -14,6 +14,7 @@
 #include "userinteraction.h"
 #include "tdbconnection.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -306,6 +307,28 @@ void TRegisterRules::TableTekBeforeInsertCallBack(TDataset& ds) {
   FTekTemplateLine = TabLineFromRecord(ds);
 }
 
+namespace {
+
+// The drawing numbers the author of the current project already has, in lower case (a number
+// that differs only in case would name the same file on the share), read in one query: the
+// drawing table may be filtered and show only some of them.
+std::function<bool(const QString&)> TakenNumbers(TDbConnection& connection, const TDataset& ds) {
+  QSet<QString> taken;
+  try {
+    TDataset numbers(&connection, QStringLiteral("TakenNumbers"));
+    numbers.SetSQL(QStringLiteral("SELECT tnr FROM teknrs WHERE prnr = :prnr AND aut = :aut"));
+    numbers.SetParam(QStringLiteral("prnr"), FieldText(ds, QStringLiteral("prnr")));
+    numbers.SetParam(QStringLiteral("aut"), FieldText(ds, QStringLiteral("aut")));
+    numbers.Open();
+    for (int row = 0; row < numbers.RowCount(); ++row) taken.insert(numbers.TextAt(row, 0).toLower());
+  } catch (const std::exception& e) {
+    LogLine(QStringLiteral("TakenNumbers:") + ErrorText(e));
+  }
+  return [taken](const QString& tnr) { return taken.contains(tnr.toLower()); };
+}
+
+}  // namespace
+
 void TRegisterRules::TableTekAfterInsertCallBack(TDataset& ds) {
   LogLine(QStringLiteral("TableTekAfterInsertCallBack") + FieldText(ds, QStringLiteral("tnr")));
   FView.ClearTekSelectionAndFocus();
@@ -313,7 +336,7 @@ void TRegisterRules::TableTekAfterInsertCallBack(TDataset& ds) {
     RecordFromTabLine(FTekTemplateLine, ds);
     QString tnr;
     try {
-      tnr = NextNumber(FieldText(ds, QStringLiteral("tnr")));
+      tnr = NextFreeNumber(FieldText(ds, QStringLiteral("tnr")), TakenNumbers(FDm.MyConnection1, ds));
     } catch (const EVrixError&) {
       tnr = QStringLiteral("nextTnr");
     }

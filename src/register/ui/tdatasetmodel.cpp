@@ -141,11 +141,13 @@ bool TDatasetModel::setData(const QModelIndex& index, const QVariant& value, int
   if (FDataSet->CurrentRow() == index.row() && f->AsString() == text &&
       FDataSet->State() == TDataSetState::dsBrowse)
     return true;  // nothing changed: do not start an edit
-  return GuardedCall([&] {
+  const bool taken = GuardedCall([&] {
     if (FDataSet->CurrentRow() != index.row()) FDataSet->SetCurrentRow(index.row());
     if (FDataSet->State() == TDataSetState::dsBrowse) FDataSet->Edit();
     f->SetAsString(text);
   });
+  if (!taken) ++FRefused;
+  return taken;
 }
 
 void TDatasetModel::TitlesChanged() {

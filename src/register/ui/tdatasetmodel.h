@@ -52,6 +52,9 @@ public:
   // Writes `value` into the field of the row (moving the data set to that row and putting it
   // in edit first). Errors are shown; false when the value was not taken.
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  // How many values setData refused (the data set or a rule said no, with its message):
+  // a view compares it before and after handing over an editor's text.
+  int RefusedCount() const { return FRefused; }
 
   // Refreshes the column titles after display labels changed.
   void TitlesChanged();
@@ -85,6 +88,7 @@ Q_SIGNALS:
   void RowsReplaced();
 
 private:
+  int FRefused = 0;
   void RebuildDefaultColumns();
   // Whether the data set's fields are those the columns were shown for.
   bool SameFieldsAsShown() const;

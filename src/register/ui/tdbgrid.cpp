@@ -395,6 +395,33 @@ void TDBGrid::SetGridFont(const QFont& f) {
   verticalHeader()->setDefaultSectionSize(h);
 }
 
+bool TDBGrid::CommitEdit() {
+  if (state() != QAbstractItemView::EditingState) return true;
+  QWidget* editor = indexWidget(currentIndex());
+  if (!editor) return true;
+  const int refused = FModel->RefusedCount();
+  commitData(editor);
+  if (FModel->RefusedCount() != refused) {
+    editor->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
+}
+
+// A refused value shows a message while its editor is still open; the editor closes after
+// it, often before the window is active again (the window manager activates it later). The
+// window would then give its focus to whatever widget comes next in the chain, and the keys
+// that follow (Escape for the pending row) would miss the grid. The grid takes the focus over
+// from the editor it closes, unless another editor of this grid took it (Tab to the next cell).
+void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  const bool editorHadFocus = editor && (editor->hasFocus() || window()->focusWidget() == editor);
+  QTableView::closeEditor(editor, hint);
+  if (!editorHadFocus || focusPolicy() == Qt::NoFocus) return;
+  const QWidget* now = window()->focusWidget();
+  if (!now || now == editor || !Within(now)) setFocus(Qt::OtherFocusReason);
+}
+
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
   TDataset* ds = DataSet();
   if (ds && ds->Active() && state() != QAbstractItemView::EditingState) {

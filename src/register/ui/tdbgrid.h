@@ -95,6 +95,11 @@ public:
 
   void SetGridFont(const QFont& font);
 
+  // Hands the text of an open cell editor to the row, as leaving the cell does, and closes the
+  // editor. False when the value was refused (its message was shown): the editor stays open
+  // with the text, so nothing typed is lost.
+  bool CommitEdit();
+
 Q_SIGNALS:
   // The grid's data set moved to another row (for captions and panels that follow it).
   void CurrentRowMoved(int oldRow, int newRow);
@@ -113,6 +118,7 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
   // Makes the data set's current row the view's; `afterReset` when the rows were just read again.

@@ -150,6 +150,12 @@ void TFilterSearchFeature::BuildBand() {
   QObject::connect(FCheckBoxFilter1, &QCheckBox::toggled, Context(), [this](bool checked) {
     GuardedCall([&] { FFilters.CheckBoxFilter1Click(checked); });
   });
+  // While the grid's filter is on, every edited value or bound applies at once, as the boxes
+  // do: the list never shows the result of other bounds than the grid.
+  QObject::connect(FStringGridFilter1, &QTableWidget::itemChanged, Context(), [this](QTableWidgetItem* item) {
+    if (!item || item->row() == RowName || !FCheckBoxFilter1->isChecked()) return;
+    GuardedCall([this] { FFilters.CheckBoxFilter1Click(true); });
+  });
 }
 
 void TFilterSearchFeature::MakeActions() {
@@ -285,6 +291,7 @@ TFilterGrid TFilterSearchFeature::FilterGrid() const {
 void TFilterSearchFeature::SetFilterGrid(const TFilterGrid& grid) {
   QTableWidget* g = FStringGridFilter1;
   const TDBGrid* tek = FHost.Grid(TRulesGrid::Drawings);
+  const QSignalBlocker quiet(g);  // a new grid is not an edit of the bounds
   g->clearContents();
   g->setRowCount(3);
   g->setColumnCount(qMax(1, grid.ColumnCount()));

@@ -69,6 +69,9 @@ public:
   virtual void ExpertChanged(bool on) { Q_UNUSED(on); }
   // The window was resized.
   virtual void WindowResized() {}
+  // The user closes the window: false keeps it open (the feature said why, or the user chose
+  // to stay).
+  virtual bool CloseQuery() { return true; }
   // The window is being destroyed: let go of the data module and of the shared places.
   virtual void WindowDestroying() {}
 

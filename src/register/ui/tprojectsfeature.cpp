@@ -13,7 +13,9 @@
 #include "ttalcomboboxlist.h"
 #include "userinteraction.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +57,8 @@ TProjectsFeature::TProjectsFeature(TMainWindowHost& host) : FHost(host) {
   FHost.PlaceWidget(QStringLiteral("ProjectChooser"), row);
 
   FChooser->OnComplete = [this] { GuardedCall([this] { ChooserComplete(); }); };
+  QObject::connect(FChooser->lineEdit(), &QLineEdit::returnPressed, Context(),
+                   [this] { GuardedCall([this] { ChooserReturn(); }); });
   // Entering the chooser shows the register's projects beside it.
   FChooser->OnEnter = [this] { ShowProjectsPage(); };
 
@@ -206,6 +210,30 @@ void TProjectsFeature::ChooserComplete() {
       aut->showPopup();
     }
   }
+}
+
+void TProjectsFeature::ChooserReturn() {
+  TDataset& t = FHost.Register().TablePrnr;
+  if (!t.Active()) return;
+  const QString nr = FirstWord(FChooser->currentText().trimmed());
+  const QString current = t.CurrentRow() >= 0 ? t.FieldByName(PrnrField).AsString() : QString();
+  if (!nr.isEmpty() && nr != current) {
+    // A number of the register, or an entry of the lists that begins with it, as if typing
+    // had completed to it.
+    if (t.Locate(PrnrField, nr)) return;
+    for (const QString& entry : FChooser->AllItems()) {
+      if (FirstWord(entry) != nr) continue;
+      FChooser->SetTextQuietly(entry);
+      ChooserComplete();
+      return;
+    }
+    ShowStatus(QStringLiteral("Project %1 niet gevonden").arg(nr));
+  }
+  // The chooser names the project whose drawings are shown.
+  FChooser->hidePopup();
+  if (QAbstractItemView* popup = FChooser->completer() ? FChooser->completer()->popup() : nullptr) popup->hide();
+  FChooser->SetTextQuietly(current.isEmpty() ? QString()
+                                             : current + u' ' + t.FieldByName(NameField).AsString());
 }
 
 void TProjectsFeature::TablePrnrAfterScroll(TDataset& ds) {

@@ -37,6 +37,9 @@ public:
 
 private:
   void ChooserComplete();
+  // Return in the chooser: a number typed whole goes to its project; an unknown one is said
+  // on the status line and the chooser shows the current project again.
+  void ChooserReturn();
   void TablePrnrAfterScroll(TDataset& ds);
   void ShowProjectsPage();
 

@@ -6,13 +6,17 @@
 #include "gridmarks.h"
 #include "guardedcall.h"
 #include "registerpicklists.h"
+#include "tdatasetfollower.h"
 #include "tdbgrid.h"
 #include "trecordpanel.h"
 #include "tregisterrules.h"
 #include "userinteraction.h"
 
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -64,6 +68,8 @@ void TRegisterFeature::SessionStarted(const QDateTime& start) {
   // revision, as after any move of the drawing.
   TDataset& tek = FHost.Register().TableTek;
   if (tek.Active() && !tek.IsEmpty()) GuardedCall([this, &tek] { FRules->TableTekAfterScrollCallback(tek); });
+  // The caption the start gives stays until something changes once the window runs.
+  QTimer::singleShot(0, Context(), [this] { FollowCurrentRows(); });
 }
 
 void TRegisterFeature::ExpertChanged(bool on) {
@@ -77,6 +83,7 @@ void TRegisterFeature::WindowResized() {
 }
 
 void TRegisterFeature::WindowDestroying() {
+  if (FFollower) FFollower->Stop();
   // The data module outlives the window: its slots must not call into a destroyed window.
   FHost.Register().ClearCallbacks();
   // Nor may the grids' own handlers, which they call while the window's widgets are destroyed.
@@ -86,6 +93,39 @@ void TRegisterFeature::WindowDestroying() {
     grid->OnDrawColumnCell = nullptr;
     grid->OnDeleteKey = nullptr;
   }
+}
+
+bool TRegisterFeature::CloseQuery() {
+  for (TRulesGrid g : {TRulesGrid::Projects, TRulesGrid::Drawings, TRulesGrid::Revisions})
+    if (TDBGrid* grid = FHost.Grid(g); grid && !grid->CommitEdit()) return false;
+  TDataModKADRFD& dm = FHost.Register();
+  // Details before their masters: storing a drawing must not re-read a revision still pending.
+  const std::array<TDataset*, 4> tables = {&dm.TableWijz, &dm.TableTek, &dm.TablePrnr, &dm.TableLoc};
+  const auto pending = [](const TDataset& ds) {
+    return ds.Active() && (ds.State() == TDataSetState::dsInsert ||
+                           (ds.State() == TDataSetState::dsEdit && ds.Modified()));
+  };
+  if (std::none_of(tables.begin(), tables.end(), [&](const TDataset* ds) { return pending(*ds); })) return true;
+  switch (AskYesNoCancel(QStringLiteral("Wijzigingen opslaan?"))) {
+    case TAnswer::Yes:
+      break;
+    case TAnswer::No:
+      for (TDataset* ds : tables)
+        if (pending(*ds)) GuardedCall([ds] { ds->Cancel(); });
+      return true;
+    default:
+      return false;
+  }
+  for (TDataset* ds : tables) {
+    if (!pending(*ds)) continue;
+    const bool revision = ds == &dm.TableWijz;
+    // A refusal shows its message (the rule's own, or the database's in Dutch) and keeps the
+    // row as entered: the window stays open for the user to mend or drop it.
+    if (!GuardedCall([ds] { ds->Post(); })) return false;
+    // The drawing takes over its stored revision, as leaving the revisions grid does.
+    if (revision) GuardedCall([this] { FRules->Tekupdatewijz(); });
+  }
+  return true;
 }
 
 bool TRegisterFeature::FitGrids() {
@@ -171,13 +211,6 @@ void TRegisterFeature::WireGrids() {
   QObject::connect(wijz, &TDBGrid::CurrentRowMoved, tek->viewport(), qOverload<>(&QWidget::update));
   QObject::connect(wijz->Model(), &QAbstractItemModel::dataChanged, tek->viewport(),
                    qOverload<>(&QWidget::update));
-  // The record panel shows the current drawing also when the rules change it in place (once
-  // the events ran: every move of the cursor announces its row as changed too).
-  QObject::connect(tek->Model(), &QAbstractItemModel::dataChanged, Context(),
-                   [this, &dm](const QModelIndex& from, const QModelIndex& to) {
-                     const int row = dm.TableTek.Active() ? dm.TableTek.CurrentRow() : -1;
-                     if (row >= from.row() && row <= to.row() && dm.TableTek.RecNo() > 0) FEditor.ShowrecordLater();
-                   });
   tek->OnDeleteKey = [this] { DeleteTekExecute(); };
   wijz->OnDeleteKey = [this] { DeleteWijzigingExecute(); };
 
@@ -195,6 +228,27 @@ void TRegisterFeature::WireGrids() {
   // A double click on the record panel edits the drawing.
   if (TRecordPanel* panel = FHost.RecordPanel())
     QObject::connect(panel, &TRecordPanel::EditRequested, Context(), [this](int row) { EditDrawingAt(row); });
+}
+
+// What the window says of the register is what is current in it, after every move, edit,
+// new row, cancel, delete, re-read and filter: the caption names the current project, drawing
+// and revision, the record panel shows the current drawing (a new row too), or nothing.
+void TRegisterFeature::FollowCurrentRows() {
+  TDataModKADRFD& dm = FHost.Register();
+  FFollower = std::make_unique<TDatasetFollower>([this](const TDataset& ds) { CurrentRowsChanged(ds); });
+  for (TDataset* ds : {&dm.TablePrnr, &dm.TableTek, &dm.TableWijz}) FFollower->Follow(*ds);
+}
+
+// Both once the events ran: a walk over the drawings (each step re-reads the revisions) shows
+// the record and names the caption once, not per row.
+void TRegisterFeature::CurrentRowsChanged(const TDataset& ds) {
+  if (&ds == &FHost.Register().TableTek) FEditor.ShowrecordLater();
+  if (FCaptionPending) return;
+  FCaptionPending = true;
+  QTimer::singleShot(0, Context(), [this] {
+    FCaptionPending = false;
+    FView.UpdateCaption();
+  });
 }
 
 // The revisions navigator: add, delete, save and cancel. Deleting goes through the revision

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class TDatasetFollower;
 class TFormDBEdit;
 class TFormWijz;
 class TRegisterRules;
@@ -38,6 +39,10 @@ public:
   void ExpertChanged(bool on) override;
   void WindowResized() override;
   void WindowDestroying() override;
+  // Closing with a pending edit or new row: the open cell's text is taken into its row first,
+  // then "Wijzigingen opslaan?" (Ja stores, Nee drops, Annuleren stays). A refused value or
+  // post keeps the window open with its message.
+  bool CloseQuery() override;
 
 private:
   void SetupGrids();
@@ -45,9 +50,14 @@ private:
   QWidget* MakeNavigatorWijz();
   void SetDBGridPicklist(TDBGrid* grid, const QString& fieldName);
   void EditDrawingAt(int row);
+  // The caption and the record panel follow the project, drawing and revision tables.
+  void FollowCurrentRows();
+  void CurrentRowsChanged(const TDataset& ds);
 
   TMainWindowHost& FHost;
   TRecordEditorRunner FEditor;
   TMainRulesView FView;
   std::unique_ptr<TRegisterRules> FRules;
+  std::unique_ptr<TDatasetFollower> FFollower;
+  bool FCaptionPending = false;
 };

@@ -70,7 +70,11 @@ TEST_P(DrawingRulesTest, NewDrawingRowStartsFromTheCurrentDrawing) {
   const struct {
     const char* current;
     const char* proposed;
-  } cases[] = {{"101", "102"}, {"K-A09", "K-A10"}, {"12b", "12c"}, {"K-Z", "K-Z"}};
+  } cases[] = {{"101", "102"},
+               {"K-A09", "K-A10"},
+               {"12b", "12c"},
+               // "Z" follows itself, and K-Z is taken: no number to propose.
+               {"K-Z", "nextTnr"}};
   for (const auto& c : cases)
     AddDrawing(QString::fromUtf8(c.current), {{"p", QStringLiteral("X")},
                                               {"s", QStringLiteral("D")},
