@@ -1,6 +1,8 @@
 #include "testenv.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -38,6 +40,20 @@ QString TTempDrive::MakeDir(const QString& relative) {
   const QString path = Path(relative);
   QDir().mkpath(path);
   return path;
+}
+
+QMap<QString, QByteArray> FileHashes(const QString& root) {
+  QMap<QString, QByteArray> out;
+  const QDir base(root);
+  QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (f.open(QIODevice::ReadOnly)) hash.addData(&f);
+    out.insert(base.relativeFilePath(path), f.isOpen() ? hash.result() : QByteArray("<unreadable>"));
+  }
+  return out;
 }
 
 QByteArray MinimalPdf(const QByteArray& note) {
