@@ -442,6 +442,33 @@ TEST_P(VersionsTest, SupersedingKeepsAPublicationTheHistoryDoesNotHold) {
   }
 }
 
+// "Restore Versie" makes the drawing take over an older letter; the next "+ Versie" follows the
+// highest letter of the drawing's revisions and is stored.
+TEST_P(VersionsTest, AddVersionAfterARestoreTakesTheNextFreeLetter) {
+  DrawingWithTwoRevisions();
+  MakeHist(DocA, "A");
+  MakeHist(DocB, "B");
+  MakePubl(QStringLiteral("101.pdf"), "B");
+  ASSERT_TRUE(Wijz().Locate(QStringLiteral("wijz"), QStringLiteral("A")));
+  Ui.Answer(TAnswer::Ok);
+  ASSERT_EQ(Actions->RestoreVersion(), 1);
+  ASSERT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tekwak")), QStringLiteral("A"));
+
+  Drop(QStringLiteral("101 rev C.pdf"), "C");
+  Ui.Answer(TAnswer::Ok);  // A's publication makes way
+  View.EditorAnswers = {true};
+  ASSERT_TRUE(Actions->ActionAddVersionAndImport(TAddVersionFrom::Button));
+  EXPECT_TRUE(Ui.AllAnswersUsed());
+  EXPECT_EQ(StoredLetters(QStringLiteral("101")), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tekwak")), QStringLiteral("C"));
+  const QString docC = StoredRevision(QStringLiteral("101"), QStringLiteral("C"), QStringLiteral("docid"));
+  ASSERT_TRUE(IsValidDocId(docC));
+  EXPECT_EQ(Content(Hist(docC)), Pdf("C"));
+  EXPECT_EQ(Content(Publ(QStringLiteral("101.pdf"))), Pdf("C"));
+  EXPECT_EQ(Content(Hist(DocA)), Pdf("A"));
+  EXPECT_TRUE(Ui.Texts(QStringLiteral("Warning")).isEmpty()) << Ui.Texts(QStringLiteral("Warning")).join(u'\n').toStdString();
+}
+
 TEST_P(VersionsTest, AddVersionChecksBeforeItStarts) {
   DrawingWithTwoRevisions();
   MakePubl(QStringLiteral("101.pdf"), "B published");

@@ -209,17 +209,18 @@ void TRegisterRules::Tekupdatewijz() {
 }
 
 QString TRegisterRules::PreviousLetter() const {
-  const TDataset& tek = Tek();
   const TDataset& wijz = Wijz();
-  const QString tekwak = FieldText(tek, QStringLiteral("tekwak"));
-  if (!tekwak.isEmpty() || !wijz.Active()) return tekwak;
-  // The drawing's letter was emptied by a revision delete: follow the latest revision left,
-  // so the new one does not restart at "A".
+  QString highest = FieldText(Tek(), QStringLiteral("tekwak"));
+  if (!wijz.Active()) return highest;
+  // Letters sort by character code; the row being inserted is not a revision yet.
   const int field = wijz.FieldIndex(QStringLiteral("wijz"));
   const int inserted = wijz.State() == TDataSetState::dsInsert ? wijz.CurrentRow() : -1;
-  for (int row = wijz.RowCount() - 1; row >= 0 && field >= 0; --row)
-    if (row != inserted) return wijz.TextAt(row, field);
-  return tekwak;
+  for (int row = 0; row < wijz.RowCount() && field >= 0; ++row) {
+    if (row == inserted) continue;
+    const QString letter = wijz.TextAt(row, field);
+    if (letter > highest) highest = letter;
+  }
+  return highest;
 }
 
 // ---------------------------------------------------------------------------------------------

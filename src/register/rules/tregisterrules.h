@@ -127,8 +127,9 @@ private:
   bool PostOrCancel(TDataset& ds, bool report);
   // The bookmarks of every visible drawing, first to last.
   QList<TBookmark> AllTekRows() const;
-  // The letter the next revision follows: the drawing's tekwak, or when that is empty while
-  // the drawing has revisions, the letter of its latest revision.
+  // The letter the next revision follows: the highest (by character code) of the drawing's
+  // tekwak and the letters of its revisions, so a drawing that took over an older revision
+  // (a restored version) never proposes a letter that exists.
   QString PreviousLetter() const;
   void SetFoundFiles(const QStringList& files, TFoundFilesSource source);
   // Deletes the current revision under the revision delete rules; EAbort when refused. When

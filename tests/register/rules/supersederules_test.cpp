@@ -175,6 +175,37 @@ TEST_P(SupersedeRulesTest, WithoutAHistoryFolderThePublicationStaysAndNoRowStart
   EXPECT_EQ(StoredLetters(QStringLiteral("301")), (QStringList{"A", "B"}));
 }
 
+// The proposed letter follows the highest letter of the drawing's revisions (by character
+// code), also when the drawing took over an older one, as "Restore Versie" makes it do.
+TEST_P(SupersedeRulesTest, TheNextLetterFollowsTheHighestRevision) {
+  const struct {
+    const char* Name;
+    QString Tnr;
+    QString Tekwak;
+    QStringList Letters;
+    QString Next;
+  } cases[] = {
+      {"latest shown", QStringLiteral("401"), QStringLiteral("B"), {"A", "B"}, QStringLiteral("C")},
+      {"older restored", QStringLiteral("402"), QStringLiteral("A"), {"A", "B", "C"}, QStringLiteral("D")},
+      {"letter emptied", QStringLiteral("403"), QString(), {"A", "B"}, QStringLiteral("C")},
+      {"drawing ahead", QStringLiteral("404"), QStringLiteral("F"), {"A"}, QStringLiteral("G")},
+      {"past Z", QStringLiteral("405"), QStringLiteral("Y"), {"Y", "Z"}, QStringLiteral("[")},
+  };
+  for (const auto& c : cases) {
+    AddDrawing(c.Tnr, {{"tekwak", c.Tekwak}});
+    for (const QString& letter : c.Letters) AddRevision(c.Tnr, letter);
+  }
+  OpenRegister(cases[0].Tnr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    GotoDrawing(c.Tnr);
+    Wijz().Append();
+    EXPECT_EQ(Wijz().FieldByName(QStringLiteral("wijz")).AsString(), c.Next);
+    Wijz().Post();
+    EXPECT_EQ(StoredLetters(c.Tnr), QStringList(c.Letters) << c.Next);
+  }
+}
+
 }  // namespace
 
 VRIX_RULES_BACKENDS(SupersedeRulesTest);
