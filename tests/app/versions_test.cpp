@@ -133,9 +133,9 @@ protected:
   // its content.
   QMap<QString, QByteArray> ArchiveFiles() const {
     QMap<QString, QByteArray> out;
-    for (const QString root : {QStringLiteral("historie"), QStringLiteral("publ")}) {
-      const QMap<QString, QByteArray> files = FileHashes(Env.Drive.Path(root));
-      for (auto it = files.cbegin(); it != files.cend(); ++it) out.insert(root + u'/' + it.key(), it.value());
+    for (const char* root : {"historie", "publ"}) {
+      const QMap<QString, QByteArray> files = FileHashes(Env.Drive.Path(QString::fromLatin1(root)));
+      for (auto it = files.cbegin(); it != files.cend(); ++it) out.insert(QString::fromLatin1(root) + u'/' + it.key(), it.value());
     }
     return out;
   }
@@ -213,7 +213,9 @@ TEST_F(VersionsWindowTest, CancelAtTheQuestionOrInTheEditorChangesNothing) {
     if (c.Editor) ScriptEditor({[](TFormDBEdit& e) { e.reject(); }});
     QTimer::singleShot(0, button, [button] { button->click(); });
     QTest::qWait(20);
-    if (c.Editor) ASSERT_TRUE(EditorDone());
+    if (c.Editor) {
+      ASSERT_TRUE(EditorDone());
+    }
     QApplication::processEvents();
     EXPECT_TRUE(Ui.AllAnswersUsed());
     EXPECT_EQ(EditorCaptions, c.Editor ? QStringList{QStringLiteral("Nieuw versie:101-B")} : QStringList());

@@ -372,10 +372,12 @@ TEST_P(VersionsTest, AddVersionThatDoesNotGoThroughLeavesEverythingAsItWas) {
                           QStringLiteral("\r\n Vervangen/Verwijderen ?")});
     EXPECT_TRUE(Ui.Texts(QStringLiteral("YesNo")).isEmpty()) << "no overwrite question of an import";
     const QStringList warnings = Ui.Texts(QStringLiteral("Warning"));
-    if (c.InUse.isEmpty()) EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
-    else
+    if (c.InUse.isEmpty()) {
+      EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    } else {
       EXPECT_EQ(warnings, QStringList{QStringLiteral("Bestand ") + Publ(c.InUse) +
                                       QStringLiteral("kon niet verwijderd worden,\r\nmisschien in gebruik ?")});
+    }
     for (const QString& status : Ui.Statuses) EXPECT_FALSE(status.startsWith(QStringLiteral("Copied"))) << status.toStdString();
   }
   EXPECT_EQ(Content(in), Pdf("C"));
