@@ -210,7 +210,8 @@ TEST_F(VersionsWindowTest, CancelAtTheQuestionOrInTheEditorChangesNothing) {
     Ui.Shown.clear();
     EditorCaptions.clear();
     Ui.Answer(c.Question);
-    if (c.Editor) ScriptEditor({[](TFormDBEdit& e) { e.reject(); }});
+    // An editor shown where none is expected is closed too, so the test fails instead of waiting.
+    ScriptEditor({[](TFormDBEdit& e) { e.reject(); }});
     QTimer::singleShot(0, button, [button] { button->click(); });
     QTest::qWait(20);
     if (c.Editor) {
