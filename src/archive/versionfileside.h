@@ -26,9 +26,9 @@ public:
   // The current publication without the file being imported (see KeepDuringInsert).
   QStringList SupersededFiles(const TDataset& tek) override;
   bool KeepInHistory(const TDataset& tek, const QString& docid, const QStringList& files) override;
-  // Removal of the previous publication before a new revision of the current drawing; the
-  // current revision of the revision table is the previous one. `files` (the found-files list)
-  // is left holding the files that stayed.
+  // The question of DlgAskDeleteFileListboxopen: removes the current drawing's current
+  // publication (RemoveCurrentPublication under the identifier of the current revision).
+  // `files` (the found-files list) is left holding the files that stayed.
   int AskDeleteFiles(QStringList& files) override;
   // A scope of the session's folder cache: each folder is checked on disk once per walk.
   void BeginWalk() override;
