@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -36,6 +37,26 @@ bool CheckReachedWithoutLink(const QString& path) {
                                      QStringLiteral("\r\nwordt via een symbolische koppeling bereikt en wordt niet "
                                                     "verwijderd, hernoemd of overschreven."));
   return false;
+}
+
+bool SameContent(const QString& a, const QString& b) {
+  const QString la = LocalPath(a);
+  const QString lb = LocalPath(b);
+  const QFileInfo ia(la);
+  const QFileInfo ib(lb);
+  if (!ia.isFile() || !ib.isFile() || ia.size() != ib.size()) return false;
+  QFile fa(la);
+  QFile fb(lb);
+  if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
+  char bufferA[64 * 1024];
+  char bufferB[64 * 1024];
+  for (;;) {
+    const qint64 na = fa.read(bufferA, sizeof bufferA);
+    const qint64 nb = fb.read(bufferB, sizeof bufferB);
+    if (na < 0 || nb < 0 || na != nb) return false;
+    if (na == 0) return true;
+    if (std::memcmp(bufferA, bufferB, static_cast<size_t>(na)) != 0) return false;
+  }
 }
 
 TCopyResult CopyIntoArchive(const QString& source, const QString& target, bool replace) {

@@ -17,6 +17,9 @@ enum class TCopyResult {
 // True when both paths (setting texts or local paths) name the same existing file.
 bool SameFile(const QString& a, const QString& b);
 
+// True when both paths name readable files with the same bytes (sizes compared first).
+bool SameContent(const QString& a, const QString& b);
+
 // Copies `source` to `target`. With `replace` an existing target is replaced in one rename;
 // without it an existing target is left alone (TargetExists). The modification time of the
 // source is kept. A target that exists and is reached through a link is refused (Failed, with

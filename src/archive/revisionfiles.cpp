@@ -5,6 +5,7 @@
 #include "archivepaths.h"
 #include "docid.h"
 #include "filenamepart.h"
+#include "foldercache.h"
 #include "localpath.h"
 #include "tdataset.h"
 #include "tvrixsession.h"
@@ -113,6 +114,74 @@ void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) {
                                        failed.join(LineBreak));
 }
 
+namespace {
+
+// Where `file`'s content is kept in the history under `bare` (see KeepPublicationInHistory):
+// the path, with whether a copy was made; empty when a copy failed.
+struct TKept {
+  QString Path;
+  bool Copied = false;
+};
+
+TKept KeepInHistoryFolder(const QString& file, const QString& histDir, const QString& bare) {
+  const QString ext = ExtractFileExt(file);
+  for (int n = 0;; ++n) {
+    const QString target =
+        JoinPath(histDir, n == 0 ? bare + ext : bare + QStringLiteral(".publicatie-%1").arg(n) + ext);
+    switch (CopyIntoArchive(file, target, false)) {
+      case TCopyResult::Copied:
+        return {target, true};
+      case TCopyResult::AlreadyInPlace:
+        return {target, false};
+      case TCopyResult::TargetExists:
+        if (SameContent(file, target)) return {target, false};
+        break;  // another document under this name: try the next one
+      case TCopyResult::Failed:
+        return {};
+    }
+  }
+}
+
+}  // namespace
+
+bool KeepPublicationInHistory(const QStringList& files, const QString& histDir, const QString& docid,
+                              const QString& drawing) {
+  if (files.isEmpty()) return true;
+  const QString bare = StripBraces(docid);
+  if (!IsValidDocId(docid) || !CheckFileNamePart(bare)) {
+    ShowMessage(TMsgKind::Warning, QStringLiteral("Geen geldige documentidentificatie (") + docid +
+                                       QStringLiteral(") om de publicatie in de historie te bewaren:") + LineBreak +
+                                       QStringLiteral("de publicatie blijft staan."));
+    return false;
+  }
+  if (histDir.isEmpty()) {
+    ShowMessage(TMsgKind::Warning, QStringLiteral("Historiemap niet gevonden voor ") + drawing + QStringLiteral(":") +
+                                       LineBreak + QStringLiteral("de publicatie blijft staan."));
+    return false;
+  }
+  QStringList aside;
+  for (const QString& file : files) {
+    // The name the history gives it must be one the archive can hold.
+    if (ArchiveFileName(bare, ExtractFileExt(file)).isEmpty()) return false;
+    const QString own = JoinPath(histDir, bare + ExtractFileExt(file));
+    const TKept kept = KeepInHistoryFolder(file, histDir, bare);
+    if (kept.Path.isEmpty()) {
+      ShowMessage(TMsgKind::Warning, QStringLiteral("Kopie naar historie mislukt:") + LineBreak + file +
+                                         QStringLiteral(" => ") + own + LineBreak +
+                                         QStringLiteral("de publicatie blijft staan."));
+      return false;
+    }
+    if (kept.Copied) LogLine(QStringLiteral("Copied to history:") + file + QStringLiteral("=>") + kept.Path);
+    if (kept.Copied && kept.Path != own) aside.append(file + QStringLiteral(" => ") + kept.Path);
+  }
+  if (!aside.isEmpty())
+    ShowMessage(TMsgKind::Information,
+                QStringLiteral("De historie bevat onder deze wijziging al een ander bestand met dezelfde naam.") +
+                    LineBreak + QStringLiteral("De publicatie is daarom ernaast bewaard:") + LineBreak +
+                    aside.join(LineBreak));
+  return true;
+}
+
 QString HoldFileForDelete(const QString& file) {
   if (!CheckReachedWithoutLink(file)) return QString();
   const QString local = LocalPath(file);
@@ -122,7 +191,10 @@ QString HoldFileForDelete(const QString& file) {
       const QString held = info.absoluteDir().filePath(
           QStringLiteral(".~vrix-weg.%1.").arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')) + info.fileName());
       if (QFileInfo::exists(held)) continue;
-      if (QFile::rename(local, held)) return held;
+      if (QFile::rename(local, held)) {
+        SessionFolderCache().Touch(local);
+        return held;
+      }
       break;
     }
   }
@@ -131,11 +203,26 @@ QString HoldFileForDelete(const QString& file) {
   return QString();
 }
 
-bool RemoveHeldFile(const QString& held) { return QFile::remove(held); }
+bool RemoveHeldFile(const QString& held) {
+  const bool removed = QFile::remove(held);
+  SessionFolderCache().Touch(held);
+  return removed;
+}
 
 bool RestoreHeldFile(const QString& held, const QString& file) {
   // QFile::rename never replaces a file that is there.
-  return QFile::rename(held, LocalPath(file));
+  const bool restored = QFile::rename(held, LocalPath(file));
+  SessionFolderCache().Touch(LocalPath(file));
+  return restored;
+}
+
+bool TArchiveRevisionFiles::KeepInHistory(const TDataset& tek, const QString& docid, const QStringList& files) {
+  const QString prnr = Text(tek, "prnr");
+  const QString aut = Text(tek, "aut");
+  const QString histDir = files.isEmpty() ? QString()
+                                          : FindAuthorDir(ThisSession().HistoryRoot, prnr,
+                                                          ThisSession().PublicationPostLocation, QString(), aut);
+  return KeepPublicationInHistory(files, histDir, docid, prnr + u',' + aut);
 }
 
 TRevisionFileSide::TFound TArchiveRevisionFiles::HistoryFiles(const TDataset& wijz) {

@@ -45,6 +45,17 @@ int AskDeleteFiles(QStringList& files);
 // copied without a valid identifier.
 void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz);
 
+// Before publication files of a drawing make way (for a new revision, or a restored one): makes
+// sure the history folder `histDir` keeps the content of each of `files` under `docid`, the
+// identifier of the revision they show. A file counts as kept when "<bare docid><ext>" holds
+// the same bytes; it is copied there when that name is free. When that name holds other
+// content (a publication corrected by hand), the file is copied beside it as
+// "<bare docid>.publicatie-<n><ext>", which the revision's search "<bare docid>.*" still finds,
+// and the user is told. False, after a warning that the publication stays, when the identifier
+// is not valid, the folder is unknown (`drawing` names the drawing, "prnr,aut") or a copy fails.
+bool KeepPublicationInHistory(const QStringList& files, const QString& histDir, const QString& docid,
+                              const QString& drawing);
+
 // A file held for a delete that waits for the register: renamed within its own folder to
 // ".~vrix-weg.<random>.<name>" (a name no search mask of a drawing or identifier matches).
 // Returns that path, or empty after the warning "Bestand <path>kon niet verwijderd worden,
@@ -66,6 +77,7 @@ public:
   void CopyPublicationToHistory(const TDataset& tek, const TDataset& wijz) override {
     ::CopyPublicationToHistory(tek, wijz);
   }
+  bool KeepInHistory(const TDataset& tek, const QString& docid, const QStringList& files) override;
   QString HoldFile(const QString& file) override { return HoldFileForDelete(file); }
   bool RemoveHeldFile(const QString& held) override { return ::RemoveHeldFile(held); }
   bool RestoreHeldFile(const QString& held, const QString& file) override { return ::RestoreHeldFile(held, file); }

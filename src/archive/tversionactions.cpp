@@ -263,24 +263,25 @@ bool TVersionActions::ActionAddVersionAndImport(TAddVersionFrom from) {
 
   FView.ClosePreviews();
   const int before = wijz.RecordCount();
+  // The new row's start asks about the previous publication and holds it (the file imported
+  // here stays, it may be that publication itself); Cancel there adds nothing, and a row that
+  // is not posted puts the held files back.
   try {
     wijz.CheckBrowseMode();
     if (!wijz.IsEmpty()) wijz.Last();
-    FFiles.DeferRemoval(true);
+    FFiles.KeepDuringInsert(source);
     wijz.Append();
-    FFiles.DeferRemoval(false);
+    FFiles.KeepDuringInsert(QString());
   } catch (const EAbort&) {
-    FFiles.DeferRemoval(false);
+    FFiles.KeepDuringInsert(QString());
     if (Editing(wijz)) wijz.Cancel();
     return false;
   } catch (const std::exception& e) {
-    FFiles.DeferRemoval(false);
+    FFiles.KeepDuringInsert(QString());
     if (Editing(wijz)) wijz.Cancel();
     ShowMessage(TMsgKind::Warning, ErrorText(e));
     return false;
   }
-  const bool pending = FFiles.RemovalPending();
-  const QString previousDocId = FFiles.PendingDocId();
 
   bool ok = false;
   if (wijz.State() == TDataSetState::dsInsert) {
@@ -303,7 +304,6 @@ bool TVersionActions::ActionAddVersionAndImport(TAddVersionFrom from) {
   }
   if (!ok) return false;
 
-  if (pending) FFiles.RemoveCurrentPublication(previousDocId, source);
   ActionImportFile();
   FRules.RememberCurrentWijz();
   if (from == TAddVersionFrom::ImportMenu && index + 1 < FImport.Count()) FImport.SelectOnly(index + 1);

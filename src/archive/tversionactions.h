@@ -117,9 +117,11 @@ public:
   // "+ Bestand": the selected import-list file into the current revision; the item is ticked
   // when its history copy is in place.
   TImportOutcome ActionImportFile();
-  // "+ Versie": checks the selected file and the folders, appends a revision, runs the editor,
-  // and after OK removes the previous publication (history copy first) and imports the file.
-  // Cancel changes nothing on disk. Returns whether the revision was added.
+  // "+ Versie": checks the selected file and the folders, appends a revision (whose start asks
+  // about the previous publication and holds it, the history keeping its content), runs the
+  // editor, and after OK imports the file; the held publication goes once the revision is
+  // stored. Cancel at the question or in the editor, or a file that cannot go, adds no
+  // revision and leaves the publication in place. Returns whether the revision was added.
   bool ActionAddVersionAndImport(TAddVersionFrom from = TAddVersionFrom::Button);
   // "Restore Versie": the current revision's history files become the publication again.
   // Returns the number of files copied; -1 when it stopped before copying.

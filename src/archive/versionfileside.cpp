@@ -55,74 +55,38 @@ void TVersionFileSide::BeginWalk() { SessionFolderCache().BeginScope(); }
 
 void TVersionFileSide::EndWalk() { SessionFolderCache().EndScope(); }
 
-void TVersionFileSide::DeferRemoval(bool on) {
-  FDeferred = on;
-  if (on) {
-    FPending = false;
-    FPendingDocId.clear();
-  }
+QStringList TVersionFileSide::SupersededFiles(const TDataset& tek) {
+  QStringList files = CurrentPublicationFiles(tek).Files;
+  if (!FKeep.isEmpty()) files.removeIf([this](const QString& file) { return SameFile(file, FKeep); });
+  return files;
+}
+
+bool TVersionFileSide::KeepInHistory(const TDataset& tek, const QString& docid, const QStringList& files) {
+  return KeepPublicationInHistory(files, files.isEmpty() ? QString() : DrawingHistoryDir(tek), docid,
+                                  FieldText(tek, QStringLiteral("prnr")) + u',' + FieldText(tek, QStringLiteral("aut")));
 }
 
 int TVersionFileSide::AskDeleteFiles(QStringList& files) {
   const QString docid = FieldText(FDm.TableWijz, QStringLiteral("docid"));
-  if (FDeferred) {
-    // Nothing is removed before the new revision is accepted.
-    FPending = !docid.isEmpty() && !files.isEmpty();
-    FPendingDocId = docid;
-    files.clear();
-    return DlgResultOk;
-  }
   const int result = RemoveCurrentPublication(docid);
   files = FRemaining;
   return result;
 }
 
-int TVersionFileSide::RemoveCurrentPublication(const QString& historyDocId, const QString& keep) {
+int TVersionFileSide::RemoveCurrentPublication(const QString& historyDocId) {
   FRemaining.clear();
   const TDataset& tek = FDm.TableTek;
   const QString tnr = FieldText(tek, QStringLiteral("tnr"));
   if (tnr.isEmpty() || !CheckFileNamePart(tnr)) return DlgResultCancel;
   const QString publDir = DrawingPublicationDir(tek);
   if (publDir.isEmpty()) return DlgResultOk;
-  QStringList current;
-  for (const QString& file : ::CurrentPublicationFiles(publDir, tnr))
-    if (keep.isEmpty() || !SameFile(file, keep)) current.append(file);
+  const QStringList current = ::CurrentPublicationFiles(publDir, tnr);
   if (current.isEmpty()) return DlgResultOk;
 
-  // A publication file goes only when the history keeps it.
-  const QString bare = StripBraces(historyDocId);
-  if (!IsValidDocId(historyDocId) || !CheckFileNamePart(bare)) {
-    ShowMessage(TMsgKind::Warning, QStringLiteral("Geen geldige documentidentificatie (") + historyDocId +
-                                       QStringLiteral(") om de publicatie in de historie te bewaren:") + LineBreak +
-                                       QStringLiteral("de publicatie blijft staan."));
+  // A publication file goes only when the history keeps its content.
+  if (!KeepInHistory(tek, historyDocId, current)) {
     FRemaining = current;
     return DlgResultCancel;
-  }
-  const QString histDir = DrawingHistoryDir(tek);
-  if (histDir.isEmpty()) {
-    ShowMessage(TMsgKind::Warning, QStringLiteral("Historiemap niet gevonden voor ") +
-                                       FieldText(tek, QStringLiteral("prnr")) + u',' +
-                                       FieldText(tek, QStringLiteral("aut")) + QStringLiteral(":") + LineBreak +
-                                       QStringLiteral("de publicatie blijft staan."));
-    FRemaining = current;
-    return DlgResultCancel;
-  }
-  for (const QString& file : current) {
-    const QString name = ArchiveFileName(bare, ExtractFileExt(file));
-    if (name.isEmpty()) {
-      FRemaining = current;
-      return DlgResultCancel;
-    }
-    const QString copy = JoinPath(histDir, name);
-    const TCopyResult r = CopyIntoArchive(file, copy, false);
-    if (r == TCopyResult::Failed) {
-      ShowMessage(TMsgKind::Warning, QStringLiteral("Kopie naar historie mislukt:") + LineBreak + file +
-                                         QStringLiteral(" => ") + copy + LineBreak +
-                                         QStringLiteral("de publicatie blijft staan."));
-      FRemaining = current;
-      return DlgResultCancel;
-    }
-    if (r == TCopyResult::Copied) LogLine(QStringLiteral("Copied to history:") + file + QStringLiteral("=>") + copy);
   }
   FRemaining = current;
   const int result = ::AskDeleteFiles(FRemaining);

@@ -159,6 +159,8 @@ void TDataModKADRFD::ClearCallbacks() {
   FTablePrnrBeforeDeleteCallBack = nullptr;
   FTableTekBeforePostCallBack = nullptr;
   FTableWijzAfterDeleteCallBack = nullptr;
+  FTableWijzAfterCancelCallBack = nullptr;
+  FTableWijzAfterCloseCallBack = nullptr;
 }
 
 void TDataModKADRFD::WireEvents() {
@@ -197,6 +199,8 @@ void TDataModKADRFD::WireEvents() {
   TableWijz.BeforeDelete = slot(&TDataModKADRFD::FTableWijzBeforeDeleteCallback, this);
   TableWijz.AfterDelete = slot(&TDataModKADRFD::FTableWijzAfterDeleteCallBack, this);
   TableWijz.AfterScroll = slot(&TDataModKADRFD::FTableWijzAfterscrollCallback, this);
+  TableWijz.AfterCancel = slot(&TDataModKADRFD::FTableWijzAfterCancelCallBack, this);
+  TableWijz.AfterClose = slot(&TDataModKADRFD::FTableWijzAfterCloseCallBack, this);
 
   TableLoc.AfterScroll = slot(&TDataModKADRFD::FTableLocAfterScrollCallback, this);
 }

@@ -92,7 +92,10 @@ public:
   TDatasetCallback FTablePrnrBeforeDeleteCallBack;
   TDatasetCallback FTableTekBeforePostCallBack;     // filled, never called by an event
   TDatasetCallback FTableWijzAfterDeleteCallBack;
-  // Empties all 26 slots.
+  // The revision table's cancel and close: a new revision row that ends without a post.
+  TDatasetCallback FTableWijzAfterCancelCallBack;
+  TDatasetCallback FTableWijzAfterCloseCallBack;
+  // Empties every slot.
   void ClearCallbacks();
 
   // Passes the text to FUserinfoCallback when set.

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -75,8 +76,8 @@ protected:
 };
 
 // "+" on the revisions navigator proposes the next letter; every way of cancelling removes the
-// pending revision without writing it, the drawing keeps its letter, and the next "+" proposes
-// the same letter again.
+// pending revision without writing it, the drawing keeps its letter and its publication (held
+// while the row waited), and the next "+" asks and proposes the same letter again.
 TEST_F(EverydayEditingTest, CancellingANewRevisionWritesNothingInEveryWay) {
   enum class Way { NavigatorCancel, EscapeInGrid, RecordEditorCancel };
   // `twice`: the new row is asked for twice ("+" double-clicked, Insert pressed again) before
@@ -94,10 +95,11 @@ TEST_F(EverydayEditingTest, CancellingANewRevisionWritesNothingInEveryWay) {
     SCOPED_TRACE(c.name);
     GotoDrawing(QStringLiteral("202"));
     const int stored = StoredRevisions();
+    const QMap<QString, QByteArray> publ = FileHashes(Env.Drive.Path(QStringLiteral("publ")));
     for (int attempt = 0; attempt < 2; ++attempt) {
       SCOPED_TRACE(attempt);
       Focus(WijzGrid());
-      if (attempt == 0) Ui.Answer(TAnswer::Ok);  // the previous publication goes (asked once)
+      Ui.Answer(TAnswer::Ok);  // the previous publication makes way
       QTest::mouseClick(Child<QToolButton>(Main, "NavWijzInsert"), Qt::LeftButton);
       if (c.twice && c.way == Way::NavigatorCancel)
         QTest::mouseClick(Child<QToolButton>(Main, "NavWijzInsert"), Qt::LeftButton);
@@ -125,6 +127,8 @@ TEST_F(EverydayEditingTest, CancellingANewRevisionWritesNothingInEveryWay) {
       EXPECT_EQ(Letters(), (QStringList{"A", "B"}));
       EXPECT_EQ(Tek("tekwak"), QStringLiteral("B"));
       EXPECT_EQ(StoredRevisions(), stored);
+      EXPECT_EQ(FileHashes(Env.Drive.Path(QStringLiteral("publ"))), publ);
+      EXPECT_TRUE(Ui.AllAnswersUsed());
     }
     // Leaving the grid afterwards writes nothing either.
     Focus(TekGrid());

@@ -17,6 +17,7 @@
 #include "trecordpanel.h"
 #include "tregisterrules.h"
 
+#include <QMap>
 #include <QAction>
 #include <QApplication>
 #include <QTabWidget>
@@ -167,6 +168,25 @@ TEST_F(RegisterWiringTest, InsertInTheDrawingGridStartsTheNextDrawingFromTheCurr
   tek.Post();
   EXPECT_TRUE(tek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("ARCH"), QStringLiteral("104")}));
   EXPECT_EQ(Tek("fase"), QStringLiteral("04"));
+}
+
+// "+" in the revisions grid holds the previous publication until the new revision is posted:
+// Escape drops the new row and the publication is back, with the same bytes.
+TEST_F(RegisterWiringTest, EscapeOnANewRevisionPutsThePreviousPublicationBack) {
+  GotoDrawing(QStringLiteral("102"));
+  const QString publication = PublicationFile(QStringLiteral("102"));
+  const QMap<QString, QByteArray> publBefore = FileHashes(Env.Drive.Path(QStringLiteral("publ")));
+  auto* grid = Child<TDBGrid>(Main, "DBGridWijz");
+  Focus(grid);
+  Ui.Answer(TAnswer::Ok);  // the previous publication makes way
+  QTest::keyClick(grid, Qt::Key_Insert);
+  ASSERT_EQ(Dm->TableWijz.State(), TDataSetState::dsInsert);
+  EXPECT_FALSE(Exists(publication));
+  QTest::keyClick(grid, Qt::Key_Escape);
+  EXPECT_EQ(Dm->TableWijz.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(Letters(), (QStringList{"A"}));
+  EXPECT_EQ(FileHashes(Env.Drive.Path(QStringLiteral("publ"))), publBefore);
+  EXPECT_TRUE(Ui.AllAnswersUsed());
 }
 
 TEST_F(RegisterWiringTest, ANewRevisionTakesTheNextLetterAndTheDrawingTakesItOverOnLeavingTheGrid) {

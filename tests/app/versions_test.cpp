@@ -129,16 +129,13 @@ protected:
       if (row.section(u'|', 0, 0) == wijz) return row.section(u'|', 1);
     return QString();
   }
-  // Every file of the archive with a digest of its content.
+  // Every file of the archive (hidden ones too) by its path below the drive, with a digest of
+  // its content.
   QMap<QString, QByteArray> ArchiveFiles() const {
     QMap<QString, QByteArray> out;
     for (const char* root : {"historie", "publ"}) {
-      QDirIterator it(Env.Drive.Path(QString::fromLatin1(root)), QDir::Files | QDir::Hidden,
-                      QDirIterator::Subdirectories);
-      while (it.hasNext()) {
-        const QString f = it.next();
-        out.insert(f, QCryptographicHash::hash(Content(f), QCryptographicHash::Sha1));
-      }
+      const QMap<QString, QByteArray> files = FileHashes(Env.Drive.Path(QString::fromLatin1(root)));
+      for (auto it = files.cbegin(); it != files.cend(); ++it) out.insert(QString::fromLatin1(root) + u'/' + it.key(), it.value());
     }
     return out;
   }
@@ -188,23 +185,50 @@ TEST_F(VersionsWindowTest, APdfDroppedOnTheRevisionsBecomesTheNextRevision) {
   EXPECT_TRUE(List->Item(List->Count() - 1).Checked);
 }
 
-TEST_F(VersionsWindowTest, CancelInTheEditorChangesNothingOnDisk) {
+// "+ Versie" asks about the previous publication before the editor: Cancel there, or Cancel in
+// the editor after OK, adds no revision and leaves every file as it was (the history keeps a
+// copy of the publication with the same bytes).
+TEST_F(VersionsWindowTest, CancelAtTheQuestionOrInTheEditorChangesNothing) {
+  const struct {
+    const char* Name;
+    TAnswer Question;
+    bool Editor;
+  } cases[] = {{"Cancel at the question", TAnswer::Cancel, false}, {"Cancel in the editor", TAnswer::Ok, true}};
   DropPdf(QStringLiteral("101 Situatie rev C.pdf"), "revision C");
-  const QMap<QString, QByteArray> before = ArchiveFiles();
+  const QString docB = StoredDocId(QStringLiteral("B"));
+  ASSERT_TRUE(IsValidDocId(docB));
   const QStringList revisions = StoredRevisions();
-  ScriptEditor({[](TFormDBEdit& e) { e.reject(); }});
   auto* button = Child<QToolButton>(Main, "BtnAddVersionAndImport");
   EXPECT_EQ(button->text(), QStringLiteral("+ Versie"));
   EXPECT_EQ(button->toolTip(), QStringLiteral("Nieuwe versie toevoegen en bestand importeren"));
-  QTimer::singleShot(0, button, [button] { button->click(); });
-  QTest::qWait(20);
-  ASSERT_TRUE(EditorDone());
-  QApplication::processEvents();
-  EXPECT_EQ(EditorCaptions, QStringList{QStringLiteral("Nieuw versie:101-C")});
-  EXPECT_TRUE(Ui.Texts(QStringLiteral("OkCancel")).isEmpty()) << "nothing is asked before the editor's OK";
-  EXPECT_EQ(ArchiveFiles(), before);
-  EXPECT_EQ(StoredRevisions(), revisions);
-  EXPECT_EQ(Dm->TableWijz.RecordCount(), 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QMap<QString, QByteArray> expected = ArchiveFiles();
+    const QString publ = QStringLiteral("publ/") + ArchTail + QStringLiteral("/101.pdf");
+    expected.insert(QStringLiteral("historie/") + ArchTail + u'/' + StripBraces(docB) + QStringLiteral(".pdf"),
+                    expected.value(publ));
+    Ui.Shown.clear();
+    EditorCaptions.clear();
+    Ui.Answer(c.Question);
+    // An editor shown where none is expected is closed too, so the test fails instead of waiting.
+    ScriptEditor({[](TFormDBEdit& e) { e.reject(); }});
+    QTimer::singleShot(0, button, [button] { button->click(); });
+    QTest::qWait(20);
+    if (c.Editor) {
+      ASSERT_TRUE(EditorDone());
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(Ui.AllAnswersUsed());
+    EXPECT_EQ(EditorCaptions, c.Editor ? QStringList{QStringLiteral("Nieuw versie:101-C")} : QStringList());
+    EXPECT_EQ(Ui.Texts(QStringLiteral("OkCancel")), QStringList{Publ(QStringLiteral("101.pdf")) +
+                                                                QStringLiteral("\r\n Vervangen/Verwijderen ?")});
+    EXPECT_EQ(ArchiveFiles(), expected);
+    EXPECT_EQ(StoredRevisions(), revisions);
+    EXPECT_EQ(Dm->TableWijz.RecordCount(), 2);
+    EXPECT_EQ(FieldText(Dm->TableTek, QStringLiteral("tekwak")), QStringLiteral("B"));
+    EXPECT_FALSE(List->Item(List->Count() - 1).Checked);
+    EXPECT_TRUE(Ui.Texts(QStringLiteral("Warning")).isEmpty());
+  }
 }
 
 TEST_F(VersionsWindowTest, TheDrawingRowShowsTheNewVersionWhileTheRevisionsGridKeepsTheFocus) {

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QThread>
 
 namespace {
@@ -52,6 +53,20 @@ private:
   TFakeRulesView& FRulesView;
 };
 
+// The file side with a file in use: it cannot be moved, as a file held open on the office's
+// share, and the holding step reports it as such a file.
+class TFileSideWithFileInUse : public TVersionFileSide {
+public:
+  using TVersionFileSide::TVersionFileSide;
+  QString InUse;
+  QString HoldFile(const QString& file) override {
+    if (InUse.isEmpty() || !SameFile(file, InUse)) return TVersionFileSide::HoldFile(file);
+    ShowMessage(TMsgKind::Warning,
+                QStringLiteral("Bestand ") + file + QStringLiteral("kon niet verwijderd worden,\r\nmisschien in gebruik ?"));
+    return QString();
+  }
+};
+
 QByteArray Pdf(const QByteArray& note) { return MinimalPdf(note); }
 
 QByteArray Content(const QString& path) {
@@ -79,7 +94,7 @@ protected:
     RulesTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     SessionFolderCache().Clear();
-    FileSide = std::make_unique<TVersionFileSide>(*Dm);
+    FileSide = std::make_unique<TFileSideWithFileInUse>(*Dm);
     Rules = std::make_unique<TRegisterRules>(*Dm, View, *FileSide);
     InstallRegisterRules(*Dm, *Rules);
     Actions = std::make_unique<TVersionActions>(*Dm, *Rules, *FileSide, Import, VersionView);
@@ -111,8 +126,14 @@ protected:
     Wijz().Last();
   }
   QStringList Questions() const { return Ui.Texts(QStringLiteral("YesNo")) + Ui.Texts(QStringLiteral("OkCancel")); }
+  // Every file of the drive by its path below the drive, with a digest of its content.
+  QMap<QString, QByteArray> Files() const { return FileHashes(Drive.Root()); }
+  static QString HistName(const QString& docid, const QString& ext = QStringLiteral(".pdf")) {
+    return HistDir + u'/' + StripBraces(docid) + ext;
+  }
+  static QString PublName(const QString& name) { return PublDir + u'/' + name; }
 
-  std::unique_ptr<TVersionFileSide> FileSide;
+  std::unique_ptr<TFileSideWithFileInUse> FileSide;
   TImportList Import;
   TFakeVersionView VersionView{View};
   std::unique_ptr<TVersionActions> Actions;
@@ -307,17 +328,149 @@ TEST_P(VersionsTest, AddVersionOkKeepsThePreviousPublicationInTheHistory) {
   EXPECT_EQ(FieldText(Wijz(), QStringLiteral("wijz")), QStringLiteral("C"));
 }
 
-TEST_P(VersionsTest, AddVersionCancelChangesNothingOnDisk) {
+// "+ Versie" that does not go through (Cancel at the question about the previous publication,
+// Cancel in the editor, or a publication file in use) adds no revision and imports nothing:
+// the only trace on the drive is the history's copy of the publication made before the
+// question, with the same bytes.
+TEST_P(VersionsTest, AddVersionThatDoesNotGoThroughLeavesEverythingAsItWas) {
+  const struct {
+    const char* Name;
+    TAnswer Question;
+    std::deque<bool> Editor;
+    QString InUse;
+  } cases[] = {{"Cancel at the question", TAnswer::Cancel, {}, QString()},
+               {"Cancel in the editor", TAnswer::Ok, {false}, QString()},
+               {"a publication file in use", TAnswer::Ok, {}, QStringLiteral("101.dwg")}};
   DrawingWithTwoRevisions();
   MakePubl(QStringLiteral("101.pdf"), "B published");
-  Drop(QStringLiteral("c.pdf"), "C");
-  View.EditorAnswers = {false};
-  EXPECT_FALSE(Actions->ActionAddVersionAndImport(TAddVersionFrom::Button));
-  EXPECT_TRUE(Questions().isEmpty()) << "nothing is asked before the editor's OK";
-  EXPECT_EQ(Content(Publ(QStringLiteral("101.pdf"))), Pdf("B published"));
-  EXPECT_FALSE(QFileInfo::exists(Hist(DocB)));
-  EXPECT_EQ(StoredLetters(QStringLiteral("101")), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
-  EXPECT_FALSE(Import.Item(0).Checked);
+  Drive.MakeFile(PublName(QStringLiteral("101.dwg")), "B drawing file");
+  const QString in = Drop(QStringLiteral("101 rev C.pdf"), "C");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QMap<QString, QByteArray> before = Files();
+    Ui.Shown.clear();
+    Ui.Statuses.clear();
+    VersionView.Calls.clear();
+    Ui.Answer(c.Question);
+    View.EditorAnswers = c.Editor;
+    FileSide->InUse = c.InUse.isEmpty() ? QString() : Publ(c.InUse);
+    EXPECT_FALSE(Actions->ActionAddVersionAndImport(TAddVersionFrom::Button));
+    FileSide->InUse.clear();
+    EXPECT_TRUE(Ui.AllAnswersUsed());
+    EXPECT_TRUE(View.EditorAnswers.empty());
+
+    QMap<QString, QByteArray> expected = before;
+    expected.insert(HistName(DocB), before.value(PublName(QStringLiteral("101.pdf"))));
+    expected.insert(HistName(DocB, QStringLiteral(".dwg")), before.value(PublName(QStringLiteral("101.dwg"))));
+    EXPECT_EQ(Files(), expected);
+    EXPECT_EQ(StoredLetters(QStringLiteral("101")), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tekwak")), QStringLiteral("B"));
+    EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("docid")), DocB);
+    EXPECT_EQ(Wijz().State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Wijz().RecordCount(), 2);
+    EXPECT_FALSE(Import.Item(0).Checked);
+    EXPECT_EQ(Ui.Texts(QStringLiteral("OkCancel")),
+              QStringList{Publ(QStringLiteral("101.dwg")) + QStringLiteral("\r\n") + Publ(QStringLiteral("101.pdf")) +
+                          QStringLiteral("\r\n Vervangen/Verwijderen ?")});
+    EXPECT_TRUE(Ui.Texts(QStringLiteral("YesNo")).isEmpty()) << "no overwrite question of an import";
+    const QStringList warnings = Ui.Texts(QStringLiteral("Warning"));
+    if (c.InUse.isEmpty()) {
+      EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    } else {
+      EXPECT_EQ(warnings, QStringList{QStringLiteral("Bestand ") + Publ(c.InUse) +
+                                      QStringLiteral("kon niet verwijderd worden,\r\nmisschien in gebruik ?")});
+    }
+    for (const QString& status : Ui.Statuses) EXPECT_FALSE(status.startsWith(QStringLiteral("Copied"))) << status.toStdString();
+  }
+  EXPECT_EQ(Content(in), Pdf("C"));
+}
+
+// "+ Versie" and "Restore Versie" supersede a publication that differs from the history file of
+// its revision (corrected by hand): its content is kept in the history beside that file, where
+// the revision's history search finds it, and the user is told; no content is lost.
+TEST_P(VersionsTest, SupersedingKeepsAPublicationTheHistoryDoesNotHold) {
+  const struct {
+    const char* Name;
+    bool Restore;
+  } cases[] = {{"+ Versie", false}, {"Restore Versie", true}};
+  QMap<QString, QPair<QString, QString>> docs;  // tnr -> identifiers of A and B
+  for (const auto& c : cases) {
+    const QString tnr = c.Restore ? QStringLiteral("102") : QStringLiteral("101");
+    docs[tnr] = {NewGuidText(), NewGuidText()};
+    AddDrawing(tnr, {{"tekwak", QStringLiteral("B")}, {"docid", docs[tnr].second}});
+    AddRevision(tnr, QStringLiteral("A"), {{"docid", docs[tnr].first}});
+    AddRevision(tnr, QStringLiteral("B"), {{"docid", docs[tnr].second}});
+  }
+  OpenRegister(QStringLiteral("101"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString tnr = c.Restore ? QStringLiteral("102") : QStringLiteral("101");
+    const QString docA = docs[tnr].first;
+    const QString docB = docs[tnr].second;
+    GotoDrawing(tnr);
+    Wijz().Last();
+    Ui.Shown.clear();
+    MakeHist(docA, "A as issued");
+    MakeHist(docB, "B as issued");
+    const QString publ = MakePubl(tnr + QStringLiteral(".pdf"), "B corrected by hand");
+    const QMap<QString, QByteArray> before = Files();
+
+    if (c.Restore) {
+      ASSERT_TRUE(Wijz().Locate(QStringLiteral("wijz"), QStringLiteral("A")));
+      Ui.Answer(TAnswer::Ok);
+      EXPECT_EQ(Actions->RestoreVersion(), 1);
+    } else {
+      Drop(tnr + QStringLiteral(" rev C.pdf"), "C");
+      Ui.Answer(TAnswer::Ok);
+      View.EditorAnswers = {true};
+      ASSERT_TRUE(Actions->ActionAddVersionAndImport(TAddVersionFrom::Button));
+    }
+    EXPECT_TRUE(Ui.AllAnswersUsed());
+
+    const QMap<QString, QByteArray> after = Files();
+    const QString kept = HistName(docB, QStringLiteral(".publicatie-1.pdf"));
+    EXPECT_EQ(after.value(kept), before.value(PublName(tnr + QStringLiteral(".pdf"))));
+    EXPECT_EQ(after.value(HistName(docB)), before.value(HistName(docB)));
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+      EXPECT_TRUE(after.values().contains(it.value())) << "lost: " << it.key().toStdString();
+    EXPECT_EQ(Content(publ), c.Restore ? Pdf("A as issued") : Pdf("C"));
+    EXPECT_EQ(Ui.Texts(QStringLiteral("Information")),
+              QStringList{QStringLiteral("De historie bevat onder deze wijziging al een ander bestand met dezelfde naam."
+                                         "\r\nDe publicatie is daarom ernaast bewaard:\r\n") +
+                          publ + QStringLiteral(" => k:\\historie\\4001 School\\tekeningen\\BK\\") + StripBraces(docB) +
+                          QStringLiteral(".publicatie-1.pdf")});
+    ASSERT_TRUE(Wijz().Locate(QStringLiteral("wijz"), QStringLiteral("B")));
+    Rules->searchWijzInArch();
+    EXPECT_TRUE(Rules->FoundFiles().contains(Drive.Path(kept))) << Rules->FoundFiles().join(u'\n').toStdString();
+    Import.Clear();
+  }
+}
+
+// "Restore Versie" makes the drawing take over an older letter; the next "+ Versie" follows the
+// highest letter of the drawing's revisions and is stored.
+TEST_P(VersionsTest, AddVersionAfterARestoreTakesTheNextFreeLetter) {
+  DrawingWithTwoRevisions();
+  MakeHist(DocA, "A");
+  MakeHist(DocB, "B");
+  MakePubl(QStringLiteral("101.pdf"), "B");
+  ASSERT_TRUE(Wijz().Locate(QStringLiteral("wijz"), QStringLiteral("A")));
+  Ui.Answer(TAnswer::Ok);
+  ASSERT_EQ(Actions->RestoreVersion(), 1);
+  ASSERT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tekwak")), QStringLiteral("A"));
+
+  Drop(QStringLiteral("101 rev C.pdf"), "C");
+  Ui.Answer(TAnswer::Ok);  // A's publication makes way
+  View.EditorAnswers = {true};
+  ASSERT_TRUE(Actions->ActionAddVersionAndImport(TAddVersionFrom::Button));
+  EXPECT_TRUE(Ui.AllAnswersUsed());
+  EXPECT_EQ(StoredLetters(QStringLiteral("101")), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+  EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tekwak")), QStringLiteral("C"));
+  const QString docC = StoredRevision(QStringLiteral("101"), QStringLiteral("C"), QStringLiteral("docid"));
+  ASSERT_TRUE(IsValidDocId(docC));
+  EXPECT_EQ(Content(Hist(docC)), Pdf("C"));
+  EXPECT_EQ(Content(Publ(QStringLiteral("101.pdf"))), Pdf("C"));
+  EXPECT_EQ(Content(Hist(DocA)), Pdf("A"));
+  EXPECT_TRUE(Ui.Texts(QStringLiteral("Warning")).isEmpty()) << Ui.Texts(QStringLiteral("Warning")).join(u'\n').toStdString();
 }
 
 TEST_P(VersionsTest, AddVersionChecksBeforeItStarts) {
@@ -362,9 +515,11 @@ TEST_P(VersionsTest, StartingARevisionElsewhereAlsoKeepsAHistoryCopyFirst) {
   // The navigator's "+": the register's own hook removes the previous publication.
   Ui.Answer(TAnswer::Ok);
   Wijz().Append();
-  Wijz().Cancel();
   EXPECT_FALSE(QFileInfo::exists(Publ(QStringLiteral("101.pdf"))));
   EXPECT_EQ(Content(Hist(DocB)), Pdf("B published"));
+  // A cancelled row puts the publication back.
+  Wijz().Cancel();
+  EXPECT_EQ(Content(Publ(QStringLiteral("101.pdf"))), Pdf("B published"));
   EXPECT_EQ(Content(Publ(QStringLiteral("101.v2.pdf"))), Pdf("look-alike"));
 }
 

@@ -42,6 +42,20 @@ QString TTempDrive::MakeDir(const QString& relative) {
   return path;
 }
 
+QMap<QString, QByteArray> FileHashes(const QString& root) {
+  QMap<QString, QByteArray> out;
+  const QDir base(root);
+  QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (f.open(QIODevice::ReadOnly)) hash.addData(&f);
+    out.insert(base.relativeFilePath(path), f.isOpen() ? hash.result() : QByteArray("<unreadable>"));
+  }
+  return out;
+}
+
 QByteArray MinimalPdf(const QByteArray& note) {
   const QList<QByteArray> objects{
       "<< /Type /Catalog /Pages 2 0 R >>",

@@ -36,6 +36,11 @@ private:
   TScopedEnv FEnv;
 };
 
+// Every file below `root`, hidden ones included, by its path relative to `root` with the
+// SHA-256 digest of its content: two of them compared show every file an operation wrote,
+// removed, renamed or left behind.
+QMap<QString, QByteArray> FileHashes(const QString& root);
+
 // A real one-page PDF carrying `note` in its document information, so files differ.
 QByteArray MinimalPdf(const QByteArray& note);
 

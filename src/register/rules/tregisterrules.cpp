@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -208,17 +210,18 @@ void TRegisterRules::Tekupdatewijz() {
 }
 
 QString TRegisterRules::PreviousLetter() const {
-  const TDataset& tek = Tek();
   const TDataset& wijz = Wijz();
-  const QString tekwak = FieldText(tek, QStringLiteral("tekwak"));
-  if (!tekwak.isEmpty() || !wijz.Active()) return tekwak;
-  // The drawing's letter was emptied by a revision delete: follow the latest revision left,
-  // so the new one does not restart at "A".
+  QString highest = FieldText(Tek(), QStringLiteral("tekwak"));
+  if (!wijz.Active()) return highest;
+  // Letters sort by character code; the row being inserted is not a revision yet.
   const int field = wijz.FieldIndex(QStringLiteral("wijz"));
   const int inserted = wijz.State() == TDataSetState::dsInsert ? wijz.CurrentRow() : -1;
-  for (int row = wijz.RowCount() - 1; row >= 0 && field >= 0; --row)
-    if (row != inserted) return wijz.TextAt(row, field);
-  return tekwak;
+  for (int row = 0; row < wijz.RowCount() && field >= 0; ++row) {
+    if (row == inserted) continue;
+    const QString letter = wijz.TextAt(row, field);
+    if (letter > highest) highest = letter;
+  }
+  return highest;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -456,16 +459,67 @@ void TRegisterRules::TableTekBeforeDeleteCallback(TDataset& ds) {
 
 void TRegisterRules::TableWijzBeforeInsertCallback(TDataset& ds) {
   TBusyScope busy(*this);
+  // A hold that neither a post nor a cancel ended (the row went another way) is put back.
+  EndInsertHold(false);
   searchTekInPubl();
   const QString docid = FieldText(ds, QStringLiteral("docid"));
   if (docid.isEmpty()) return;
-  // The previous publication goes before the new revision starts.
-  if (DlgAskDeleteFileListboxopen() == DlgResultCancel) Abort();
+  // The previous publication makes way for the new revision: held, not deleted, until the new
+  // row is posted, so a cancelled row puts it back.
+  QList<THeldFile> held;
+  if (!HoldSupersededFiles(docid, held)) Abort();
+  FHeldForInsert = held;
   FLastWijz = FieldText(ds, QStringLiteral("wijz"));
   LogLine(QStringLiteral("LastWijz=") + FLastWijz);
 }
 
+bool TRegisterRules::HoldSupersededFiles(const QString& docid, QList<THeldFile>& held) {
+  const QStringList files = WithoutOtherDrawingsFiles(FFiles.SupersededFiles(Tek()));
+  if (files.isEmpty()) return true;
+  if (!FFiles.KeepInHistory(Tek(), docid, files)) return false;
+  QString question;
+  for (const QString& f : files) question += f + QStringLiteral("\r\n");
+  question += QStringLiteral(" Vervangen/Verwijderen ?");
+  if (AskOkCancel(question) != TAnswer::Ok) return false;
+  QList<THeldFile> mine;
+  for (qsizetype i = files.size() - 1; i >= 0; --i) {
+    LogLine(QStringLiteral("Try Delete:") + files.at(i));
+    const QString holding = FFiles.HoldFile(files.at(i));
+    if (holding.isEmpty()) {
+      // Everything or nothing: the files held so far go back.
+      EndHeldFiles(mine, false);
+      SetFoundFiles(files, FFoundSource);
+      return false;
+    }
+    mine.append({files.at(i), holding});
+  }
+  QStringList left = FFoundFiles;
+  for (const THeldFile& h : mine) left.removeAll(h.File);
+  SetFoundFiles(left, FFoundSource);
+  held += mine;
+  return true;
+}
+
+void TRegisterRules::EndInsertHold(bool posted) {
+  if (FHeldForInsert.isEmpty()) return;
+  const QList<THeldFile> held = std::exchange(FHeldForInsert, {});
+  TDbConnection& connection = FDm.MyConnection1;
+  if (posted && connection.InTransaction()) {
+    connection.AfterTransaction([this, held](bool committed) { EndHeldFiles(held, committed); });
+    return;
+  }
+  EndHeldFiles(held, posted);
+}
+
 void TRegisterRules::TableWijzAfterInsertCallBack(TDataset& ds) {
+  // A throw here drops the new row without a cancel: what its start held goes back.
+  const struct TPutBackOnThrow {
+    TRegisterRules& Rules;
+    int Exceptions = std::uncaught_exceptions();
+    ~TPutBackOnThrow() {
+      if (std::uncaught_exceptions() > Exceptions) Rules.EndInsertHold(false);
+    }
+  } putBack{*this};
   TBusyScope busy(*this);
   const TDataset& tek = Tek();
   FNewWijzPosted = false;
@@ -782,7 +836,13 @@ void TRegisterRules::TableWijzAfterDeleteCallBack(TDataset&) {
   }
 }
 
-void TRegisterRules::TableWijzAfterPostCallback(TDataset&) {}
+// The new revision is stored: the previous publication it held goes for good. (While a row is
+// being inserted no other revision can be posted or cancelled.)
+void TRegisterRules::TableWijzAfterPostCallback(TDataset&) { EndInsertHold(true); }
+
+void TRegisterRules::TableWijzAfterCancelCallBack(TDataset&) { EndInsertHold(false); }
+
+void TRegisterRules::TableWijzAfterCloseCallBack(TDataset&) { EndInsertHold(false); }
 
 // ---------------------------------------------------------------------------------------------
 // Wiring
@@ -805,6 +865,8 @@ void InstallRegisterRules(TDataModKADRFD& dm, TRegisterRules& rules) {
   dm.FTableWijzBeforeDeleteCallback = handler(&TRegisterRules::TableWijzBeforeDeleteCallback);
   dm.FTableWijzAfterDeleteCallBack = handler(&TRegisterRules::TableWijzAfterDeleteCallBack);
   dm.FTableWijzAfterPostCallback = handler(&TRegisterRules::TableWijzAfterPostCallback);
+  dm.FTableWijzAfterCancelCallBack = handler(&TRegisterRules::TableWijzAfterCancelCallBack);
+  dm.FTableWijzAfterCloseCallBack = handler(&TRegisterRules::TableWijzAfterCloseCallBack);
   dm.FsearchTekInPublCallback = [&rules] { rules.searchTekInPubl(); };
   dm.FsearchWijzInArchCallback = [&rules] { rules.searchWijzInArch(); };
   dm.FCopyCurrentTekToArchCallback = [&rules] { rules.CopyCurrentTekToArch(); };

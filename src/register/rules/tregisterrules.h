@@ -110,6 +110,8 @@ public:
   void TableWijzBeforeDeleteCallback(TDataset& ds);
   void TableWijzAfterDeleteCallBack(TDataset& ds);
   void TableWijzAfterPostCallback(TDataset& ds);
+  void TableWijzAfterCancelCallBack(TDataset& ds);
+  void TableWijzAfterCloseCallBack(TDataset& ds);
 
 private:
   TDataset& Tek() const;
@@ -125,8 +127,9 @@ private:
   bool PostOrCancel(TDataset& ds, bool report);
   // The bookmarks of every visible drawing, first to last.
   QList<TBookmark> AllTekRows() const;
-  // The letter the next revision follows: the drawing's tekwak, or when that is empty while
-  // the drawing has revisions, the letter of its latest revision.
+  // The letter the next revision follows: the highest (by character code) of the drawing's
+  // tekwak and the letters of its revisions, so a drawing that took over an older revision
+  // (a restored version) never proposes a letter that exists.
   QString PreviousLetter() const;
   void SetFoundFiles(const QStringList& files, TFoundFilesSource source);
   // Deletes the current revision under the revision delete rules; EAbort when refused. When
@@ -151,6 +154,14 @@ private:
   // `docid`, each as "tekening <tnr> wijziging <wijz>" (project and author added when they
   // differ). One query on the indexed docid, compared exactly in its usual text forms.
   QStringList OtherRevisionsNaming(const QString& docid, bool withDrawing);
+  // The step of a new revision on the previous publication (the drawing's current publication,
+  // shown by the revision with identifier `docid`): the history keeps its content, the user is
+  // asked, and the files are held, added to `held`. False when the user cancelled or a file
+  // could not be kept or held; what this step held is then back in place.
+  bool HoldSupersededFiles(const QString& docid, QList<THeldFile>& held);
+  // Ends the hold of the revision row being inserted: the files go for good once the new
+  // revision is stored (after the transaction that holds its post, if any), else they return.
+  void EndInsertHold(bool posted);
   // After the register decided: held files removed for good (`committed`) or put back; what
   // cannot be put back is reported.
   void EndHeldFiles(const QList<THeldFile>& held, bool committed);
@@ -176,6 +187,8 @@ private:
   TFoundFilesSource FFoundSource = TFoundFilesSource::Publication;
   // Set while a revision delete holds files (its outcome then reports them back in place).
   bool FHeldForDelete = false;
+  // The previous publication held while a new revision row waits to be posted or cancelled.
+  QList<THeldFile> FHeldForInsert;
   // Set while a drawing delete removes the revisions whose files it already holds.
   bool FDeletingDrawing = false;
   // Set when the editor of a first revision posted the new row.

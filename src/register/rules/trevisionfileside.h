@@ -31,6 +31,13 @@ public:
   // The current publication of the drawing: the files directly in the author's publication
   // folder whose base name is the drawing number. By default every publication file.
   virtual TFound CurrentPublicationFiles(const TDataset& tek) { return PublicationFiles(tek); }
+  // The files that make way when a new revision of the drawing starts: its current publication
+  // (by default CurrentPublicationFiles).
+  virtual QStringList SupersededFiles(const TDataset& tek) { return CurrentPublicationFiles(tek).Files; }
+  // Makes sure the history keeps the content of each of `files` (publication files of the
+  // drawing of `tek`) under `docid`, the identifier of the revision they show, before they go.
+  // False, after its message, when one is not kept: then none of them may go.
+  virtual bool KeepInHistory(const TDataset& tek, const QString& docid, const QStringList& files) = 0;
   // Asks to remove `files` and deletes them, taking each deleted one out of the list;
   // DlgResultOk when nothing is left, else DlgResultCancel.
   virtual int AskDeleteFiles(QStringList& files) = 0;

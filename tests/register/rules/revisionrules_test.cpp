@@ -141,15 +141,18 @@ TEST_P(RevisionRulesTest, ThePreviousPublicationGoesOnlyAfterTheQuestion) {
   EXPECT_TRUE(Exists(publ));
   EXPECT_EQ(StoredLetters(QStringLiteral("101")), (QStringList{"A", "B"}));
 
-  // OK: the publication is deleted and the revision starts; the last letter is kept.
+  // OK: the publication makes way (held until the row is posted) and the revision starts; the
+  // last letter is kept. A cancelled row puts the publication back.
   Ui.Answer(TAnswer::Ok);
   Wijz().Append();
   EXPECT_FALSE(Exists(publ));
   EXPECT_EQ(RevisionText("wijz"), QStringLiteral("C"));
   EXPECT_EQ(Rules->LastWijz(), QStringLiteral("B"));
   Wijz().Cancel();
+  EXPECT_TRUE(Exists(publ));
 
   // No published file: no question.
+  ASSERT_TRUE(QFile::remove(publ));
   Wijz().Append();
   EXPECT_EQ(Wijz().State(), TDataSetState::dsInsert);
   Wijz().Cancel();
