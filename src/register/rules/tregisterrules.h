@@ -123,8 +123,6 @@ private:
   bool BeginNewRevision(TAfterFirstRevision afterFirst);
   // Posts `ds`; a refusal cancels the edit and, when `report` is set, is shown.
   bool PostOrCancel(TDataset& ds, bool report);
-  // The bookmarks of every visible drawing, first to last.
-  QList<TBookmark> AllTekRows() const;
   // The letter the next revision follows: the drawing's tekwak, or when that is empty while
   // the drawing has revisions, the letter of its latest revision.
   QString PreviousLetter() const;
