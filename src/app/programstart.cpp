@@ -74,7 +74,7 @@ void TStartSequence::Start() {
   FDataModule = std::make_unique<TDataModKADRFD>();
   FSplash->loadinfo(ProgramFilePath(), ProgramVersion());
   FSplashLoadInfo = FSplash->BottomText();
-  // The windows: the main window first (its creation runs the session start), then the
+  // The windows: the main window first (then the session start, FormCreate), then the
   // others hidden. Nothing logged before the log window exists is kept.
   FMain = new TFormVrixVersie(*FDataModule);
   // The status line and the parent of boxes exist from here on: the session start reports

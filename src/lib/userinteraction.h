@@ -1,9 +1,8 @@
 #pragma once
 // Every message box, question, input box, folder picker, file dialog, choice from a list,
 // check-list dialog, progress, clipboard use, status line text and log line goes through one
-// TUserInteraction, installed once at start. The Qt
-// implementation lives in app/; tests install a scripted one that records every text and
-// answers questions from a queue.
+// TUserInteraction, installed once at start. The Qt implementation lives in app/; tests
+// install a scripted one that records every text and answers questions from a queue.
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -116,9 +116,10 @@ QList<TShownRow> ShownRows(const TDataset& table, const QList<TBookmark>& select
   QList<TShownRow> rows;
   rows.reserve(selection.size());
   for (const TBookmark& mark : selection) {
-    const int row = table.RowOfBookmark(mark);
     // The shown row's own bookmark: a selection taken before a re-select finds its row by key.
-    if (row >= 0) rows.append({row, table.BookmarkAt(row)});
+    const int row = table.RowOfBookmark(mark);
+    TBookmark shown = table.BookmarkAt(row);
+    if (!shown.IsNull()) rows.append({row, std::move(shown)});
   }
   std::sort(rows.begin(), rows.end(), [](const TShownRow& a, const TShownRow& b) { return a.Row < b.Row; });
   rows.erase(std::unique(rows.begin(), rows.end(), [](const TShownRow& a, const TShownRow& b) { return a.Row == b.Row; }),
