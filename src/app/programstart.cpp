@@ -39,28 +39,19 @@ QString ProgramVersion() { return QStringLiteral(VRIX_VERSION); }
 }  // namespace
 
 TStartSequence::TStartSequence(const TCommandLine& commandLine, TUserInteraction* interaction)
-    : FCommandLine(commandLine) {
-  if (!interaction) {
-    FQtInteraction = std::make_unique<TQtUserInteraction>();
-    FQtInteraction->SetCloseMessagesAfter(commandLine.CloseMessagesAfterMs);
-    FPreviousInteraction = SetUserInteraction(FQtInteraction.get());
-    FInstalled = true;
-    FQt = FQtInteraction.get();
-  } else {
-    FQt = dynamic_cast<TQtUserInteraction*>(interaction);
-  }
-}
+    : FCommandLine(commandLine), FQt(dynamic_cast<TQtUserInteraction*>(interaction)) {}
 
 TStartSequence::~TStartSequence() {
   if (StartupMessages::Installed()) StartupMessages::SetLogWindow(nullptr);
   delete FSplash.data();
   if (FQt) {
+    FQt->SetStatusSink(nullptr);
+    FQt->SetDialogParent(nullptr);
     FQt->SetLogWindow(nullptr);
     FQt->SetCheckListDialog(nullptr);
   }
   delete FMain.data();  // the other windows are its children
   FDataModule.reset();
-  if (FInstalled) SetUserInteraction(FPreviousInteraction);
 }
 
 TFormVrixVersie* TStartSequence::MainWindow() const { return FMain; }
@@ -83,9 +74,19 @@ void TStartSequence::Start() {
   FDataModule = std::make_unique<TDataModKADRFD>();
   FSplash->loadinfo(ProgramFilePath(), ProgramVersion());
   FSplashLoadInfo = FSplash->BottomText();
-  // The windows: the main window first (its creation runs the session start), then the
+  // The windows: the main window first (then the session start, FormCreate), then the
   // others hidden. Nothing logged before the log window exists is kept.
-  FMain = new TFormVrixVersie(*FDataModule, FCommandLine);
+  FMain = new TFormVrixVersie(*FDataModule);
+  // The status line and the parent of boxes exist from here on: the session start reports
+  // on that line.
+  if (FQt) {
+    QPointer<TFormVrixVersie> main = FMain;
+    FQt->SetStatusSink([main](const QString& text) {
+      if (main) main->SetStatusText(text);
+    });
+    FQt->SetDialogParent(FMain);
+  }
+  FMain->FormCreate(FCommandLine);
   FMain->show();
   FFormWijz = new TFormWijz(FMain);
   FDlgListbox = new TFormDlgListbox(FMain);
@@ -96,6 +97,7 @@ void TStartSequence::Start() {
     reg->SetFormWijz(FFormWijz);
     reg->SetDBEditForm(FDBEdit);
   }
+  // Log lines are kept from here on, not those of the session start.
   if (FQt) {
     FQt->SetLogWindow(FLog);
     FQt->SetCheckListDialog(FDlgListbox);

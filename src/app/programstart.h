@@ -22,7 +22,9 @@ class TUserInteraction;
 // The windows and the data module of one run, created by Start and freed in reverse order.
 class TStartSequence {
 public:
-  // With `interaction` null the Qt interaction is made and installed; tests pass their own.
+  // `interaction` is the one the caller installed. When it is the Qt one, the start sequence
+  // connects it to the windows of the run (status line, parent of boxes, log window, check
+  // list) and lets go of them at the end; tests pass their scripted one.
   explicit TStartSequence(const TCommandLine& commandLine, TUserInteraction* interaction = nullptr);
   ~TStartSequence();
   TStartSequence(const TStartSequence&) = delete;
@@ -34,8 +36,6 @@ public:
   // Closes the splash and runs the event loop until the main window closes.
   int Exec();
 
-  // The Qt interaction in use (made here or passed in); null when another one is used.
-  TQtUserInteraction* QtInteraction() const { return FQt; }
   TDataModKADRFD* DataModule() const { return FDataModule.get(); }
   TFormVrixVersie* MainWindow() const;
   TFormLog* FormLog() const;
@@ -49,10 +49,7 @@ public:
 private:
   void HoldSplash();
   TCommandLine FCommandLine;
-  std::unique_ptr<TQtUserInteraction> FQtInteraction;
   TQtUserInteraction* FQt = nullptr;
-  TUserInteraction* FPreviousInteraction = nullptr;
-  bool FInstalled = false;
   std::unique_ptr<TDataModKADRFD> FDataModule;
   QPointer<TAboutBox> FSplash;
   QPointer<TFormVrixVersie> FMain;

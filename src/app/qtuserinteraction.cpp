@@ -1,5 +1,6 @@
 #include "qtuserinteraction.h"
 
+#include "tchooseonedialog.h"
 #include "tformdlglistbox.h"
 #include "tfindreplacedialog.h"
 #include "tformlog.h"
@@ -7,10 +8,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QProgressDialog>
 #include <QTimer>
+#include <QUrl>
 #include <cstdio>
 #include <memory>
 
@@ -51,6 +57,61 @@ void EndTimer(QPointer<QTimer> timer) {
     delete timer.data();
   }
 }
+
+// Runs a file dialog made from `spec`; the files chosen, none when cancelled. Unattended runs
+// (closeAfterMs >= 0) close it as cancelled.
+QStringList RunFileDialog(QFileDialog& dlg, const TFileDialogSpec& spec, int closeAfterMs) {
+  if (!spec.Filters.isEmpty()) dlg.setNameFilters(spec.Filters);
+  if (!spec.DefaultSuffix.isEmpty()) dlg.setDefaultSuffix(spec.DefaultSuffix);
+  if (!spec.FileName.isEmpty()) dlg.selectFile(spec.FileName);
+  QPointer<QTimer> timer;
+  if (closeAfterMs >= 0) timer = CloseLater(&dlg, closeAfterMs, [&dlg] { dlg.reject(); });
+  const int result = dlg.exec();
+  EndTimer(timer);
+  return result == QDialog::Accepted ? dlg.selectedFiles() : QStringList();
+}
+
+// The progress as a window-modal dialog over the window the user works in, shown at once.
+// Each step lets the events run (the dialog is modal), so Cancel is seen and the windows
+// keep painting.
+class TQtProgress : public TProgress {
+public:
+  TQtProgress(QWidget* parent, const QString& caption, int maximum) : FDialog(new QProgressDialog(parent)) {
+    FDialog->setObjectName(QStringLiteral("ProgressDialog"));
+    FDialog->setWindowTitle(caption);
+    FDialog->setLabelText(caption);
+    FDialog->setCancelButtonText(QStringLiteral("Annuleren"));
+    FDialog->setWindowModality(Qt::WindowModal);
+    FDialog->setAutoClose(false);
+    FDialog->setAutoReset(false);
+    FDialog->setMinimumDuration(0);
+    FDialog->setRange(0, qMax(0, maximum));
+    FDialog->setValue(0);
+    FDialog->show();
+    QCoreApplication::processEvents();
+  }
+  ~TQtProgress() override { delete FDialog.data(); }
+  TQtProgress(const TQtProgress&) = delete;
+  TQtProgress& operator=(const TQtProgress&) = delete;
+
+  void SetText(const QString& text) override {
+    if (FDialog) FDialog->setLabelText(text);
+  }
+  void SetMaximum(int maximum) override {
+    if (FDialog) FDialog->setMaximum(qMax(0, maximum));
+  }
+  void Step() override {
+    if (FDialog) FDialog->setValue(qMin(FDialog->value() + 1, FDialog->maximum()));
+  }
+  bool Cancelled() override {
+    QCoreApplication::processEvents();
+    // A dialog closed under the operation (its window went away) stops it too.
+    return !FDialog || FDialog->wasCanceled();
+  }
+
+private:
+  QPointer<QProgressDialog> FDialog;
+};
 
 }  // namespace
 
@@ -215,4 +276,61 @@ void TQtUserInteraction::Status(const QString& text) {
 
 void TQtUserInteraction::Log(const QString& text) {
   if (FLog) FLog->AddLine(text);
+}
+
+void TQtUserInteraction::SetClipboardFiles(const QStringList& paths) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return;
+  auto* data = new QMimeData();
+  QList<QUrl> urls;
+  QStringList lines;
+  for (const QString& path : paths) {
+    urls.append(QUrl::fromLocalFile(path));
+    lines.append(QDir::toNativeSeparators(path));
+  }
+  data->setUrls(urls);
+  data->setText(lines.join(u'\n'));
+  clipboard->setMimeData(data);  // the clipboard owns it
+}
+
+void TQtUserInteraction::SetClipboardImage(const QImage& image) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(image);
+}
+
+QStringList TQtUserInteraction::OpenFiles(const TFileDialogSpec& spec, bool many) {
+  Echo(QStringLiteral("open"), spec.Caption);
+  QFileDialog dlg(DialogParent(), spec.Caption, spec.Folder);
+  dlg.setObjectName(QStringLiteral("OpenFileDialog"));
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  return RunFileDialog(dlg, spec, FCloseAfter);
+}
+
+std::optional<QString> TQtUserInteraction::SaveFile(const TFileDialogSpec& spec) {
+  Echo(QStringLiteral("save"), spec.Caption);
+  QFileDialog dlg(DialogParent(), spec.Caption, spec.Folder);
+  dlg.setObjectName(QStringLiteral("SaveFileDialog"));
+  // Saving asks before a file that exists is replaced (the dialog's own question).
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  const QStringList files = RunFileDialog(dlg, spec, FCloseAfter);
+  if (files.isEmpty()) return std::nullopt;
+  return files.constFirst();
+}
+
+std::optional<int> TQtUserInteraction::ChooseOne(const QString& caption, const QString& prompt,
+                                                 const QStringList& items) {
+  Echo(QStringLiteral("choose"), caption);
+  if (items.isEmpty()) return std::nullopt;
+  TChooseOneDialog dlg(DialogParent());
+  QPointer<QTimer> timer;
+  if (FCloseAfter >= 0) timer = CloseLater(&dlg, FCloseAfter, [&dlg] { dlg.reject(); });
+  const std::optional<int> chosen = dlg.Execute(caption, prompt, items);
+  EndTimer(timer);
+  return chosen;
+}
+
+std::unique_ptr<TProgress> TQtUserInteraction::StartProgress(const QString& caption, int maximum) {
+  Echo(QStringLiteral("progress"), caption);
+  return std::make_unique<TQtProgress>(DialogParent(), caption, maximum);
 }

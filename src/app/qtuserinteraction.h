@@ -1,6 +1,7 @@
 #pragma once
 // The Qt implementation of TUserInteraction: message boxes, questions, input box, folder
-// picker and check list as modal dialogs; the status line and the log window of the main
+// picker, file dialogs, the choice from a list and check list as modal dialogs, the progress
+// as a window-modal dialog with Cancel; the status line and the log window of the main
 // window through sinks the start sequence connects.
 //
 // A timed box closes itself by a one-shot timer that belongs to that box: it closes exactly
@@ -53,6 +54,12 @@ public:
                                                  const QStringList& items, const QVector<bool>& checked,
                                                  const TCheckListExtras& extras) override;
   void SetClipboardText(const QString& text) override;
+  void SetClipboardFiles(const QStringList& paths) override;
+  void SetClipboardImage(const QImage& image) override;
+  QStringList OpenFiles(const TFileDialogSpec& spec, bool many) override;
+  std::optional<QString> SaveFile(const TFileDialogSpec& spec) override;
+  std::optional<int> ChooseOne(const QString& caption, const QString& prompt, const QStringList& items) override;
+  std::unique_ptr<TProgress> StartProgress(const QString& caption, int maximum) override;
   std::optional<TFindReplaceTexts> FindReplace(const QString& caption, const TFindReplaceTexts& start) override;
   void Status(const QString& text) override;
   void Log(const QString& text) override;

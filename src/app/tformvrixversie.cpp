@@ -8,7 +8,6 @@
 #include "guardedcall.h"
 #include "localpath.h"
 #include "powerevents.h"
-#include "qtuserinteraction.h"
 #include "taldate.h"
 #include "tallocations.h"
 #include "taltext.h"
@@ -55,24 +54,14 @@ QString ProgramFolder() { return QFileInfo(ProgramFilePath()).absolutePath(); }
 
 }  // namespace
 
-TFormVrixVersie::TFormVrixVersie(TDataModKADRFD& dataModule, const TCommandLine& commandLine, QWidget* parent)
+TFormVrixVersie::TFormVrixVersie(TDataModKADRFD& dataModule, QWidget* parent)
     : QMainWindow(parent), FDm(dataModule), FRevisionFiles(dataModule) {
   BuildUi();
   InstallFeatures(*this);
   FinishMenus();
-  // The status line and the parent of dialogs exist from here on.
-  if (auto* qt = dynamic_cast<TQtUserInteraction*>(UserInteraction())) {
-    qt->SetStatusSink([this](const QString& text) { SetStatusText(text); });
-    qt->SetDialogParent(this);
-  }
-  FormCreate(commandLine);
 }
 
 TFormVrixVersie::~TFormVrixVersie() {
-  if (auto* qt = dynamic_cast<TQtUserInteraction*>(UserInteraction())) {
-    qt->SetStatusSink(nullptr);
-    qt->SetDialogParent(nullptr);
-  }
   FormDestroy();
   FFeatures.clear();  // before the widgets they refer to
 }

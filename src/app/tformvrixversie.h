@@ -36,10 +36,9 @@ struct TCommandLine;
 class TFormVrixVersie : public QMainWindow, public TMainWindowHost {
   Q_OBJECT
 public:
-  // Creating the window builds the layout, installs the features and runs FormCreate: it
-  // reads the settings, opens the register and moves to the user's last project (or to the
-  // project of the command line).
-  TFormVrixVersie(TDataModKADRFD& dataModule, const TCommandLine& commandLine, QWidget* parent = nullptr);
+  // Creating the window builds the layout and installs the features; the start sequence then
+  // connects the status line and runs FormCreate.
+  explicit TFormVrixVersie(TDataModKADRFD& dataModule, QWidget* parent = nullptr);
   ~TFormVrixVersie() override;  // FormDestroy
 
   // Features: added by InstallFeatures while the window is made.
@@ -58,7 +57,8 @@ public:
   void SetLogWindow(TFormLog* log);
   TFormLog* FormLog() const;
 
-  // Session.
+  // Session. FormCreate reads the settings, opens the register and moves to the user's last
+  // project (or to the project of the command line).
   void FormCreate(const TCommandLine& commandLine);
   void Initialise();
   void AssignCallbacks();

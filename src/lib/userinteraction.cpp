@@ -2,6 +2,19 @@
 
 namespace {
 TUserInteraction* GInteraction = nullptr;
+
+// The progress of an interaction that shows none: it counts nothing and is never cancelled.
+class TSilentProgress : public TProgress {
+public:
+  void SetText(const QString&) override {}
+  void SetMaximum(int) override {}
+  void Step() override {}
+  bool Cancelled() override { return false; }
+};
+}  // namespace
+
+std::unique_ptr<TProgress> TUserInteraction::StartProgress(const QString&, int) {
+  return std::make_unique<TSilentProgress>();
 }
 
 TUserInteraction* SetUserInteraction(TUserInteraction* ui) {
@@ -54,4 +67,36 @@ std::optional<TFindReplaceTexts> AskFindReplace(const QString& caption, const TF
 
 void CopyToClipboard(const QString& text) {
   if (GInteraction) GInteraction->SetClipboardText(text);
+}
+
+void CopyFilesToClipboard(const QStringList& paths) {
+  if (GInteraction) GInteraction->SetClipboardFiles(paths);
+}
+
+void CopyImageToClipboard(const QImage& image) {
+  if (GInteraction) GInteraction->SetClipboardImage(image);
+}
+
+std::optional<QString> AskOpenFile(const TFileDialogSpec& spec) {
+  const QStringList files = GInteraction ? GInteraction->OpenFiles(spec, false) : QStringList();
+  if (files.isEmpty()) return std::nullopt;
+  return files.constFirst();
+}
+
+QStringList AskOpenFiles(const TFileDialogSpec& spec) {
+  return GInteraction ? GInteraction->OpenFiles(spec, true) : QStringList();
+}
+
+std::optional<QString> AskSaveFile(const TFileDialogSpec& spec) {
+  return GInteraction ? GInteraction->SaveFile(spec) : std::nullopt;
+}
+
+std::optional<int> AskChooseOne(const QString& caption, const QString& prompt, const QStringList& items) {
+  if (!GInteraction || items.isEmpty()) return std::nullopt;
+  return GInteraction->ChooseOne(caption, prompt, items);
+}
+
+std::unique_ptr<TProgress> StartProgress(const QString& caption, int maximum) {
+  if (GInteraction) return GInteraction->StartProgress(caption, maximum);
+  return std::make_unique<TSilentProgress>();
 }

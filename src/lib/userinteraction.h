@@ -1,14 +1,17 @@
 #pragma once
-// Every message box, question, input box, folder picker, check-list dialog, status line text
-// and log line goes through one TUserInteraction, installed once at start. The Qt
-// implementation lives in app/; tests install a scripted one that records every text and
-// answers questions from a queue.
+// Every message box, question, input box, folder picker, file dialog, choice from a list,
+// check-list dialog, progress, clipboard use, status line text and log line goes through one
+// TUserInteraction, installed once at start. The Qt implementation lives in app/; tests
+// install a scripted one that records every text and answers questions from a queue.
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QImage;
 
 enum class TMsgKind { Plain, Information, Warning, Error };
 enum class TAnswer { Ok, Cancel, Yes, No };
@@ -33,6 +36,27 @@ struct TCheckListExtras {
   QList<TCheckListCommand> Commands;
   int MaxVisibleRows = 0;
   int ExtraHeight = 0;
+};
+
+// What a file dialog opens with.
+struct TFileDialogSpec {
+  QString Caption;
+  QString Folder;         // the folder it shows first (a local path)
+  QString FileName;       // the name it proposes
+  QString DefaultSuffix;  // added to a name typed without one ("pdf")
+  QStringList Filters;    // "PDF-bestanden (*.pdf)", ...; the first one is chosen
+};
+
+// The progress of a long operation, shown while the object lives: the operation sets the
+// text and the number of steps, reports each step done and asks after each whether the user
+// pressed Cancel; then it stops the whole operation.
+class TProgress {
+public:
+  virtual ~TProgress() = default;
+  virtual void SetText(const QString& text) = 0;
+  virtual void SetMaximum(int maximum) = 0;
+  virtual void Step() = 0;
+  virtual bool Cancelled() = 0;
 };
 
 // Durations of the self-closing boxes, in milliseconds.
@@ -78,6 +102,37 @@ public:
 
   // Puts `text` on the system clipboard.
   virtual void SetClipboardText(const QString& text) = 0;
+  // Puts files on the clipboard, for pasting in a file manager or a mail (as URLs), with
+  // their paths as text for pasting into text. An interaction without one does nothing.
+  virtual void SetClipboardFiles(const QStringList& paths) { (void)paths; }
+  // Puts an image on the clipboard. An interaction without one does nothing.
+  virtual void SetClipboardImage(const QImage& image) { (void)image; }
+
+  // A dialog to open existing files (several when `many`); the chosen paths, empty when
+  // cancelled. An interaction without one answers as if cancelled.
+  virtual QStringList OpenFiles(const TFileDialogSpec& spec, bool many) {
+    (void)spec;
+    (void)many;
+    return {};
+  }
+  // A dialog to save a file; it asks before a file that exists is replaced. The chosen path,
+  // empty when cancelled. An interaction without one answers as if cancelled.
+  virtual std::optional<QString> SaveFile(const TFileDialogSpec& spec) {
+    (void)spec;
+    return std::nullopt;
+  }
+  // One entry of `items`, the first one highlighted: its index, empty when cancelled or when
+  // there are no items. An interaction without one answers as if cancelled.
+  virtual std::optional<int> ChooseOne(const QString& caption, const QString& prompt, const QStringList& items) {
+    (void)caption;
+    (void)prompt;
+    (void)items;
+    return std::nullopt;
+  }
+  // A progress over the window the user works in, which keeps the user out of that window
+  // until the progress ends; it has a Cancel button. An interaction without one gives a
+  // progress that shows nothing and is never cancelled.
+  virtual std::unique_ptr<TProgress> StartProgress(const QString& caption, int maximum);
 
   // The find-and-replace dialog: a text to find and its replacement, both starting as given;
   // empty optional when cancelled. An interaction without one answers as if cancelled.
@@ -121,3 +176,15 @@ bool IsExpert();
 void CopyToClipboard(const QString& text);
 // The find-and-replace dialog; empty when cancelled (or without an interaction).
 std::optional<TFindReplaceTexts> AskFindReplace(const QString& caption, const TFindReplaceTexts& start = {});
+// Files on the clipboard (as URLs and as text); an image on the clipboard.
+void CopyFilesToClipboard(const QStringList& paths);
+void CopyImageToClipboard(const QImage& image);
+// The file dialogs; empty when cancelled (or without an interaction).
+std::optional<QString> AskOpenFile(const TFileDialogSpec& spec);
+QStringList AskOpenFiles(const TFileDialogSpec& spec);
+std::optional<QString> AskSaveFile(const TFileDialogSpec& spec);
+// One entry of a list, the first highlighted: its index; empty when cancelled.
+std::optional<int> AskChooseOne(const QString& caption, const QString& prompt, const QStringList& items);
+// The progress of a long operation (see TProgress); without an interaction one that shows
+// nothing and is never cancelled.
+std::unique_ptr<TProgress> StartProgress(const QString& caption, int maximum);

@@ -3,6 +3,7 @@
 #include "tdberrors.h"
 
 #include <QSet>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -96,13 +97,34 @@ QString ReplaceFieldPlaceholders(const TDataset& table, const QString& text) {
 
 QList<TBookmark> ShownRowBookmarks(const TDataset& table) {
   QList<TBookmark> marks;
-  const int rows = table.RowCount();
-  marks.reserve(rows);
-  for (int row = 0; row < rows; ++row) {
-    TBookmark mark = table.BookmarkAt(row);
-    if (!mark.IsNull()) marks.append(std::move(mark));
-  }
+  for (TShownRow& row : ShownRows(table)) marks.append(std::move(row.Bookmark));
   return marks;
+}
+
+QList<TShownRow> ShownRows(const TDataset& table) {
+  QList<TShownRow> rows;
+  const int count = table.RowCount();
+  rows.reserve(count);
+  for (int row = 0; row < count; ++row) {
+    TBookmark mark = table.BookmarkAt(row);
+    if (!mark.IsNull()) rows.append({row, std::move(mark)});
+  }
+  return rows;
+}
+
+QList<TShownRow> ShownRows(const TDataset& table, const QList<TBookmark>& selection) {
+  QList<TShownRow> rows;
+  rows.reserve(selection.size());
+  for (const TBookmark& mark : selection) {
+    // The shown row's own bookmark: a selection taken before a re-select finds its row by key.
+    const int row = table.RowOfBookmark(mark);
+    TBookmark shown = table.BookmarkAt(row);
+    if (!shown.IsNull()) rows.append({row, std::move(shown)});
+  }
+  std::sort(rows.begin(), rows.end(), [](const TShownRow& a, const TShownRow& b) { return a.Row < b.Row; });
+  rows.erase(std::unique(rows.begin(), rows.end(), [](const TShownRow& a, const TShownRow& b) { return a.Row == b.Row; }),
+             rows.end());
+  return rows;
 }
 
 int FindShownRowContaining(const TDataset& table, const QString& fieldName, const QString& text, int from) {

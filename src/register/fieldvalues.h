@@ -26,6 +26,20 @@ QString ReplaceFieldPlaceholders(const TDataset& table, const QString& text);
 // The bookmarks of every row the data set shows, in order (a new unposted row left out).
 QList<TBookmark> ShownRowBookmarks(const TDataset& table);
 
+// A row an operation on many rows reads: its position among the shown rows (for ValueAt and
+// TextAt) and its bookmark (to make it current when the operation must).
+struct TShownRow {
+  int Row = -1;
+  TBookmark Bookmark;
+};
+
+// The rows such an operation works on, read from the buffer without moving the cursor: every
+// shown row in order, or, with `selection`, the selected rows the data set still shows,
+// sorted into record order and each once, however the user picked them. A new unposted row
+// is never among them.
+QList<TShownRow> ShownRows(const TDataset& table);
+QList<TShownRow> ShownRows(const TDataset& table, const QList<TBookmark>& selection);
+
 // The first shown row from `from` on whose field `fieldName` contains `text` ignoring case;
 // -1 when none does.
 int FindShownRowContaining(const TDataset& table, const QString& fieldName, const QString& text, int from);

@@ -205,6 +205,8 @@ public:
   void GotoBookmark(const TBookmark& bookmark);  // EVrixError when the row is gone
   bool BookmarkValid(const TBookmark& bookmark) const;
   int CompareBookmarks(const TBookmark& a, const TBookmark& b) const;  // by position
+  // The position of the bookmarked row among the shown rows (see RowCount); -1 when it is gone.
+  int RowOfBookmark(const TBookmark& bookmark) const { return FindBookmark(bookmark); }
 
   // Goes to the first visible row whose fields ("prnr;aut;tnr") equal the values; returns
   // false and stays put when there is none. Posts a pending edit first.

@@ -6,6 +6,7 @@
 #include "tfoundfilespane.h"
 #include "datamodkadrfd.h"
 #include "programstart.h"
+#include "qtuserinteraction.h"
 #include "scriptedinteraction.h"
 #include "taboutbox.h"
 #include "tallocations.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QStatusBar>
 #include <QLinearGradient>
 #include <algorithm>
 #include <map>
@@ -255,6 +257,33 @@ TEST(StartSequence, SplashShowsProgramVersionAndDriver) {
   EXPECT_EQ(box.BottomText(), QStringLiteral("/k/vrixversie (ver.1.2-SQLite)"));
   EXPECT_EQ(box.height(), 28 + 240 + 24);
   box.close();
+}
+
+TEST(StartSequence, TheQtInteractionReportsToTheWindowsOfTheRunAndLetsGoOfThemAfter) {
+  TAppEnvironment env(true);
+  TQtUserInteraction qt;
+  qt.SetCloseMessagesAfter(0);  // a box, should one come, does not hold the test
+  TUserInteraction* previous = SetUserInteraction(&qt);
+  {
+    TStartSequence start(TestCommandLine(), &qt);
+    start.Start();
+    TFormVrixVersie* main = start.MainWindow();
+    ASSERT_NE(main, nullptr);
+    // The session start reported on the main window's status line, and so does the run.
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("3/3 projecten in VRIXversie"));
+    ShowStatus(QStringLiteral("Fontsize: 10"));
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Fontsize: 10"));
+    // Lines are kept in the log window of the run (in expert mode), not those of the start.
+    EXPECT_EQ(qt.LogWindow(), start.FormLog());
+    qt.SetExpert(true);
+    LogLine(QStringLiteral("bewaard"));
+    qt.SetExpert(false);
+    EXPECT_EQ(start.FormLog()->Lines(), QStringList({"MemoLog", "bewaard"}));
+  }
+  // The windows are gone: nothing of the interaction points at them.
+  EXPECT_EQ(qt.LogWindow(), nullptr);
+  ShowStatus(QStringLiteral("na afloop"));
+  SetUserInteraction(previous);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The filters of the drawing list on a real register: the expression of the author, phase and
 // number boxes and the drawings it leaves, the filter grid and its switch, the subject search,
-// selecting all shown drawings, the buffered-row helpers and the jump of the search window.
+// selecting all shown drawings, the buffered-row helpers (the shown or selected rows among them) and the jump of the search window.
 #include "fieldvalues.h"
 #include "registerbackend.h"
 #include "registertestutil.h"
@@ -312,6 +312,47 @@ TEST_P(RegisterFilters, DistinctFieldValuesReadsTheRowsAsAskedWithoutMoving) {
   EXPECT_FALSE(Tek->ControlsDisabled());
   EXPECT_FALSE(Tek->Filtered());
   EXPECT_EQ(Current(), "XYZ2/04/199");
+}
+
+TEST_P(RegisterFilters, ShownRowsReadTheShownOrTheSelectedRowsInRecordOrderWithoutMoving) {
+  const auto keys = [this](const QList<TShownRow>& rows) {
+    const int aut = Tek->FieldIndex("aut"), fase = Tek->FieldIndex("fase"), tnr = Tek->FieldIndex("tnr");
+    QStringList out;
+    for (const TShownRow& r : rows) {
+      out.append(Tek->TextAt(r.Row, aut) + "/" + Tek->TextAt(r.Row, fase) + "/" + Tek->TextAt(r.Row, tnr));
+      // The bookmark is the shown row's own.
+      EXPECT_EQ(Tek->RowOfBookmark(r.Bookmark), r.Row);
+    }
+    return out;
+  };
+  // A drawing the filter will hide, selected before it came into force.
+  ASSERT_TRUE(Tek->Locate("aut;tnr", QVariantList{"XYZ2", "199"}));
+  const TBookmark hidden = Tek->GetBookmark();
+  Type("ABC1", "", "");
+  ASSERT_EQ(DrawingKeys(*Tek), QStringList({"ABC1/04/100", "ABC1/04/101", "ABC1/05/101", "ABC1/05/150"}));
+  ASSERT_TRUE(Tek->Locate("tnr", "150"));
+  Scrolls = 0;
+
+  EXPECT_EQ(keys(ShownRows(*Tek)), DrawingKeys(*Tek));
+  // Picked from the bottom up, one twice, one no longer shown: the shown ones in record order, once.
+  const QList<TBookmark> selection{Tek->BookmarkAt(3), hidden, Tek->BookmarkAt(0), Tek->BookmarkAt(3),
+                                   Tek->BookmarkAt(1)};
+  const QStringList selected{"ABC1/04/100", "ABC1/04/101", "ABC1/05/150"};
+  EXPECT_EQ(keys(ShownRows(*Tek, selection)), selected);
+  EXPECT_TRUE(ShownRows(*Tek, {}).isEmpty());
+  // Read again from the database, the selection still finds its rows by their keys.
+  Tek->Refresh();
+  ASSERT_EQ(Current(), "ABC1/05/150");
+  Scrolls = 0;
+  EXPECT_EQ(keys(ShownRows(*Tek, selection)), selected);
+  EXPECT_EQ(Scrolls, 0);
+  EXPECT_EQ(Current(), "ABC1/05/150");
+  EXPECT_TRUE(Tek->Filtered());
+
+  // A new row that is not posted yet is not a row to read.
+  Tek->Append();
+  EXPECT_EQ(keys(ShownRows(*Tek)), QStringList({"ABC1/04/100", "ABC1/04/101", "ABC1/05/101", "ABC1/05/150"}));
+  Tek->Cancel();
 }
 
 TEST_P(RegisterFilters, QueryLinesAndPlaceholdersReadTheRows) {

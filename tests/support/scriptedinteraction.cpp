@@ -1,6 +1,7 @@
 #include "scriptedinteraction.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 // Takes the first queued answer. The value is built afresh rather than copied from the queue:
@@ -12,6 +13,28 @@ std::optional<T> TakeFront(std::deque<std::optional<T>>& queue) {
   queue.pop_front();
   return result;
 }
+// A progress that records its texts and steps into the interaction and reports Cancelled
+// from the step the test chose on.
+class TScriptedProgress : public TProgress {
+public:
+  TScriptedProgress(TScriptedInteraction& ui, int cancelAt) : FUi(ui), FCancelAt(cancelAt) { ++FUi.OpenProgresses; }
+  ~TScriptedProgress() override { --FUi.OpenProgresses; }
+  TScriptedProgress(const TScriptedProgress&) = delete;
+  TScriptedProgress& operator=(const TScriptedProgress&) = delete;
+  void SetText(const QString& text) override { FUi.ProgressTexts.append(text); }
+  void SetMaximum(int) override {}
+  void Step() override {
+    ++FSteps;
+    ++FUi.ProgressSteps;
+  }
+  bool Cancelled() override { return FCancelAt >= 0 && FSteps >= FCancelAt; }
+
+private:
+  TScriptedInteraction& FUi;
+  int FCancelAt;
+  int FSteps = 0;
+};
+
 }  // namespace
 
 TScriptedInteraction::TScriptedInteraction() { FPrevious = SetUserInteraction(this); }
@@ -33,7 +56,8 @@ QStringList TScriptedInteraction::Texts(const QString& kind) const {
 
 bool TScriptedInteraction::AllAnswersUsed() const {
   return FAnswers.empty() && FInputs.empty() && FFolders.empty() && FCheckLists.empty() &&
-         FFindReplaces.empty();
+         FFindReplaces.empty() && FOpenFiles.empty() && FSaveFiles.empty() && FChoices.empty() &&
+         FCancelAtStep < 0;
 }
 
 void TScriptedInteraction::Message(TMsgKind kind, const QString& text) {
@@ -110,4 +134,49 @@ std::optional<TFindReplaceTexts> TScriptedInteraction::FindReplace(const QString
     return std::nullopt;
   }
   return TakeFront(FFindReplaces);
+}
+
+QStringList TScriptedInteraction::OpenFiles(const TFileDialogSpec& spec, bool many) {
+  Shown.append({many ? QStringLiteral("OpenFiles") : QStringLiteral("OpenFile"), spec.Caption});
+  FileDialogs.append(spec);
+  if (FOpenFiles.empty()) {
+    ADD_FAILURE() << "Unexpected open dialog: " << spec.Caption.toStdString();
+    return {};
+  }
+  QStringList files = std::move(FOpenFiles.front());
+  FOpenFiles.pop_front();
+  return files;
+}
+
+std::optional<QString> TScriptedInteraction::SaveFile(const TFileDialogSpec& spec) {
+  Shown.append({QStringLiteral("SaveFile"), spec.Caption});
+  FileDialogs.append(spec);
+  if (FSaveFiles.empty()) {
+    ADD_FAILURE() << "Unexpected save dialog: " << spec.Caption.toStdString();
+    return std::nullopt;
+  }
+  return TakeFront(FSaveFiles);
+}
+
+std::optional<int> TScriptedInteraction::ChooseOne(const QString& caption, const QString& prompt,
+                                                   const QStringList& items) {
+  Shown.append({QStringLiteral("ChooseOne"), caption + u'|' + prompt});
+  ChooseOneItems.append(items);
+  if (FChoices.empty()) {
+    ADD_FAILURE() << "Unexpected choice from a list: " << caption.toStdString();
+    return std::nullopt;
+  }
+  const std::optional<int> index = FChoices.front();
+  FChoices.pop_front();
+  if (index && (*index < 0 || *index >= items.size())) {
+    ADD_FAILURE() << "Scripted choice " << *index << " is not one of the " << items.size() << " entries";
+    return std::nullopt;
+  }
+  return index;
+}
+
+std::unique_ptr<TProgress> TScriptedInteraction::StartProgress(const QString& caption, int) {
+  Shown.append({QStringLiteral("Progress"), caption});
+  ProgressTexts.append(caption);
+  return std::make_unique<TScriptedProgress>(*this, std::exchange(FCancelAtStep, -1));
 }

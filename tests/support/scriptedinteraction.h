@@ -3,13 +3,16 @@
 // a queue, and fails the running test on a question it has no answer for.
 #include "userinteraction.h"
 
+#include <QImage>
 #include <QList>
 #include <QStringList>
 #include <deque>
+#include <memory>
 
 struct TShown {
   QString Kind;  // "Plain", "Information", "Warning", "Error", "Timed:<ms>", "OkCancel",
-                 // "YesNo", "YesNoCancel", "Input", "Folder", "CheckList", "FindReplace"
+                 // "YesNo", "YesNoCancel", "Input", "Folder", "CheckList", "FindReplace",
+                 // "OpenFile", "OpenFiles", "SaveFile", "ChooseOne", "Progress"
   QString Text;
 };
 
@@ -28,6 +31,15 @@ public:
   void AnswerCheckList(std::optional<QVector<bool>> checked) { FCheckLists.push_back(std::move(checked)); }
   // Answers the next find-and-replace dialog: std::nullopt = Cancel.
   void AnswerFindReplace(std::optional<TFindReplaceTexts> texts) { FFindReplaces.push_back(std::move(texts)); }
+  // Answers the next open dialog with the files chosen (none = Cancel).
+  void AnswerOpenFiles(const QStringList& files) { FOpenFiles.push_back(files); }
+  // Answers the next save dialog with the path chosen (after any overwrite question the
+  // dialog asked); std::nullopt = Cancel.
+  void AnswerSaveFile(std::optional<QString> path) { FSaveFiles.push_back(std::move(path)); }
+  // Answers the next choice from a list with the index of the entry; std::nullopt = Cancel.
+  void AnswerChooseOne(std::optional<int> index) { FChoices.push_back(index); }
+  // The next progress reports Cancelled once `step` steps are done (0: before the first).
+  void CancelProgressAtStep(int step) { FCancelAtStep = step; }
 
   // Everything shown, in order: boxes, questions (with their text) and dialogs.
   QList<TShown> Shown;
@@ -39,6 +51,18 @@ public:
   QList<TCheckListExtras> CheckListExtras;
   // The text last put on the clipboard.
   QString Clipboard;
+  // The files and the image last put on the clipboard.
+  QStringList ClipboardFiles;
+  QImage ClipboardImage;
+  // What every file dialog opened with, in order.
+  QList<TFileDialogSpec> FileDialogs;
+  // The entries offered by each choice from a list, in order.
+  QList<QStringList> ChooseOneItems;
+  // Of every progress: its caption and each text it showed, in order; the steps reported by
+  // all progresses; how many are still open (not yet ended by their operation).
+  QStringList ProgressTexts;
+  int ProgressSteps = 0;
+  int OpenProgresses = 0;
 
   QStringList Texts() const;            // the texts of Shown
   QStringList Texts(const QString& kind) const;
@@ -62,6 +86,13 @@ public:
     return CheckList(caption, checkAllCaption, items, checked);
   }
   void SetClipboardText(const QString& text) override { Clipboard = text; }
+  void SetClipboardFiles(const QStringList& paths) override { ClipboardFiles = paths; }
+  void SetClipboardImage(const QImage& image) override { ClipboardImage = image; }
+  QStringList OpenFiles(const TFileDialogSpec& spec, bool many) override;
+  std::optional<QString> SaveFile(const TFileDialogSpec& spec) override;
+  std::optional<int> ChooseOne(const QString& caption, const QString& prompt, const QStringList& items) override;
+  // The progress records into this interaction: it must end before the interaction does.
+  std::unique_ptr<TProgress> StartProgress(const QString& caption, int maximum) override;
   std::optional<TFindReplaceTexts> FindReplace(const QString& caption, const TFindReplaceTexts& start) override;
   void Status(const QString& text) override { Statuses.append(text); }
   void Log(const QString& text) override { Logs.append(text); }
@@ -74,4 +105,8 @@ private:
   std::deque<std::optional<QString>> FFolders;
   std::deque<std::optional<QVector<bool>>> FCheckLists;
   std::deque<std::optional<TFindReplaceTexts>> FFindReplaces;
+  std::deque<QStringList> FOpenFiles;
+  std::deque<std::optional<QString>> FSaveFiles;
+  std::deque<std::optional<int>> FChoices;
+  int FCancelAtStep = -1;
 };

@@ -125,8 +125,6 @@ private:
   bool BeginNewRevision(TAfterFirstRevision afterFirst);
   // Posts `ds`; a refusal cancels the edit and, when `report` is set, is shown.
   bool PostOrCancel(TDataset& ds, bool report);
-  // The bookmarks of every visible drawing, first to last.
-  QList<TBookmark> AllTekRows() const;
   // The letter the next revision follows: the highest (by character code) of the drawing's
   // tekwak and the letters of its revisions, so a drawing that took over an older revision
   // (a restored version) never proposes a letter that exists.

@@ -2,6 +2,7 @@
 #include "tregisterrules.h"
 
 #include "datamodkadrfd.h"
+#include "fieldvalues.h"
 #include "fieldtext.h"
 #include "revisionletters.h"
 #include "tdetailprefetch.h"
@@ -37,16 +38,6 @@ private:
 };
 
 }  // namespace
-
-QList<TBookmark> TRegisterRules::AllTekRows() const {
-  QList<TBookmark> rows;
-  const TDataset& tek = Tek();
-  for (int row = 0; row < tek.RowCount(); ++row) {
-    const TBookmark b = tek.BookmarkAt(row);
-    if (!b.IsNull()) rows.append(b);
-  }
-  return rows;
-}
 
 bool TRegisterRules::BeginNewRevision(TAfterFirstRevision afterFirst) {
   TDataset& wijz = Wijz();
@@ -88,9 +79,9 @@ void TRegisterRules::ActionActualiseren() {
     TDetailPrefetch revisions(Wijz());
     TFileWalk folders(FFiles);
     TControlsDisabler quiet(tek);
-    for (const TBookmark& row : AllTekRows()) {
-      if (!tek.BookmarkValid(row)) continue;
-      tek.GotoBookmark(row);
+    for (const TShownRow& row : ShownRows(tek)) {
+      if (!tek.BookmarkValid(row.Bookmark)) continue;
+      tek.GotoBookmark(row.Bookmark);
       Tekupdatewijz();
     }
   }
@@ -153,9 +144,9 @@ void TRegisterRules::ActionCopyIDtoLast() {
   QString status;
   TDetailPrefetch revisions(wijz);
   TControlsDisabler quiet(tek);
-  for (const TBookmark& row : AllTekRows()) {
-    if (!tek.BookmarkValid(row)) continue;
-    tek.GotoBookmark(row);
+  for (const TShownRow& row : ShownRows(tek)) {
+    if (!tek.BookmarkValid(row.Bookmark)) continue;
+    tek.GotoBookmark(row.Bookmark);
     const QString docid = FieldText(tek, QStringLiteral("docid"));
     if (docid.isEmpty()) continue;
     const QString tekwak = FieldText(tek, QStringLiteral("tekwak"));
