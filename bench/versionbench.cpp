@@ -1,20 +1,33 @@
 // A click on a revision: the revision's history files ("<bare docid>.*" below the author's
 // history folder) found through the session's folder cache, against one plain listing of the
 // author's history folder that picks the same files. Measured with the cache warm (repeated
-// clicks on revisions of one author, the usual case) and cold (the first click).
+// clicks on revisions of one author, the usual case) and cold (the first click). Below: "Check
+// version" and "Actualiseren", and a click on a drawing in the window's register part.
 #include "archivedirs.h"
 #include "docid.h"
 #include "benchsuite.h"
+#include "fieldtext.h"
 #include "foldercache.h"
 #include "registerfixture.h"
+#include "tdbgrid.h"
+#include "tfoundfilespane.h"
 #include "timportlist.h"
+#include "tmainwindowhost.h"
+#include "tpreviewpane.h"
+#include "trecordeditorrunner.h"
+#include "trecordpanel.h"
+#include "tregisterfeature.h"
 #include "tregisterrules.h"
 #include "tversionactions.h"
 #include "tvrixsession.h"
 #include "versionfileside.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QSplitter>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cctype>
@@ -119,11 +132,13 @@ void RegisterClick(const TBenchOptions& options, bool warm) {
 }  // namespace
 
 void RegisterVersionCheckBenchmarks(const TBenchOptions& options);
+void RegisterDrawingClickBenchmarks(const TBenchOptions& options);
 
 void RegisterVersionBenchmarks(const TBenchOptions& options) {
   RegisterClick(options, true);
   RegisterClick(options, false);
   RegisterVersionCheckBenchmarks(options);
+  RegisterDrawingClickBenchmarks(options);
 }
 
 // "Check version" over the largest project: every drawing from the first one to the last, run
@@ -379,4 +394,214 @@ void Actualiseren(const TBenchOptions& options, const TBenchBackend& backend) {
 void RegisterVersionCheckBenchmarks(const TBenchOptions& options) {
   for (const TBenchBackend& b : options.Backends) CheckVersion(options, b);
   for (const TBenchBackend& b : options.Backends) Actualiseren(options, b);
+}
+
+// A click on a drawing of the largest project in the main window's register part, wired as
+// the window wires it (TRegisterFeature: the grids, the record panel, the rules with their
+// found-files list and preview), shown offscreen: a mouse click on the row, then the events
+// run (the revisions re-select, the record panel, the drawing's publication files through the
+// session's folder cache into the found-files pane, its PDF into the preview). Clicks
+// alternate between two neighbouring drawings of the author whose publication folder holds
+// the most files. Against one plain listing of that author's publication folder (with its
+// sub-folders) that picks the clicked drawing's files. After the timing the pane's entries
+// and the preview's file are compared with the baseline's.
+
+namespace {
+
+// The parts of the main window a register feature reaches through its host.
+class TBenchWindowHost : public TMainWindowHost {
+public:
+  explicit TBenchWindowHost(TDataModKADRFD& dm) : FDm(dm), FEditor(*this) {
+    FWindow.resize(1400, 900);
+    auto* layout = new QHBoxLayout(&FWindow);
+    auto* grids = new QSplitter(Qt::Vertical, &FWindow);
+    Prnr = new TDBGrid(grids);
+    Tek = new TDBGrid(grids);
+    Found = new TFoundFilesPane(grids);
+    auto* below = new QSplitter(grids);
+    Wijz = new TDBGrid(below);
+    Panel = new TRecordPanel(below);
+    Preview = new TPreviewPane(&FWindow);
+    Preview->CreateViewer();
+    layout->addWidget(grids, 3);
+    layout->addWidget(Preview, 2);
+  }
+  ~TBenchWindowHost() override {
+    for (TDBGrid* g : {Prnr, Tek, Wijz}) g->SetDataSet(nullptr);
+  }
+  void Show() {
+    FWindow.show();
+    QApplication::processEvents();
+  }
+
+  QWidget* HostWindow() override { return &FWindow; }
+  TDataModKADRFD& Register() override { return FDm; }
+  TDBGrid* Grid(TRulesGrid grid) override {
+    return grid == TRulesGrid::Projects ? Prnr : grid == TRulesGrid::Drawings ? Tek : Wijz;
+  }
+  TRecordPanel* RecordPanel() override { return Panel; }
+  void SetStatusText(const QString&) override {}
+  TRecordEditorRunner* RecordEditor() override { return &FEditor; }
+  // As the main window shows them.
+  void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) override {
+    Found->ShowFiles(files, source, FWindow.height() / 2);
+  }
+  QString SelectedFoundFile() const override { return Found->SelectedFile(); }
+  void ShowFoundPdf() override { Preview->ShowFile(Found->SelectLastPdf()); }
+  QList<QAction*> AddActions(const QList<TActionEntry>&, const QObject*) override { return {}; }
+  void PlaceWidget(const QString&, QWidget* widget) override { widget->setParent(&FWindow); }
+
+  TDBGrid* Prnr = nullptr;
+  TDBGrid* Tek = nullptr;
+  TDBGrid* Wijz = nullptr;
+  TRecordPanel* Panel = nullptr;
+  TFoundFilesPane* Found = nullptr;
+  TPreviewPane* Preview = nullptr;
+
+private:
+  TDataModKADRFD& FDm;
+  QWidget FWindow;
+  TRecordEditorRunner FEditor;
+};
+
+// A left click on `row` of `grid`, as the mouse gives it.
+void ClickRow(TDBGrid& grid, int row) {
+  const QModelIndex cell = grid.model()->index(row, grid.ColumnIndexByFieldName(QStringLiteral("onderw")));
+  const QPointF at = grid.visualRect(cell).center();
+  const QPointF global = grid.viewport()->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(grid.viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(grid.viewport(), &release);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The author of the largest project whose publication folder (with its sub-folders) holds the
+// most files, and two neighbouring drawings of it in grid order that both have files.
+struct TDrawingClickTarget {
+  QString Author;
+  QString AuthorDir;
+  int Rows[2] = {-1, -1};
+  QString Tnr[2];
+};
+
+TDrawingClickTarget FindDrawingTarget(const TBenchOptions& options, const TDataset& tek) {
+  TDrawingClickTarget t;
+  const QString drawings = FindAuthorDir(options.Office.DriveRoot + QStringLiteral("/publ"), options.Office.LargestPrnr,
+                                         QStringLiteral("tekeningen"), QString(), QString());
+  if (drawings.isEmpty()) throw std::runtime_error("no publication folder for the largest project");
+  size_t most = 0;
+  std::unordered_map<std::string, int> filesOf;  // lower-case number -> files of the author chosen
+  for (const QFileInfo& author : QDir(drawings).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    std::vector<std::string> files;
+    PlainStemSearch(fs::path(author.filePath().toStdString()), std::string(), files);
+    if (files.size() <= most) continue;
+    most = files.size();
+    t.Author = author.fileName().section(u' ', 0, 0);
+    t.AuthorDir = author.filePath();
+    filesOf.clear();
+    for (const std::string& f : files) {
+      const std::string name = Lower(fs::path(f).filename().string());
+      ++filesOf[name.substr(0, name.find('.'))];
+    }
+  }
+  const int fAut = tek.FieldIndex(QStringLiteral("aut"));
+  const int fTnr = tek.FieldIndex(QStringLiteral("tnr"));
+  const auto hasFiles = [&](int row) {
+    return tek.TextAt(row, fAut) == t.Author && filesOf.count(Lower(tek.TextAt(row, fTnr).toStdString())) > 0;
+  };
+  // Of the neighbouring pairs with files, the one in the middle of the author's rows.
+  std::vector<int> pairs;
+  for (int row = 0; row + 1 < tek.RowCount(); ++row)
+    if (hasFiles(row) && hasFiles(row + 1)) pairs.push_back(row);
+  if (pairs.empty()) throw std::runtime_error("no two neighbouring drawings with publication files");
+  const int row = pairs[pairs.size() / 2];
+  for (int i = 0; i < 2; ++i) {
+    t.Rows[i] = row + i;
+    t.Tnr[i] = tek.TextAt(row + i, fTnr);
+  }
+  return t;
+}
+
+void DrawingClick(const TBenchOptions& options, const TBenchBackend& backend) {
+  RegisterPair(
+      QStringLiteral("a click on a drawing of the largest project"), backend.Name,
+      [&options, &backend](benchmark::State& state) {
+        Guarded(state, [&] {
+          TRegisterFixture& fx = TRegisterFixture::Of(options, backend);
+          fx.OpenLargestProject();
+          const TOfficeSession session(options);
+          TDataModKADRFD& dm = fx.Dm();
+          const TDrawingClickTarget t = FindDrawingTarget(options, dm.TableTek);
+          TVersionFileSide files(dm);
+          TBenchWindowHost host(dm);
+          TRegisterFeature feature(host, files);
+          // The data module outlives this benchmark: its slots let go of the rules, also when
+          // the run fails.
+          struct TLetGo {
+            TRegisterFeature& Feature;
+            ~TLetGo() { Feature.WindowDestroying(); }
+          } letGo{feature};
+          feature.AssignCallbacks();
+          host.Show();
+          host.Tek->scrollTo(host.Tek->model()->index(t.Rows[0], 0));
+          SessionFolderCache().Clear();
+          // The first click lists the folder; the timed ones are the clicks that follow.
+          ClickRow(*host.Tek, t.Rows[1]);
+          QApplication::processEvents();
+          int clicks = 0;
+          for (auto _ : state) {
+            ClickRow(*host.Tek, t.Rows[clicks % 2]);
+            QApplication::processEvents();
+            ++clicks;
+          }
+          const int last = (clicks - 1) % 2;
+          QStringList shown;
+          for (int i = 0; i < host.Found->count(); ++i) shown.append(host.Found->item(i)->text());
+          const QString preview = host.Preview->File();
+
+          std::vector<std::string> plain;
+          PlainStemSearch(fs::path(t.AuthorDir.toStdString()), t.Tnr[last].toStdString() + '.', plain);
+          std::sort(plain.begin(), plain.end(),
+                    [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+          if (FieldText(dm.TableTek, QStringLiteral("tnr")) != t.Tnr[last])
+            throw std::runtime_error("the click did not make the drawing current");
+          if (static_cast<size_t>(shown.size()) != plain.size())
+            throw std::runtime_error("the found-files pane shows " + std::to_string(shown.size()) + " files, the listing " +
+                                     std::to_string(plain.size()));
+          std::string lastPdf;
+          for (size_t i = 0; i < plain.size(); ++i) {
+            const std::string ours = QFileInfo(shown[static_cast<qsizetype>(i)]).canonicalFilePath().toStdString();
+            if (ours != fs::canonical(plain[i]).string()) throw std::runtime_error("the pane differs at " + plain[i]);
+            if (Lower(fs::path(plain[i]).extension().string()) == ".pdf") lastPdf = ours;
+          }
+          if (QFileInfo(preview).canonicalFilePath().toStdString() != lastPdf)
+            throw std::runtime_error("the preview does not show the drawing's PDF");
+          state.counters["files"] = static_cast<double>(plain.size());
+        });
+      },
+      [&options, &backend](benchmark::State& state) {
+        Guarded(state, [&] {
+          TRegisterFixture& fx = TRegisterFixture::Of(options, backend);
+          fx.OpenLargestProject();
+          const TDrawingClickTarget t = FindDrawingTarget(options, fx.Dm().TableTek);
+          const fs::path dir(t.AuthorDir.toStdString());
+          int clicks = 0;
+          for (auto _ : state) {
+            std::vector<std::string> files;
+            PlainStemSearch(dir, t.Tnr[clicks++ % 2].toStdString() + '.', files);
+            benchmark::DoNotOptimize(files.data());
+          }
+        });
+      });
+}
+
+}  // namespace
+
+void RegisterDrawingClickBenchmarks(const TBenchOptions& options) {
+  for (const TBenchBackend& b : options.Backends) DrawingClick(options, b);
 }

@@ -337,12 +337,14 @@ TAnswer TImportActions::AddImportToKadr() {
         return TAnswer::Cancel;
       }
       ShowStatus(QStringLiteral("Tekening gegevens aanpassen..."));
-      if (!FView.EditNewDrawing(QStringLiteral("Nieuw item"), NewDrawingOptions())) {
-        if (Editing(tek)) tek.Cancel();
-        return TAnswer::Cancel;
-      }
-      if (!Editing(tek)) break;  // the editor finished the row itself
+      // A value the row refuses when the editor writes it is a row that cannot be posted:
+      // the same message and the editor again, never the end of the walk.
       try {
+        if (!FView.EditNewDrawing(QStringLiteral("Nieuw item"), NewDrawingOptions())) {
+          if (Editing(tek)) tek.Cancel();
+          return TAnswer::Cancel;
+        }
+        if (!Editing(tek)) break;  // the editor finished the row itself
         tek.Post();
         break;
       } catch (const EAbort&) {

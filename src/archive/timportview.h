@@ -35,8 +35,9 @@ public:
   virtual QString PhaseBoxText() const = 0;
   // Runs the record editor modally on the drawing table's current row, which is being
   // inserted, with `caption` as window caption and the editable fields of `options`. On OK the
-  // editor writes its editable fields into the row and returns true; it does not post. On
-  // Cancel it returns false and leaves the row as it is.
+  // editor writes its editable fields into the row and returns true; it does not post. A value
+  // the row refuses (a date that is no date) throws, the fields before it written. On Cancel it
+  // returns false and leaves the row as it is.
   virtual bool EditNewDrawing(const QString& caption, const QString& options) = 0;
   // The find-and-replace dialog; empty on Cancel.
   virtual std::optional<TFindReplaceTexts> AskFindReplace() = 0;

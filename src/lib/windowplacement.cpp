@@ -26,6 +26,22 @@ QRect NormalRect(const QWidget* window) {
 }
 
 QString SectionOf(const QWidget* window) { return window->objectName() + MonitorSignature(); }
+
+// Whether a stored rectangle can be a window's: a positive size no larger than a screen it
+// meets. Worked out in 64 bit, since the values come from a file that anyone may edit.
+bool FitsAScreen(qint64 left, qint64 top, qint64 width, qint64 height) {
+  if (width <= 0 || height <= 0) return false;
+  const qint64 right = left + width;  // exclusive
+  const qint64 bottom = top + height;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    const QRect whole = screen->geometry();
+    const bool meets = left < qint64(area.x()) + area.width() && right > area.x() &&
+                       top < qint64(area.y()) + area.height() && bottom > area.y();
+    if (meets && width <= whole.width() && height <= whole.height()) return true;
+  }
+  return false;
+}
 }  // namespace
 
 QString MonitorEntry(int number, int dpi, bool primary, const QRect& geometry) {
@@ -57,18 +73,23 @@ void RestoreWindowPlacement(QWidget* window, const QString& iniFile) {
   const QString section = SectionOf(window);
   if (!ini.SectionExists(section)) return;
   const QRect current = NormalRect(window);
-  const QRect rect(ini.ReadInteger(section, Left, current.left()),
-                   ini.ReadInteger(section, Top, current.top()),
-                   ini.ReadInteger(section, Width, current.width()),
-                   ini.ReadInteger(section, Height, current.height()));
-  // Setting the normal rectangle keeps the show state: leave a special state, set, return to it.
-  const Qt::WindowStates state = window->windowState();
-  if (state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
-    window->setWindowState(Qt::WindowNoState);
-    window->setGeometry(rect);
-    window->setWindowState(state);
-  } else {
-    window->setGeometry(rect);
+  const int left = ini.ReadInteger(section, Left, current.left());
+  const int top = ini.ReadInteger(section, Top, current.top());
+  const int width = ini.ReadInteger(section, Width, current.width());
+  const int height = ini.ReadInteger(section, Height, current.height());
+  // A rectangle off every screen, empty, or larger than the screen (an edited or damaged
+  // file) would give an invisible or enormous window: the window keeps its place.
+  if (FitsAScreen(left, top, width, height)) {
+    const QRect rect(left, top, width, height);
+    // Setting the normal rectangle keeps the show state: leave a special state, set, return to it.
+    const Qt::WindowStates state = window->windowState();
+    if (state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+      window->setWindowState(Qt::WindowNoState);
+      window->setGeometry(rect);
+      window->setWindowState(state);
+    } else {
+      window->setGeometry(rect);
+    }
   }
   if (ini.ReadInteger(section, State, 1) == 3)
     window->setWindowState(window->windowState() | Qt::WindowMaximized);

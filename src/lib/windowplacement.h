@@ -13,7 +13,9 @@ QString MonitorSignature();
 QString MonitorEntry(int number, int dpi, bool primary, const QRect& geometry);
 
 // Restores the normal rectangle (Left, Top, Width, Height; current values as defaults) and,
-// for WindowState 3, maximises. Nothing happens when the file or the section is missing.
+// for WindowState 3, maximises. Nothing happens when the file or the section is missing. A
+// rectangle that meets no screen, or whose width or height is not positive or exceeds that
+// screen's, is ignored: the window keeps its place (WindowState still applies).
 void RestoreWindowPlacement(QWidget* window, const QString& iniFile);
 // Writes Datetime, Top, Left, Height, Width of the normal rectangle and WindowState
 // (1 normal, 2 minimised, 3 maximised). Never creates the file: a missing file is left missing

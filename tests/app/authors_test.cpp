@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QDir>
@@ -130,6 +131,43 @@ TEST_F(AuthorsFeatureTest, CancelInEitherWindowCreatesNothing) {
     EXPECT_EQ(DashRows(aut), 0) << aut;
   }
   EXPECT_TRUE(Ui.AllAnswersUsed());
+}
+
+// The office list is read as the settings files are: UTF-8 with or without its mark, else
+// Windows-1252 (older lists were written on Windows); lines in CR LF or LF.
+TEST_F(AuthorsFeatureTest, TheOfficeListIsReadInUtf8OrWindows1252) {
+  const QStringList expected = {QStringLiteral("CAFE Café-ontwerp"), QStringLiteral("IDEE Ideeën en advies"),
+                                QStringLiteral("BFYS Bouwfysica")};
+  const QByteArray cp1252 = "CAFE Caf\xe9-ontwerp\r\nIDEE Idee\xebn en advies\r\nBFYS Bouwfysica\r\n";
+  const QByteArray utf8 = expected.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"UTF-8", utf8},
+      {"UTF-8 with byte-order mark", QByteArray("\xEF\xBB\xBF") + utf8},
+      {"UTF-8 with LF", expected.join(u'\n').toUtf8()},
+      {"Windows-1252", cp1252},
+  };
+  const QString file = Env.ProgramDir + QStringLiteral("/authors.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(c.bytes);
+    out.close();
+    Ui.CheckListItems.clear();
+    AnswerNewAuthor(QString());
+    Ui.AnswerCheckList(std::nullopt);
+    Run();
+    QStringList offered = Offered;  // the box sorts them
+    offered.sort(Qt::CaseInsensitive);
+    QStringList sorted = expected;
+    sorted.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(offered, sorted);
+    ASSERT_EQ(Ui.CheckListItems.size(), 1);
+    EXPECT_EQ(Ui.CheckListItems.constFirst(), expected);
+  }
 }
 
 TEST_F(AuthorsFeatureTest, TheListsPopUpCopiesTheCheckedAuthorsInLowerCase) {

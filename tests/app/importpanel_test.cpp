@@ -266,6 +266,49 @@ TEST_F(ImportPanelTest, TwoFilesBecomeNewDrawingsThroughTheEditor) {
   EXPECT_EQ(Child<TRecordPanel>(Main, "StringGridDB")->item(3, 1)->text(), QStringLiteral("105"));
 }
 
+// A value the record editor cannot write into the new row (here a field made read-only while
+// the editor was open, until the message) is a row that cannot be posted: the file is named
+// " ongeldig", the editor comes again for it, and the walk goes on with the next file.
+TEST_F(ImportPanelTest, AValueTheEditorCannotWriteAsksAgainAndTheWalkGoesOn) {
+  Main->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
+  QStringList batch;
+  for (const char* name : {"201 Plattegrond.pdf", "202 Gevel.pdf", "203 Doorsnede.pdf"})
+    batch.append(Env.Drive.MakeFile(QStringLiteral("import/") + QString::fromLatin1(name), MinimalPdf(name)));
+  QMimeData data;
+  data.setUrls(Urls(batch));
+  ASSERT_TRUE(Drop(Main, data));
+  ASSERT_EQ(List->Count(), 3);
+  for (int i = 0; i < 3; ++i) List->Select(i);
+  TField& onderw = Dm->TableTek.FieldByName(QStringLiteral("onderw"));
+  const int onderwRow = Dm->TableTek.FieldIndex(QStringLiteral("onderw"));
+  struct TWritable : TScriptedInteraction {
+    TField* Field = nullptr;
+    void Message(TMsgKind kind, const QString& text) override {
+      TScriptedInteraction::Message(kind, text);
+      Field->SetReadOnly(false);
+    }
+  } ui;
+  ui.Field = &onderw;
+  ScriptEditor({Accept(),
+                [&](TFormDBEdit& e) {
+                  e.StringGridDB()->item(onderwRow, 1)->setText(QStringLiteral("Gevel zuid"));
+                  onderw.SetReadOnly(true);
+                  e.accept();
+                },
+                Accept(), Accept()});
+  Child<QPushButton>(Main, "Button9")->click();  // "+ Regel"
+  onderw.SetReadOnly(false);
+  EXPECT_EQ(EditorCaptions, QStringList(4, QStringLiteral("Nieuw item")));
+  EXPECT_EQ(ui.Texts(QStringLiteral("Plain")), QStringList{QStringLiteral("202 202 Gevel ongeldig")})
+      << ui.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Dm->TableTek.State(), TDataSetState::dsBrowse);
+  const QStringList stored = StoredDrawings();
+  for (const char* row : {"201|ARCH|04|201 Plattegrond", "202|ARCH|04|202 Gevel", "203|ARCH|04|203 Doorsnede"})
+    EXPECT_TRUE(stored.contains(QString::fromLatin1(row))) << row << ": " << stored.join(u' ').toStdString();
+  EXPECT_EQ(stored.filter(QStringLiteral("202|ARCH|04|")).size(), 1);
+}
+
 TEST_F(ImportPanelTest, AHeaderClickSortsAndTheNumberPartOfANameIsRemembered) {
   Main->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));

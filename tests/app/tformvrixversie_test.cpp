@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QUrl>
 #include <QMap>
 #include <QDragEnterEvent>
@@ -381,7 +382,8 @@ TEST(MainWindowPlacement, RestoredOnceAtStartNeverOnActivation) {
   {
     QWidget saved;
     saved.setObjectName(QStringLiteral("FormVrixVersie"));
-    saved.setGeometry(40, 30, 900, 640);
+    // Within the screen: a larger stored rectangle is not restored.
+    saved.setGeometry(40, 30, 700, 500);
     ASSERT_TRUE(SaveWindowPlacement(&saved, env.UserFile));
   }
   TScriptedInteraction ui;
@@ -390,7 +392,8 @@ TEST(MainWindowPlacement, RestoredOnceAtStartNeverOnActivation) {
   TFormVrixVersie* main = start.MainWindow();
   ASSERT_NE(main, nullptr);
   main->SetCloseWait(0);
-  EXPECT_EQ(main->geometry().size(), QSize(900, 640));
+  ASSERT_GE(main->screen()->geometry().width(), 700);
+  EXPECT_EQ(main->geometry().size(), QSize(700, 500));
 
   // The user arranges the window; a dialog comes and goes, the window is activated again.
   main->setGeometry(60, 50, 1000, 700);

@@ -30,6 +30,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -346,6 +347,84 @@ TEST_F(VersionsWindowTest, TheMenusCarryTheVersionCommands) {
   Main->Rules().searchTekInPubl();
   EXPECT_EQ(pane->Source(), TFoundFilesSource::Publication);
   EXPECT_FALSE(del->isEnabled());
+}
+
+// A click on a drawing lists its publication files and previews its PDF; the list is always
+// the clicked drawing's: another drawing's, an empty one, and one that notices files deleted
+// on disk. A walk with the arrow keys lists once, where it ends.
+TEST_F(VersionsWindowTest, AClickOnADrawingListsItsPublicationAndPreviewsItsPdf) {
+  Main->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
+  auto* tek = Child<TDBGrid>(Main, "DBGridTek");
+  auto* pane = Child<TFoundFilesPane>(Main, "ListBoxOpen");
+  auto* preview = Child<TPreviewPane>(Main, "PanelPreview");
+  const QString dwg101 = Env.Drive.MakeFile(QStringLiteral("publ/") + ArchTail + QStringLiteral("/101.dwg"), "dwg");
+  QSignalSpy shown(pane, &TFoundFilesPane::FilesShown);
+  const auto rowOf = [this](const char* tnr) {
+    const int field = Dm->TableTek.FieldIndex(QStringLiteral("tnr"));
+    for (int row = 0; row < Dm->TableTek.RowCount(); ++row)
+      if (Dm->TableTek.TextAt(row, field) == QLatin1String(tnr)) return row;
+    return -1;
+  };
+  const auto click = [&](const char* tnr) {
+    const int row = rowOf(tnr);
+    ASSERT_GE(row, 0) << tnr;
+    shown.clear();
+    const QModelIndex cell = tek->model()->index(row, tek->ColumnIndexByFieldName(QStringLiteral("onderw")));
+    QTest::mouseClick(tek->viewport(), Qt::LeftButton, {}, tek->visualRect(cell).center());
+    ASSERT_TRUE(shown.wait(2000)) << "nothing listed for " << tnr;
+    EXPECT_EQ(FieldText(Dm->TableTek, QStringLiteral("tnr")), QLatin1String(tnr));
+  };
+  const auto listed = [pane] {
+    QStringList out;
+    for (int i = 0; i < pane->count(); ++i) out.append(pane->item(i)->text());
+    return out;
+  };
+
+  const struct {
+    const char* tnr;
+    QStringList files;
+    QString pdf;
+  } clicks[] = {
+      {"102", {Publ(QStringLiteral("102.pdf"))}, Publ(QStringLiteral("102.pdf"))},
+      {"101", {dwg101, Publ(QStringLiteral("101.pdf"))}, Publ(QStringLiteral("101.pdf"))},
+      {"103", {}, QString()},  // no revision yet: nothing published
+      {"102", {Publ(QStringLiteral("102.pdf"))}, Publ(QStringLiteral("102.pdf"))},
+  };
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.tnr);
+    click(c.tnr);
+    EXPECT_EQ(listed(), c.files);
+    EXPECT_EQ(pane->Source(), TFoundFilesSource::Publication);
+    EXPECT_EQ(preview->File(), c.pdf);
+    EXPECT_EQ(pane->SelectedFiles(), c.pdf.isEmpty() ? QStringList() : QStringList{c.pdf});
+  }
+
+  // Deleted on disk by someone else: a click on the drawing shown lists nothing.
+  click("101");
+  ASSERT_EQ(listed().size(), 2);
+  ASSERT_TRUE(QFile::remove(dwg101));
+  ASSERT_TRUE(QFile::remove(Publ(QStringLiteral("101.pdf"))));
+  click("101");
+  EXPECT_EQ(listed(), QStringList());
+  EXPECT_TRUE(preview->File().isEmpty());
+
+  // Three steps down with the keys, the events running only at the end: one listing, of the
+  // drawing the walk ended on.
+  click("201");
+  ASSERT_EQ(listed(), QStringList{Publ(QStringLiteral("201.pdf"))});
+  const int end = rowOf("201") + 3;
+  ASSERT_LT(end, Dm->TableTek.RowCount());
+  shown.clear();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(tek, Qt::Key_Down);
+  ASSERT_EQ(Dm->TableTek.CurrentRow(), end);
+  ASSERT_TRUE(shown.wait(2000));
+  QTest::qWait(50);
+  EXPECT_EQ(shown.count(), 1);
+  const QString endPdf = Publ(FieldText(Dm->TableTek, QStringLiteral("tnr")) + QStringLiteral(".pdf"));
+  ASSERT_TRUE(QFile::exists(endPdf)) << endPdf.toStdString();
+  EXPECT_EQ(listed(), QStringList{endPdf});
+  EXPECT_EQ(preview->File(), endPdf);
 }
 
 TEST_F(VersionsWindowTest, ClicksOnRevisionsAndFoundFilesShowTheirFiles) {

@@ -101,6 +101,69 @@ TEST_F(PlacementTest, OtherStatesLeaveTheWindowStateAlone) {
   EXPECT_EQ(window.geometry(), QRect(10, 20, 300, 200));
 }
 
+// A stored rectangle is used only when it can be a window on a screen; otherwise the window
+// keeps its place. Offsets are from the primary screen's top left; "right"/"bottom" stand for
+// just past the screen's right or bottom edge.
+TEST_F(PlacementTest, RectanglesThatCannotBeAWindowOnAScreenAreIgnored) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const int x = screen.x();
+  const int y = screen.y();
+  ASSERT_GE(screen.width(), 400);
+  ASSERT_GE(screen.height(), 300);
+  const struct {
+    const char* name;
+    QString left, top, width, height;
+    bool restored;
+  } cases[] = {
+      {"sane", QString::number(x + 10), QString::number(y + 20), QStringLiteral("300"), QStringLiteral("200"), true},
+      {"partly off the right edge", QString::number(x + screen.width() - 50), QString::number(y + 20),
+       QStringLiteral("300"), QStringLiteral("200"), true},
+      {"screen-sized", QString::number(x), QString::number(y), QString::number(screen.width()),
+       QString::number(screen.height()), true},
+      {"40000 wide", QString::number(x + 10), QString::number(y + 20), QStringLiteral("40000"), QStringLiteral("200"), false},
+      {"wider than the screen by one", QString::number(x), QString::number(y), QString::number(screen.width() + 1),
+       QStringLiteral("200"), false},
+      {"int max wide", QString::number(x + 10), QString::number(y + 20), QStringLiteral("2147483647"),
+       QStringLiteral("200"), false},
+      {"int max high", QString::number(x + 10), QString::number(y + 20), QStringLiteral("300"),
+       QStringLiteral("2147483647"), false},
+      {"int max left", QStringLiteral("2147483647"), QString::number(y + 20), QStringLiteral("300"),
+       QStringLiteral("200"), false},
+      {"int min top", QString::number(x + 10), QStringLiteral("-2147483648"), QStringLiteral("300"),
+       QStringLiteral("200"), false},
+      {"negative width", QString::number(x + 10), QString::number(y + 20), QStringLiteral("-300"), QStringLiteral("200"), false},
+      {"negative height", QString::number(x + 10), QString::number(y + 20), QStringLiteral("300"), QStringLiteral("-1"), false},
+      {"zero width", QString::number(x + 10), QString::number(y + 20), QStringLiteral("0"), QStringLiteral("200"), false},
+      {"zero height", QString::number(x + 10), QString::number(y + 20), QStringLiteral("300"), QStringLiteral("0"), false},
+      {"right of every screen", QString::number(x + screen.width() + 100000), QString::number(y + 20),
+       QStringLiteral("300"), QStringLiteral("200"), false},
+      {"ends where the screen begins", QString::number(x - 300), QString::number(y + 20), QStringLiteral("300"),
+       QStringLiteral("200"), false},
+      {"above every screen", QString::number(x + 10), QString::number(y - 100000), QStringLiteral("300"),
+       QStringLiteral("200"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget w;
+    w.setObjectName(QStringLiteral("FormVrixVersie"));
+    w.setGeometry(designed);
+    Ini(QStringLiteral("[%1]\nLeft=%2\nTop=%3\nWidth=%4\nHeight=%5\nWindowState=1\n")
+            .arg(Section(), c.left, c.top, c.width, c.height)
+            .toUtf8());
+    RestoreWindowPlacement(&w, ini);
+    const QRect expected = c.restored ? QRect(c.left.toInt(), c.top.toInt(), c.width.toInt(), c.height.toInt()) : designed;
+    EXPECT_EQ(w.geometry(), expected);
+  }
+}
+
+TEST_F(PlacementTest, AnIgnoredRectangleStillMaximises) {
+  Ini(QStringLiteral("[%1]\nLeft=10\nTop=20\nWidth=40000\nHeight=200\nWindowState=3\n").arg(Section()).toUtf8());
+  RestoreWindowPlacement(&window, ini);
+  EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+  window.setWindowState(Qt::WindowNoState);
+  EXPECT_EQ(window.geometry(), designed);
+}
+
 TEST_F(PlacementTest, MaximisedWindowSavesItsNormalRectangle) {
   Ini("");
   window.show();

@@ -9,6 +9,7 @@
 #include "guardedcall.h"
 #include "tallocations.h"
 #include "taltext.h"
+#include "tinifile.h"
 #include "tformkadrauteur.h"
 #include "tvrixsession.h"
 #include "userinteraction.h"
@@ -42,11 +43,13 @@ private:
   TAuthorsFeature& FFeature;
 };
 
+// The office's author list, decoded as the settings files are: older lists were written on
+// Windows in its code page.
 QStringList ReadAuthorsFile() {
   QFile file(QFileInfo(ProgramFilePath()).absolutePath() + QStringLiteral("/authors.txt"));
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  if (!file.open(QIODevice::ReadOnly)) return {};
   QStringList lines;
-  for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+  for (const QString& line : TIniFile::DecodeSettingsText(file.readAll()).split(u'\n')) {
     const QString trimmed = line.trimmed();
     if (!trimmed.isEmpty()) lines.append(trimmed);
   }

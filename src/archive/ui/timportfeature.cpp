@@ -300,8 +300,10 @@ bool TImportFeature::EditNewDrawing(const QString& caption, const QString& optio
     editor->userinfo(setup.Options);
   }
   if (editor->exec() != QDialog::Accepted) return false;
-  // The row stays open: the caller posts it and handles a refusal.
-  return GuardedCall([editor, &tek] { editor->Postrecord(tek); });
+  // The row stays open: the caller posts it and handles a refusal, also of a value written
+  // here (it reaches the caller as the exception).
+  editor->Postrecord(tek);
+  return true;
 }
 
 std::optional<TFindReplaceTexts> TImportFeature::AskFindReplace() {

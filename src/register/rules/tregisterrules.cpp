@@ -9,6 +9,7 @@
 #include "trevisionfileside.h"
 #include "recordoptions.h"
 #include "revisionletters.h"
+#include "safefilename.h"
 #include "tablines.h"
 #include "talfiles.h"
 #include "userinteraction.h"
@@ -60,6 +61,7 @@ QString TRegisterRules::GetCurrentTek() const {
 // Files
 
 void TRegisterRules::SetFoundFiles(const QStringList& files, TFoundFilesSource source) {
+  ++FSearches;
   FFoundFiles = files;
   FFoundSource = source;
   FView.ShowFoundFiles(FFoundFiles, source);
@@ -75,6 +77,16 @@ void TRegisterRules::searchTekInPubl() {
   const TRevisionFileSide::TFound s = FFiles.PublicationFiles(Tek());
   SetFoundFiles(WithoutOtherDrawingsFiles(s.Files), TFoundFilesSource::Publication);
   if (IsExpert()) ShowStatus(s.StatusText);
+}
+
+void TRegisterRules::ShowDrawingFiles() {
+  const TDataset& tek = Tek();
+  if (!tek.Active() || tek.State() != TDataSetState::dsBrowse || tek.RecNo() <= 0 || FView.WijzGridFocused()) return;
+  const QString tnr = FieldText(tek, QStringLiteral("tnr"));
+  // A number that cannot be a file name has no files; looking would warn at every move.
+  if (IsSafeFileNamePart(tnr)) searchTekInPubl();
+  else SetFoundFiles({}, TFoundFilesSource::Publication);
+  FView.ShowFoundPdf();
 }
 
 int TRegisterRules::DlgAskDeleteFileListboxopen() {
@@ -300,6 +312,11 @@ void TRegisterRules::TableTekAfterScrollCallback(TDataset& ds) {
     } catch (...) {
       // The record panel is a view; the drawing is current all the same.
     }
+    // The found-files list and the preview follow the current drawing, unless something else
+    // was listed before the events ran (the files of a revision clicked meanwhile).
+    FView.ShowDrawingFilesLater([this, asked = FSearches] {
+      if (FSearches == asked) ShowDrawingFiles();
+    });
   }
   // The caption names the current drawing also while its revisions are being looked at.
   if (FView.TekGridFocused() || FView.WijzGridFocused()) FView.UpdateCaption();

@@ -56,6 +56,10 @@ public:
   // current drawing, into the found-files list.
   void searchWijzInArch();
   void searchTekInPubl();
+  // A click on a drawing: its publication files into the found-files list and its PDF into
+  // the preview. Nothing while the revisions grid has the focus (their files are shown then)
+  // or while no posted drawing is current; a number that cannot name a file lists nothing.
+  void ShowDrawingFiles();
   // Asks to remove the files of the found-files list and deletes them; 1 for success
   // (also when the list is empty), 2 for Cancel or when a file stayed.
   int DlgAskDeleteFileListboxopen();
@@ -183,6 +187,9 @@ private:
   QString FLastWijz;
   QStringList FFoundFiles;
   TFoundFilesSource FFoundSource = TFoundFilesSource::Publication;
+  // How many times the found-files list was filled: a listing asked for later is dropped when
+  // another one came first.
+  quint64 FSearches = 0;
   // Set while a revision delete holds files (its outcome then reports them back in place).
   bool FHeldForDelete = false;
   // The previous publication held while a new revision row waits to be posted or cancelled.

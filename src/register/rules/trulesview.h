@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The grids the record editor runs on.
@@ -61,6 +62,10 @@ public:
   // Selects the last PDF of the found-files list and shows it in the preview, or switches
   // the preview off when there is none.
   virtual void ShowFoundPdf() = 0;
+  // Runs `show` (which lists the current drawing's files) once the events ran: every move of
+  // the drawings asks for it, so a walk over them lists the drawing it ends on, once. A later
+  // request replaces one still waiting. A view without a found-files list ignores it.
+  virtual void ShowDrawingFilesLater(std::function<void()> show) { Q_UNUSED(show); }
 
   // The revision dialog TFormWijz, modal, with caption `caption`. The date field opens with
   // the previous input, or today's date when it is empty (FormWijzDateText); OK closes only

@@ -2,6 +2,7 @@
 
 #include "datamodkadrfd.h"
 #include "gridfit.h"
+#include "guardedcall.h"
 #include "tdbgrid.h"
 #include "tmainwindowhost.h"
 #include "trecordeditorrunner.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <utility>
 
 namespace {
 bool HasFocusWithin(const QWidget* w) {
@@ -19,7 +21,14 @@ bool HasFocusWithin(const QWidget* w) {
 }  // namespace
 
 TMainRulesView::TMainRulesView(TMainWindowHost& host, TRecordEditorRunner& editor)
-    : FHost(host), FEditor(editor) {}
+    : FHost(host), FEditor(editor) {
+  FDrawingFiles.setSingleShot(true);
+  FDrawingFiles.setInterval(0);
+  QObject::connect(&FDrawingFiles, &QTimer::timeout, &FDrawingFiles, [this] {
+    // Nothing may travel into the event loop; what the listing throws is reported.
+    if (const std::function<void()> show = std::exchange(FShowDrawingFiles, nullptr)) GuardedCall(show);
+  });
+}
 
 void TMainRulesView::ClearTekSelectionAndFocus() {
   TDBGrid* tek = FHost.Grid(TRulesGrid::Drawings);
@@ -81,6 +90,13 @@ void TMainRulesView::ShowFoundFiles(const QStringList& files, TFoundFilesSource 
 }
 
 void TMainRulesView::ShowFoundPdf() { FHost.ShowFoundPdf(); }
+
+// A walk with the arrow keys moves the drawing at every key: the listing waits until the
+// events ran, as the record panel does, and lists the drawing the walk ended on.
+void TMainRulesView::ShowDrawingFilesLater(std::function<void()> show) {
+  FShowDrawingFiles = std::move(show);
+  if (!FDrawingFiles.isActive()) FDrawingFiles.start();
+}
 
 std::optional<TWijzInput> TMainRulesView::ExecuteFormWijz(const QString& caption) {
   return FEditor.ExecuteFormWijz(caption);

@@ -4,6 +4,8 @@
 // through the window's host interface.
 #include "trulesview.h"
 
+#include <QTimer>
+
 class TMainWindowHost;
 class TRecordEditorRunner;
 
@@ -25,9 +27,13 @@ public:
   void FitTekGrid() override;
   void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) override;
   void ShowFoundPdf() override;
+  void ShowDrawingFilesLater(std::function<void()> show) override;
   std::optional<TWijzInput> ExecuteFormWijz(const QString& caption) override;
 
 private:
   TMainWindowHost& FHost;
   TRecordEditorRunner& FEditor;
+  // The drawing's files wait for the events of a walk to end (ShowDrawingFilesLater).
+  QTimer FDrawingFiles;
+  std::function<void()> FShowDrawingFiles;
 };

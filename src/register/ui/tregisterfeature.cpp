@@ -224,6 +224,11 @@ void TRegisterFeature::WireGrids() {
   QObject::connect(wijz, &TDBGrid::FocusLeft, Context(), [this, passing](Qt::FocusReason reason) {
     if (!passing(reason)) GuardedCall([this] { FRules->DBGridWijzExit(); });
   });
+  // A click on a drawing shows its files also when it was current already; a move shows them
+  // through the rules.
+  QObject::connect(tek, &QAbstractItemView::clicked, Context(), [this] {
+    FView.ShowDrawingFilesLater([this] { FRules->ShowDrawingFiles(); });
+  });
   // Clicking a revision (its files and its PDF) is the versions feature's.
   // A double click on the record panel edits the drawing.
   if (TRecordPanel* panel = FHost.RecordPanel())

@@ -164,6 +164,55 @@ TEST_P(DrawingRulesTest, TheLatestRevisionTakesTheDrawingsStatus) {
   EXPECT_EQ(StoredRevision(QStringLiteral("101"), QStringLiteral("B"), QStringLiteral("s")), QStringLiteral("V"));
 }
 
+// The found-files list follows the current drawing once the events ran: its publication
+// files, then its PDF in the preview. Not when the revisions grid has the focus or something
+// else was listed in between (a revision's files), and a walk lists only where it ended.
+TEST_P(DrawingRulesTest, TheCurrentDrawingsFilesAreListedOnceTheEventsRan) {
+  for (const char* tnr : {"101", "102", "103"}) AddDrawing(QString::fromLatin1(tnr));
+  const QString pdf101 = PublicationFile(QStringLiteral("101"));
+  const QString dwg101 = PublicationFile(QStringLiteral("101"), QStringLiteral(".dwg"));
+  const QString pdf103 = PublicationFile(QStringLiteral("103"));
+  OpenRegister(QStringLiteral("101"));
+  View.RunPendingDrawingFiles();
+  View.Calls.clear();
+
+  GotoDrawing(QStringLiteral("102"));
+  ASSERT_TRUE(View.PendingDrawingFiles) << "a move asks for the drawing's files";
+  EXPECT_TRUE(View.CallsStarting(QStringLiteral("ShowFound")).isEmpty()) << "nothing is listed during the move";
+  View.RunPendingDrawingFiles();
+  EXPECT_EQ(View.CallsStarting(QStringLiteral("ShowFound")),
+            (QStringList{QStringLiteral("ShowFoundFiles:Publication:0"), QStringLiteral("ShowFoundPdf")}));
+
+  // A walk: every move asks again, the last request stands.
+  View.Calls.clear();
+  GotoDrawing(QStringLiteral("101"));
+  GotoDrawing(QStringLiteral("103"));
+  View.RunPendingDrawingFiles();
+  EXPECT_EQ(View.CallsStarting(QStringLiteral("ShowFoundFiles")), QStringList{QStringLiteral("ShowFoundFiles:Publication:1")});
+  EXPECT_EQ(View.FoundFiles, QStringList{pdf103});
+
+  const struct {
+    const char* name;
+    std::function<void()> between;
+  } kept[] = {
+      {"a revision's files listed meanwhile", [this] { Rules->searchWijzInArch(); }},
+      {"the revisions grid has the focus", [this] { View.WijzFocused = true; }},
+  };
+  for (const auto& k : kept) {
+    SCOPED_TRACE(k.name);
+    View.WijzFocused = false;
+    GotoDrawing(QStringLiteral("103"));
+    GotoDrawing(QStringLiteral("101"));
+    k.between();
+    View.Calls.clear();
+    View.RunPendingDrawingFiles();
+    EXPECT_TRUE(View.CallsStarting(QStringLiteral("ShowFound")).isEmpty());
+  }
+  View.WijzFocused = false;
+  Rules->ShowDrawingFiles();
+  EXPECT_EQ(View.FoundFiles, (QStringList{dwg101, pdf101}));
+}
+
 TEST_P(DrawingRulesTest, BeforeEditReportsTheDrawingAndItsRevisionCount) {
   Ui.SetExpert(true);
   AddDrawing(QStringLiteral("101"));

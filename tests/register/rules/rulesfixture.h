@@ -56,6 +56,12 @@ public:
   void FitTekGrid() override { Calls.append(QStringLiteral("FitTekGrid")); }
   void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) override;
   void ShowFoundPdf() override { Calls.append(QStringLiteral("ShowFoundPdf")); }
+  // The listing asked for "once the events ran"; a test runs it (RunPendingDrawingFiles).
+  std::function<void()> PendingDrawingFiles;
+  void ShowDrawingFilesLater(std::function<void()> show) override { PendingDrawingFiles = std::move(show); }
+  void RunPendingDrawingFiles() {
+    if (const std::function<void()> show = std::exchange(PendingDrawingFiles, nullptr)) show();
+  }
   std::optional<TWijzInput> ExecuteFormWijz(const QString& caption) override;
 
   // The calls whose text starts with `prefix`.
