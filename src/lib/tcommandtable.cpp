@@ -58,6 +58,8 @@ void CheckCommands(const TCommandTable& table, const QStringList& takenNames, co
     if (c.Caption.isEmpty()) Fault(c.Name, QStringLiteral("no caption"));
     if (!c.Run && !c.Awaits) Fault(c.Name, QStringLiteral("no handler"));
     if (c.Run && c.Awaits) Fault(c.Name, QStringLiteral("a handler and what it awaits"));
+    // Without a handler only its check state can change: a plain command would do nothing.
+    if (c.Awaits && !c.Checkable && c.Enabled) Fault(c.Name, QStringLiteral("enabled without a handler"));
     for (const QKeySequence& k : c.Keys) {
       const QString key = k.toString(QKeySequence::PortableText);
       if (key.isEmpty()) continue;  // a standard key this platform has no binding for

@@ -56,16 +56,17 @@ struct TCommand {
   std::function<void()> Run = {};
   // What a command without a handler waits for (the part of the program that will carry it
   // out, not built yet). It is made with its texts, keys and check state, and does nothing
-  // else. A command has either a handler or this.
+  // else; unless it is checkable it must be disabled. A command has either a handler or this.
   const char* Awaits = nullptr;
 };
 
 using TCommandTable = QList<TCommand>;
 
-// Checks `table` as making it does: every command and twin has a name and a caption, every
-// command a handler or what it awaits (not both), every twin entry a menu; no name (of a
-// command or a twin) or key is given twice, nor one of `takenNames` or `takenKeys`. A fault
-// is a programming error (EProgramError) naming the command.
+// Checks `table` as making it does, but for the menus: every command and twin has a name and
+// a caption, every command a handler or what it awaits (not both, and awaiting only disabled
+// or checkable); no name (of a command or a twin) or key is given twice, nor one of
+// `takenNames` or `takenKeys`. A fault is a programming error (EProgramError) naming the
+// command.
 void CheckCommands(const TCommandTable& table, const QStringList& takenNames = {},
                    const QList<QKeySequence>& takenKeys = {});
 

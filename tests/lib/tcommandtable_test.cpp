@@ -154,7 +154,9 @@ TEST(CommandTable, AFaultyTableIsAProgrammingError) {
     bool menu = false;
   } cases[] = {
       {"no handler", {{.Name = "ActionX", .Caption = "X"}}},
-      {"a handler and what it awaits", {{.Name = "ActionX", .Caption = "X", .Run = run, .Awaits = "later"}}},
+      {"a handler and what it awaits",
+       {{.Name = "ActionX", .Caption = "X", .Enabled = false, .Run = run, .Awaits = "later"}}},
+      {"enabled while it awaits its handler", {{.Name = "ActionX", .Caption = "X", .Awaits = "later"}}},
       {"no name", {{.Name = "", .Caption = "X", .Run = run}}},
       {"no caption", {{.Name = "ActionX", .Caption = "", .Run = run}}},
       {"an unknown menu",
