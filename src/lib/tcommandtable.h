@@ -38,7 +38,8 @@ struct TCommand {
   QString Name;     // object name of the action: "ActionExpert"
   QString Caption;  // menu text: "Expert"
   QString Hint = {};  // "short|long": tool tip | status line text; a plain hint gives both
-  // The action's keys, all of which work; the first is the one menus show beside the caption.
+  // The action's keys, all of which work; its menu entries show the first, its twin entries the
+  // last. A standard key this platform has no binding for is left out.
   QList<QKeySequence> Keys = {};
   // Object names of the menus that list the action, in order; a leading "-" puts a separator
   // before the action in that menu ("-MenuOpties").
