@@ -448,7 +448,8 @@ public:
   }
   QString SelectedFoundFile() const override { return Found->SelectedFile(); }
   void ShowFoundPdf() override { Preview->ShowFile(Found->SelectLastPdf()); }
-  QList<QAction*> AddActions(const QList<TActionEntry>&, const QObject*) override { return {}; }
+  // The bench window has no menus: the register's commands are not made.
+  TCommandActions AddCommands(const TCommandTable&, const QObject*) override { return {}; }
   void PlaceWidget(const QString&, QWidget* widget) override { widget->setParent(&FWindow); }
 
   TDBGrid* Prnr = nullptr;

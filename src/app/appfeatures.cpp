@@ -32,3 +32,13 @@ void InstallFeatures(TFormVrixVersie& window) {
                                                        window.Feature<TImportFeature>()->Actions().List(),
                                                        window.Feature<TRegisterFeature>()->Editor()));
 }
+
+QList<TCommandTable> FeatureCommandTables() {
+  return {
+      TExpertFeature::Commands(nullptr),      TViewFeature::Commands(nullptr),
+      TProjectsFeature::Commands(nullptr),    TRegisterFeature::Commands(nullptr),
+      TFilterSearchFeature::Commands(nullptr), TArchiveFolderFeature::Commands(nullptr),
+      TImportFeature::Commands(nullptr),      TAuthorsFeature::Commands(nullptr),
+      TVersionsFeature::Commands(nullptr),
+  };
+}

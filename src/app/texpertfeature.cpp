@@ -9,17 +9,26 @@
 #include <QAction>
 
 TExpertFeature::TExpertFeature(TFormVrixVersie& window) : FWindow(window) {
-  // ActionExpert starts checked, so its first use switches expert mode off (it already is).
-  FExpert = FWindow.AddActions({
-      {"ActionExpert", "Expert", "Expertmodus aan of uit", QKeySequence(QStringLiteral("Ctrl+Alt+E")),
-       {"MenuExpert"}, [this] { FWindow.Setexpert(FExpert->isChecked()); }, true, true},
-      {"ActionSettings", "ActionSettings", "Tell Settings", {}, {"-MenuExpert"}, [] { Iniinfo(); }},
-      {"ActionIniInfo", "Ini-Info", "Simpele ini info", {}, {"MenuExpert"}, [] { Iniinfo(); }},
-      {"ActionTellLocalVars", "TellLocalVars", "", {}, {"MenuExpert"}, [this] { ActionTellLocalVarsExecute(); }},
-      {"ActionWindowsInfo", "WindowsInfo", "", {}, {"MenuExpert"}, [this] { ActionWindowsInfoExecute(); }},
-      {"ActionTellTals", "TellTals", "Show Conversion locations", {}, {"MenuExpert"},
-       [this] { ActionTellTalsExecute(); }},
-  }, Context()).constFirst();
+  FExpert = FWindow.AddCommands(Commands(this), Context()).Action(QStringLiteral("ActionExpert"));
+}
+
+TCommandTable TExpertFeature::Commands(TExpertFeature* self) {
+  return {
+      // It starts checked, so its first use switches expert mode off (it already is).
+      {.Name = "ActionExpert", .Caption = "Expert", .Hint = "Expertmodus aan of uit",
+       .Keys = {Qt::CTRL | Qt::ALT | Qt::Key_E}, .Menus = {"MenuExpert"}, .Checkable = true, .Checked = true,
+       .Run = [self] { self->FWindow.Setexpert(self->FExpert->isChecked()); }},
+      {.Name = "ActionSettings", .Caption = "ActionSettings", .Hint = "Tell Settings", .Menus = {"-MenuExpert"},
+       .Run = [] { Iniinfo(); }},
+      {.Name = "ActionIniInfo", .Caption = "Ini-Info", .Hint = "Simpele ini info", .Menus = {"MenuExpert"},
+       .Run = [] { Iniinfo(); }},
+      {.Name = "ActionTellLocalVars", .Caption = "TellLocalVars", .Menus = {"MenuExpert"},
+       .Run = [self] { self->ActionTellLocalVarsExecute(); }},
+      {.Name = "ActionWindowsInfo", .Caption = "WindowsInfo", .Menus = {"MenuExpert"},
+       .Run = [self] { self->ActionWindowsInfoExecute(); }},
+      {.Name = "ActionTellTals", .Caption = "TellTals", .Hint = "Show Conversion locations", .Menus = {"MenuExpert"},
+       .Run = [self] { self->ActionTellTalsExecute(); }},
+  };
 }
 
 void TExpertFeature::ActionTellLocalVarsExecute() {

@@ -10,6 +10,8 @@ class TFormVrixVersie;
 class TExpertFeature : public TWindowFeature {
 public:
   explicit TExpertFeature(TFormVrixVersie& window);
+  // The feature's commands, their handlers bound to `self` (run only while it lives).
+  static TCommandTable Commands(TExpertFeature* self);
 
   void ActionTellLocalVarsExecute();
   void ActionWindowsInfoExecute();

@@ -102,7 +102,7 @@ public:
   void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) override;
   QString SelectedFoundFile() const override;
   void ShowFoundPdf() override;
-  QList<QAction*> AddActions(const QList<TActionEntry>& table, const QObject* context) override;
+  TCommandActions AddCommands(const TCommandTable& table, const QObject* context) override;
   void PlaceWidget(const QString& place, QWidget* widget) override;
 
 Q_SIGNALS:

@@ -211,8 +211,8 @@ void TFormVrixVersie::FinishMenus() {
     if (a->menu() && a->menu()->isEmpty()) a->setEnabled(false);
 }
 
-QList<QAction*> TFormVrixVersie::AddActions(const QList<TActionEntry>& table, const QObject* context) {
-  return MakeActions(this, table, [this](const QString& name) { return findChild<QMenu*>(name); }, context);
+TCommandActions TFormVrixVersie::AddCommands(const TCommandTable& table, const QObject* context) {
+  return MakeCommands(this, table, [this](const QString& name) { return findChild<QMenu*>(name); }, context);
 }
 
 void TFormVrixVersie::PlaceWidget(const QString& place, QWidget* widget) {

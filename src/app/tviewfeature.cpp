@@ -12,25 +12,30 @@
 #include <QScreen>
 
 TViewFeature::TViewFeature(TFormVrixVersie& window) : FWindow(window) {
-  const QList<QAction*> actions = FWindow.AddActions({
-      {"ActionFontSize", "Font grootte", "Letters groter (8 tot 13)", {}, {"MenuBeeld"},
-       [this] { ActionFontSizeExecute(); }},
-      {"ActionDeelbeeld", "Deelbeeld", "Browser links, VRIXversie rechts", {}, {"MenuBeeld"},
-       [this] { ActionDeelbeeldExecute(); }},
-      {"ActionShowActiveXpdf", "Preview VRIXversie", "Preview in Hoofdscherm", {}, {"-MenuBeeld"}, {}, true, false,
-       true, FWindow.HasPdfViewer()},
-      // There is no browser window yet.
-      {"ActionShowBrowser", "Preview Browser", "", {}, {"MenuBeeld"}, {}, true, false, true, false},
-      {"ActionShowLog", "Show Log", "Toon het logvenster", {}, {"-MenuBeeld"},
-       [this] {
-         if (TFormLog* log = FWindow.FormLog(); log && !log->isVisible()) log->show();
+  const TCommandActions made = FWindow.AddCommands(Commands(this), Context());
+  FShowBrowser = made.Action(QStringLiteral("ActionShowBrowser"));
+  made.Action(QStringLiteral("ActionShowActiveXpdf"))->setEnabled(FWindow.HasPdfViewer());
+}
+
+TCommandTable TViewFeature::Commands(TViewFeature* self) {
+  return {
+      {.Name = "ActionFontSize", .Caption = "Font grootte", .Hint = "Letters groter (8 tot 13)", .Menus = {"MenuBeeld"},
+       .Run = [self] { self->ActionFontSizeExecute(); }},
+      {.Name = "ActionDeelbeeld", .Caption = "Deelbeeld", .Hint = "Browser links, VRIXversie rechts",
+       .Menus = {"MenuBeeld"}, .Run = [self] { self->ActionDeelbeeldExecute(); }},
+      // Enabled when the window has a PDF viewer.
+      {.Name = "ActionShowActiveXpdf", .Caption = "Preview VRIXversie", .Hint = "Preview in Hoofdscherm",
+       .Menus = {"-MenuBeeld"}, .Checkable = true, .Awaits = "the preview switches"},
+      {.Name = "ActionShowBrowser", .Caption = "Preview Browser", .Menus = {"MenuBeeld"}, .Checkable = true,
+       .Enabled = false, .Awaits = "the browser window"},
+      {.Name = "ActionShowLog", .Caption = "Show Log", .Hint = "Toon het logvenster", .Menus = {"-MenuBeeld"},
+       .Run = [self] {
+         if (TFormLog* log = self->FWindow.FormLog(); log && !log->isVisible()) log->show();
        }},
-      {"ActionAbout", "About", "", {}, {"MenuHelp"}, [this] { ActionAboutExecute(); }},
-      {"ActionClose", "Afsluiten", "VRIXversie afsluiten", QKeySequence::Quit, {"MenuBestand"},
-       [this] { FWindow.close(); }},
-  }, Context());
-  for (QAction* a : actions)
-    if (a->objectName() == QStringLiteral("ActionShowBrowser")) FShowBrowser = a;
+      {.Name = "ActionAbout", .Caption = "About", .Menus = {"MenuHelp"}, .Run = [self] { self->ActionAboutExecute(); }},
+      {.Name = "ActionClose", .Caption = "Afsluiten", .Hint = "VRIXversie afsluiten", .Keys = {QKeySequence::Quit},
+       .Menus = {"MenuBestand"}, .Run = [self] { self->FWindow.close(); }},
+  };
 }
 
 void TViewFeature::ActionFontSizeExecute() {

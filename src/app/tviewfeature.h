@@ -12,6 +12,8 @@ class TFormVrixVersie;
 class TViewFeature : public TWindowFeature {
 public:
   explicit TViewFeature(TFormVrixVersie& window);
+  // The feature's commands, their handlers bound to `self` (run only while it lives).
+  static TCommandTable Commands(TViewFeature* self);
 
   // "Font grootte": 8 to 13 and back, over the window and its grids.
   void ActionFontSizeExecute();

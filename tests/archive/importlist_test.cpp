@@ -1,14 +1,12 @@
 // The import list without a register: items, adding, sort orders, selection, check boxes,
 // search and replace in captions, the matching rule and the list walk, opening files, the
-// date recognition of KadrAdd and the panel's command table.
+// date recognition of KadrAdd.
 #include "archivefixture.h"
-#include "importcommands.h"
 #include "importmatch.h"
 #include "importopen.h"
 #include "importtestfiles.h"
 #include "kadradd.h"
 #include "taldate.h"
-#include "talerrors.h"
 #include "timportactions.h"
 #include "timportlist.h"
 
@@ -16,7 +14,6 @@
 #include <QMimeData>
 #include <QUrl>
 #include <memory>
-#include <QSet>
 
 namespace {
 
@@ -259,27 +256,6 @@ TEST(KadrAddDates, RecognisesTheFourShapesAtTheFirstDigit) {
   EXPECT_TRUE(MatchesDateMask(QStringLiteral("x31 01 2024"), 1, QStringLiteral("NN.NN.NNNN")));
   EXPECT_FALSE(MatchesDateMask(QStringLiteral("31/01/2024"), 0, QStringLiteral("NN.NN.NNNN")));
   EXPECT_FALSE(MatchesDateMask(QStringLiteral("31.01.20"), 0, QStringLiteral("NN.NN.NNNN")));
-}
-
-}  // namespace
-
-namespace {
-
-TEST(ImportCommands, NamesAndShortcutsAreUniqueAndCtrlTIsLeftToTheRotation) {
-  QSet<QString> names, keys;
-  for (const TImportCommand& c : ImportCommands()) {
-    EXPECT_FALSE(names.contains(c.Name)) << c.Name.toStdString();
-    names.insert(c.Name);
-    EXPECT_FALSE(c.Caption.isEmpty()) << c.Name.toStdString();
-    for (const QString& k : c.Shortcuts) {
-      EXPECT_FALSE(keys.contains(k.toLower())) << k.toStdString();
-      keys.insert(k.toLower());
-    }
-  }
-  EXPECT_FALSE(keys.contains(QStringLiteral("ctrl+t")));
-  EXPECT_EQ(ImportCommand(QStringLiteral("ActionDropImportTek")).Shortcuts,
-            (QStringList{QStringLiteral("Ctrl+I"), QStringLiteral("Ctrl+Alt+D")}));
-  EXPECT_THROW(ImportCommand(QStringLiteral("ActionNone")), EProgramError);
 }
 
 }  // namespace

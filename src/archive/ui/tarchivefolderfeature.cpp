@@ -3,25 +3,28 @@
 #include "archivefolders.h"
 #include "datamodkadrfd.h"
 #include "drawingplaces.h"
-#include "guardedcall.h"
 
 TArchiveFolderFeature::TArchiveFolderFeature(TMainWindowHost& host) : FHost(host) {
-  TDataset& tek = FHost.Register().TableTek;
-  FHost.AddActions({
-      {"ActionViewAutPubl", "Auteur-Publ", "", {}, {"MenuHistorie", "-PopupMenuTek"},
-       [&tek] { GuardedCall([&tek] { ViewAutPubl(CurrentDrawingPlace(tek)); }); }},
-      {"OpenHistory", "Open Historie", "", {}, {"MenuHistorie", "PopupMenuTek", "PopupMenuWijz", "PopupMenuListBoxOpen"},
-       [&tek] { GuardedCall([&tek] { OpenHistory(CurrentDrawingPlace(tek)); }); }},
-      {"OpenFileLocation", "Open Bestandslocatie", "", {}, {"MenuHistorie", "PopupMenuListBoxOpen"},
-       [this] {
-         const QString entry = FHost.SelectedFoundFile();
-         GuardedCall([&entry] { OpenFileLocation(entry); });
-       }},
-      {"ActionCopyPublDirsToHistory", "CopyPublDirsToHistory", "Kopieer Mappenstructuur tekeningen naar Historie",
-       {}, {"MenuExpert"}, [this] { ActionCopyPublDirsToHistoryExecute(); }},
-      {"ActionHistoryDirToPubl", "HistoryDirToPubl", "Kopieer mappenstructuur van Historie naar Publicatie", {},
-       {"MenuExpert"}, [this] { ActionHistoryDirToPublExecute(); }},
-  }, Context());
+  FHost.AddCommands(Commands(this), Context());
+}
+
+TCommandTable TArchiveFolderFeature::Commands(TArchiveFolderFeature* self) {
+  const auto drawing = [self] { return CurrentDrawingPlace(self->FHost.Register().TableTek); };
+  return {
+      {.Name = "ActionViewAutPubl", .Caption = "Auteur-Publ", .Menus = {"MenuHistorie", "-PopupMenuTek"},
+       .Run = [drawing] { ViewAutPubl(drawing()); }},
+      {.Name = "OpenHistory", .Caption = "Open Historie",
+       .Menus = {"MenuHistorie", "PopupMenuTek", "PopupMenuWijz", "PopupMenuListBoxOpen"},
+       .Run = [drawing] { OpenHistory(drawing()); }},
+      {.Name = "OpenFileLocation", .Caption = "Open Bestandslocatie", .Menus = {"MenuHistorie", "PopupMenuListBoxOpen"},
+       .Run = [self] { OpenFileLocation(self->FHost.SelectedFoundFile()); }},
+      {.Name = "ActionCopyPublDirsToHistory", .Caption = "CopyPublDirsToHistory",
+       .Hint = "Kopieer Mappenstructuur tekeningen naar Historie", .Menus = {"MenuExpert"},
+       .Run = [self] { self->ActionCopyPublDirsToHistoryExecute(); }},
+      {.Name = "ActionHistoryDirToPubl", .Caption = "HistoryDirToPubl",
+       .Hint = "Kopieer mappenstructuur van Historie naar Publicatie", .Menus = {"MenuExpert"},
+       .Run = [self] { self->ActionHistoryDirToPublExecute(); }},
+  };
 }
 
 void TArchiveFolderFeature::ShowFolderList(const QStringList& folders) {
@@ -29,19 +32,15 @@ void TArchiveFolderFeature::ShowFolderList(const QStringList& folders) {
 }
 
 void TArchiveFolderFeature::ActionCopyPublDirsToHistoryExecute() {
-  GuardedCall([this] {
-    QStringList folders;
-    CopyPublDirsToHistory(DrawingPlaces(FHost.Register().TableTek), folders,
-                          [this](const QStringList& list) { ShowFolderList(list); });
-    ShowFolderList(folders);
-  });
+  QStringList folders;
+  CopyPublDirsToHistory(DrawingPlaces(FHost.Register().TableTek), folders,
+                        [this](const QStringList& list) { ShowFolderList(list); });
+  ShowFolderList(folders);
 }
 
 void TArchiveFolderFeature::ActionHistoryDirToPublExecute() {
-  GuardedCall([this] {
-    QStringList folders;
-    HistoryDirToPubl(DrawingPlaces(FHost.Register().TableTek), folders,
-                     [this](const QStringList& list) { ShowFolderList(list); });
-    ShowFolderList(folders);
-  });
+  QStringList folders;
+  HistoryDirToPubl(DrawingPlaces(FHost.Register().TableTek), folders,
+                   [this](const QStringList& list) { ShowFolderList(list); });
+  ShowFolderList(folders);
 }

@@ -8,6 +8,8 @@
 class TArchiveFolderFeature : public TWindowFeature {
 public:
   explicit TArchiveFolderFeature(TMainWindowHost& host);
+  // The feature's commands, their handlers bound to `self` (run only while it lives).
+  static TCommandTable Commands(TArchiveFolderFeature* self);
 
 private:
   void ActionCopyPublDirsToHistoryExecute();

@@ -83,16 +83,7 @@ TAuthorsFeature::TAuthorsFeature(TMainWindowHost& host) : FHost(host) {
       sub->setObjectName(QStringLiteral("PopupMenuTekWijzig"));
     }
   }
-  const QList<QAction*> actions = FHost.AddActions({{QStringLiteral("ActionCreateAuthor"), QStringLiteral("Maak Auteur"),
-                     QStringLiteral("Maak een nieuwe auteur met zijn archiefmappen"), {},
-                     {QStringLiteral("MenuOnderhoud")}, [this] { ActionCreateAuthorExecute(); }},
-                    {QStringLiteral("ActionChangeAut"), QStringLiteral("Wijzig Auteur"),
-                     QStringLiteral("De auteur van de gekozen tekeningen en hun revisies wijzigen"), {},
-                     {QStringLiteral("PopupMenuTekWijzig")}, [this] { GuardedCall([this] { ActionChangeAutExecute(); }); }},
-                    {QStringLiteral("ActionWijzigTnr"), QStringLiteral("Wijzig Tnr"),
-                     QStringLiteral("Het nummer van de tekening, haar revisies en publicatiebestanden wijzigen"), {},
-                     {QStringLiteral("PopupMenuTekWijzig")}, [this] { GuardedCall([this] { ActionWijzigTnrExecute(); }); }}},
-                   Context());
+  const TCommandActions made = FHost.AddCommands(Commands(this), Context());
   // The "+" beside the author box runs "Maak Auteur".
   if (FCmbBoxAut && FCmbBoxAut->parentWidget()) {
     for (QBoxLayout* band : FCmbBoxAut->parentWidget()->findChildren<QBoxLayout*>()) {
@@ -100,12 +91,25 @@ TAuthorsFeature::TAuthorsFeature(TMainWindowHost& host) : FHost(host) {
       if (at < 0) continue;
       auto* button = new QToolButton(FCmbBoxAut->parentWidget());
       button->setObjectName(QStringLiteral("ButtonCreateAuthor"));
-      button->setDefaultAction(actions.constFirst());
-      button->setText(QStringLiteral("+"));
+      made.Bind(button);
       band->insertWidget(at + 1, button);
       break;
     }
   }
+}
+
+TCommandTable TAuthorsFeature::Commands(TAuthorsFeature* self) {
+  return {
+      {.Name = "ActionCreateAuthor", .Caption = "Maak Auteur", .Hint = "Maak een nieuwe auteur met zijn archiefmappen",
+       .Menus = {"MenuOnderhoud"}, .Twins = {{.Name = "ButtonCreateAuthor", .Caption = "+"}},
+       .Run = [self] { self->ActionCreateAuthorExecute(); }},
+      {.Name = "ActionChangeAut", .Caption = "Wijzig Auteur",
+       .Hint = "De auteur van de gekozen tekeningen en hun revisies wijzigen", .Menus = {"PopupMenuTekWijzig"},
+       .Run = [self] { self->ActionChangeAutExecute(); }},
+      {.Name = "ActionWijzigTnr", .Caption = "Wijzig Tnr",
+       .Hint = "Het nummer van de tekening, haar revisies en publicatiebestanden wijzigen",
+       .Menus = {"PopupMenuTekWijzig"}, .Run = [self] { self->ActionWijzigTnrExecute(); }},
+  };
 }
 
 TAuthorsFeature::~TAuthorsFeature() {

@@ -16,6 +16,8 @@ class TAuthorsFeature : public TWindowFeature {
 public:
   explicit TAuthorsFeature(TMainWindowHost& host);
   ~TAuthorsFeature() override;
+  // The feature's commands, their handlers bound to `self` (run only while it lives).
+  static TCommandTable Commands(TAuthorsFeature* self);
 
   // "Maak Auteur".
   void ActionCreateAuthorExecute();

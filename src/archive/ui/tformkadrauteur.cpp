@@ -1,6 +1,6 @@
 #include "tformkadrauteur.h"
 
-#include "tactiontable.h"
+#include "tcommandtable.h"
 #include "ttalcomboboxlist.h"
 
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "tfoundfilespane.h"
 
-#include "tactiontable.h"
+#include "tcommandtable.h"
 
 #include <QFileInfo>
 

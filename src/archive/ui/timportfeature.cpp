@@ -2,7 +2,6 @@
 
 #include "datamodkadrfd.h"
 #include "guardedcall.h"
-#include "importcommands.h"
 #include "localpath.h"
 #include "recordoptions.h"
 #include "tdbgrid.h"
@@ -47,8 +46,7 @@ TImportFeature::TImportFeature(TMainWindowHost& host, TRecordEditorRunner& edito
   FPane = new TImportPane(FHost.HostWindow());
   FPane->ListViewDrop->SetList(&FActions->List());
   FHost.PlaceWidget(QStringLiteral("ImportPanel"), FPane);
-  MakeActions();
-  MakeContextMenu();
+  MakeCommands();
   Connect();
   EnableImport(false);
 }
@@ -66,77 +64,70 @@ void TImportFeature::Release() {
   if (FPane) FPane->ListViewDrop->ReleaseList();
 }
 
-QAction* TImportFeature::Action(const QString& name) const {
-  for (QAction* a : FActionList)
-    if (a->objectName() == name) return a;
-  return nullptr;
-}
-
-void TImportFeature::MakeActions() {
-  TImportActions& logic = *FActions;
-  // New drawing rows are posted after the editor closed: the record panel shows the last.
-  TRecordEditorRunner& editor = FEditor;
-  const auto addDrawings = [&logic, &editor] {
-    logic.AddImportToKadr();
-    editor.Showrecord();
-  };
-  const QMap<QString, std::function<void()>> handlers{
-      {QStringLiteral("ActionVRIXimport"), [&logic] { logic.ActionVRIXimportExecute(); }},
-      {QStringLiteral("ActionMatchDrawing"), [&logic] { logic.ActionMatchDrawingExecute(); }},
-      {QStringLiteral("ActionAddImportToKadr"), addDrawings},
-      {QStringLiteral("ActionDropImportTek"), addDrawings},
-      {QStringLiteral("ActionImportTnr"),
-       [&logic, &editor] {
-         logic.ActionImportTnrExecute();
-         editor.Showrecord();
-       }},
-      {QStringLiteral("ActionImportClearlist"), [&logic] { logic.ActionImportClearlistExecute(); }},
-      {QStringLiteral("ImportLijstSelectieLegen"), [&logic] { logic.ImportLijstSelectieLegenClick(); }},
-      {QStringLiteral("SearchReplace1"), [&logic] { logic.SearchReplace1Execute(); }},
-  };
-  QList<TActionEntry> table;
-  for (const TImportCommand& c : ImportCommands()) {
-    if (c.Button) continue;
-    TActionEntry entry = CommandEntry(c.Name, c.Caption, c.Hint, c.Shortcuts, handlers.value(c.Name));
-    entry.Menus = {table.isEmpty() ? QStringLiteral("-MenuBewerken") : QStringLiteral("MenuBewerken")};
-    // Matching waits for a mode, importing one number for a file; the drawing list from names
-    // waits for the text list import.
-    entry.Enabled = c.Name != QStringLiteral("ActionMatchDrawing") && c.Name != QStringLiteral("ActionImportTnr") &&
-                   c.Name != QStringLiteral("ActionImportFiles2Teklijst");
-    table.append(entry);
-  }
-  FActionList = FHost.AddActions(table, Context());
-  for (const TImportCommand& c : ImportCommands()) {
-    if (c.Shortcuts.size() < 2) continue;
-    QList<QKeySequence> keys;
-    for (const QString& k : c.Shortcuts) keys.append(QKeySequence(k, QKeySequence::PortableText));
-    if (QAction* a = Action(c.Name)) a->setShortcuts(keys);
-  }
-}
-
-// The list's context menu: the entries with their own captions; each runs its action, and is
-// enabled with it. The key an entry shows is its action's last one (the menu's own key).
-void TImportFeature::MakeContextMenu() {
+// The actions go into the edit menu; the list's context menu and the panel's buttons run them
+// under captions of their own.
+void TImportFeature::MakeCommands() {
   FPopup = new QMenu(FHost.HostWindow());
   FPopup->setObjectName(ContextMenuName);
-  for (const TImportCommand& c : ImportCommands()) {
-    QAction* target = Action(c.Name);
-    if (c.MenuCaption.isEmpty() || !target) continue;
-    QString text = c.MenuCaption;
-    if (!c.Shortcuts.isEmpty())
-      text += u'\t' + QKeySequence(c.Shortcuts.last(), QKeySequence::PortableText).toString(QKeySequence::NativeText);
-    QAction* entry = FPopup->addAction(text);
-    entry->setObjectName(c.Name + QStringLiteral("Menu"));
-    entry->setEnabled(target->isEnabled());
-    if (!target->statusTip().isEmpty()) entry->setStatusTip(target->statusTip());
-    QObject::connect(entry, &QAction::triggered, target, [target] { target->trigger(); });
-    QObject::connect(target, &QAction::changed, entry, [target, entry] { entry->setEnabled(target->isEnabled()); });
-  }
+  FCommands = FHost.AddCommands(Commands(this), Context());
+  for (QPushButton* button : {FPane->BtnMatchDrawing, FPane->BtnVRIXimport, FPane->BtnDropImportTek, FPane->Button9})
+    FCommands.Bind(button);
   TImportListView* view = FPane->ListViewDrop;
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(view, &QWidget::customContextMenuRequested, FPopup, [this, view](const QPoint& pos) {
     if (FPopup) FPopup->popup(view->viewport()->mapToGlobal(pos));
   });
+}
+
+TCommandTable TImportFeature::Commands(TImportFeature* self) {
+  const QString menu = ContextMenuName;
+  // New drawing rows are posted after the editor closed: the record panel shows the last.
+  const auto addDrawings = [self] {
+    self->FActions->AddImportToKadr();
+    self->FEditor.Showrecord();
+  };
+  return {
+      {.Name = "ActionVRIXimport", .Caption = "VRIXport", .Hint = "Importeer Alle files uit MyImportMap",
+       .Menus = {"-MenuBewerken"}, .Twins = {{.Name = "BtnVRIXimport", .Caption = "VRIXport"}},
+       .Run = [self] { self->FActions->ActionVRIXimportExecute(); }},
+      // Enabled while a match mode is chosen.
+      {.Name = "ActionMatchDrawing", .Caption = "Zoek Tek", .Hint = "Zoek volgende match",
+       .Keys = {Qt::CTRL | Qt::ALT | Qt::Key_F}, .Menus = {"MenuBewerken"},
+       .Twins = {{.Name = "ActionMatchDrawingMenu", .Caption = "Find Match", .Menu = menu},
+                 {.Name = "BtnMatchDrawing", .Caption = "Match    >|  "}},
+       .Enabled = false, .Run = [self] { self->FActions->ActionMatchDrawingExecute(); }},
+      // Ctrl+T belongs to the 180-degree PDF rotation alone: in Qt two actions that share a key
+      // make neither fire, so "Tekeningnummers toevoegen" has none.
+      {.Name = "ActionAddImportToKadr", .Caption = "Tekeningnummers toevoegen",
+       .Hint = "Importeer bestanden als Tekeningnummers", .Menus = {"MenuBewerken"},
+       .Twins = {{.Name = "Button9", .Caption = "+ Regel", .Hint = "Import Items|Import Items"}}, .Run = addDrawings},
+      {.Name = "ActionDropImportTek", .Caption = "+ Item", .Hint = "Importeer uit Droplijst als tekening en ga naar volgende",
+       .Keys = {Qt::CTRL | Qt::Key_I, Qt::CTRL | Qt::ALT | Qt::Key_D}, .Menus = {"MenuBewerken"},
+       .Twins = {{.Name = "ActionDropImportTekMenu", .Caption = "+ Doc", .Menu = menu},
+                 {.Name = "BtnDropImportTek", .Caption = "+ Item"}},
+       .Run = addDrawings},
+      // Enabled while the list holds a file.
+      {.Name = "ActionImportTnr", .Caption = "Import TekeningNr", .Hint = "Importeer Tekeningnummer",
+       .Menus = {"MenuBewerken"}, .Twins = {{.Name = "ActionImportTnrMenu", .Caption = "Import TekeningNr", .Menu = menu}},
+       .Enabled = false,
+       .Run = [self] {
+         self->FActions->ActionImportTnrExecute();
+         self->FEditor.Showrecord();
+       }},
+      {.Name = "ActionImportFiles2Teklijst", .Caption = "Importeer als tekeningenlijst",
+       .Hint = "Extract bestandsnamen als tekeningenlijst", .Menus = {"MenuBewerken"}, .Enabled = false,
+       .Awaits = "the text list import window"},
+      {.Name = "ActionImportClearlist", .Caption = "Import Bestandenlijst Legen", .Menus = {"MenuBewerken"},
+       .Twins = {{.Name = "ActionImportClearlistMenu", .Caption = "ImportLijst Legen", .Menu = menu}},
+       .Run = [self] { self->FActions->ActionImportClearlistExecute(); }},
+      {.Name = "ImportLijstSelectieLegen", .Caption = "ImportLijst Selectie legen",
+       .Hint = "Verwijder selectie uit importlijst", .Menus = {"MenuBewerken"},
+       .Twins = {{.Name = "ImportLijstSelectieLegenMenu", .Caption = "ImportLijst Selectie legen", .Menu = menu}},
+       .Run = [self] { self->FActions->ImportLijstSelectieLegenClick(); }},
+      {.Name = "SearchReplace1", .Caption = "Vervang", .Menus = {"MenuBewerken"},
+       .Twins = {{.Name = "SearchReplace1Menu", .Caption = "Vervang", .Menu = menu}},
+       .Run = [self] { self->FActions->SearchReplace1Execute(); }},
+  };
 }
 
 void TImportFeature::Connect() {
@@ -160,25 +151,6 @@ void TImportFeature::Connect() {
   QObject::connect(pane.BtnListboxFilesNext, &QToolButton::clicked, ctx, [&logic] { logic.BtnListboxFilesNextClick(); });
   QObject::connect(pane.BtnListboxFilesPrevious, &QToolButton::clicked, ctx,
                    [&logic] { logic.BtnListboxFilesPreviousClick(); });
-  QObject::connect(pane.Button9, &QPushButton::clicked, ctx, [this, &logic] {
-    GuardedCall([this, &logic] {
-      logic.AddImportToKadr();
-      FEditor.Showrecord();
-    });
-  });
-
-  // Buttons that run an action follow its enabled state.
-  const auto runs = [this](QPushButton* button, const QString& name) {
-    QAction* a = Action(name);
-    if (!a) return;
-    button->setEnabled(a->isEnabled());
-    QObject::connect(button, &QPushButton::clicked, a, [a] { a->trigger(); });
-    QObject::connect(a, &QAction::changed, button, [a, button] { button->setEnabled(a->isEnabled()); });
-  };
-  runs(pane.BtnMatchDrawing, QStringLiteral("ActionMatchDrawing"));
-  runs(pane.BtnVRIXimport, QStringLiteral("ActionVRIXimport"));
-  runs(pane.BtnDropImportTek, QStringLiteral("ActionDropImportTek"));
-
   // A click on a drawing: the import list's part of it.
   if (TDBGrid* tek = FHost.Grid(TRulesGrid::Drawings)) {
     QObject::connect(tek, &QAbstractItemView::clicked, ctx, [&logic] { GuardedCall([&logic] { logic.DBGridTekClick(); }); });
@@ -230,13 +202,13 @@ bool TImportFeature::TekGridDragEvent(QEvent* event) {
 // --- TImportView ---------------------------------------------------------------------------
 
 void TImportFeature::EnableImport(bool on) {
-  if (QAction* a = Action(QStringLiteral("ActionImportTnr"))) a->setEnabled(on);
+  FCommands.Action(QStringLiteral("ActionImportTnr"))->setEnabled(on);
   // The revision import's action, when the window has it.
   if (auto* a = WindowChild<QAction>(FHost, "ActionImportFile")) a->setEnabled(on);
 }
 
 void TImportFeature::EnableMatch(bool on) {
-  if (QAction* a = Action(QStringLiteral("ActionMatchDrawing"))) a->setEnabled(on);
+  FCommands.Action(QStringLiteral("ActionMatchDrawing"))->setEnabled(on);
 }
 
 void TImportFeature::SetMatchCaption(const QString& text) {
@@ -307,5 +279,5 @@ bool TImportFeature::EditNewDrawing(const QString& caption, const QString& optio
 }
 
 std::optional<TFindReplaceTexts> TImportFeature::AskFindReplace() {
-  return ::AskFindReplace(ImportCommand(QStringLiteral("SearchReplace1")).Caption);
+  return ::AskFindReplace(FCommands.Action(QStringLiteral("SearchReplace1"))->text());
 }

@@ -21,6 +21,8 @@ public:
   // `editor` runs the record editor on a new drawing row.
   TImportFeature(TMainWindowHost& host, TRecordEditorRunner& editor);
   ~TImportFeature() override;
+  // The feature's commands, their handlers bound to `self` (run only while it lives).
+  static TCommandTable Commands(TImportFeature* self);
 
   TImportActions& Actions() { return *FActions; }
   TImportPane* Pane() const;
@@ -43,10 +45,8 @@ public:
   std::optional<TFindReplaceTexts> AskFindReplace() override;
 
 private:
-  void MakeActions();
-  void MakeContextMenu();
+  void MakeCommands();
   void Connect();
-  QAction* Action(const QString& name) const;
   // The window's drops: file URLs go to the import list.
   bool WindowDragEvent(QEvent* event);
   // The drawing grid's drops: only import items.
@@ -58,7 +58,7 @@ private:
   std::unique_ptr<TImportActions> FActions;
   QPointer<TImportPane> FPane;
   QPointer<QMenu> FPopup;
-  QList<QAction*> FActionList;
+  TCommandActions FCommands;
   std::unique_ptr<TDropFilter> FWindowDrops;
   std::unique_ptr<TDropFilter> FTekGridDrops;
 };

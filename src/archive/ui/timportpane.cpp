@@ -1,7 +1,6 @@
 #include "timportpane.h"
 
-#include "importcommands.h"
-#include "tactiontable.h"
+#include "tcommandtable.h"
 #include "timportactions.h"
 #include "timportlist.h"
 
@@ -23,13 +22,12 @@ T* Named(T* w, const QString& name) {
   return w;
 }
 
-// A button of the panel with its caption and hint from the command table.
+// A button of the panel that is not a command's.
 template <typename T>
-T* CommandButton(QWidget* parent, const QString& name) {
-  const TImportCommand& c = ImportCommand(name);
-  T* b = Named(new T(parent), c.Name);
-  b->setText(c.Caption);
-  if (!c.Hint.isEmpty()) SetHint(b, c.Hint);
+T* PlainButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint) {
+  T* b = Named(new T(parent), name);
+  b->setText(caption);
+  if (!hint.isEmpty()) SetHint(b, hint);
   return b;
 }
 
@@ -37,7 +35,7 @@ T* CommandButton(QWidget* parent, const QString& name) {
 
 TImportListView::TImportListView(QWidget* parent) : QTableView(parent) {
   setObjectName(QStringLiteral("ListViewDrop"));
-  SetHint(this, ListViewDropHint);
+  SetHint(this, QStringLiteral("Drop in hier te importeren documenten"));
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -108,11 +106,10 @@ TImportPane::TImportPane(QWidget* parent) : QWidget(parent) {
   auto* top = new QHBoxLayout();
   ComboBoxExFollow = Named(new QComboBox(this), QStringLiteral("ComboBoxExFollow"));
   ComboBoxExFollow->addItems(TImportActions::MatchModeEntries());
-  ComboBoxExFollow->setPlaceholderText(ComboBoxExFollowText);
+  ComboBoxExFollow->setPlaceholderText(QStringLiteral("Find Match"));
   ComboBoxExFollow->setCurrentIndex(-1);
   top->addWidget(ComboBoxExFollow, 1);
-  BtnMatchDrawing = Named(new QPushButton(BtnMatchDrawingCaption, this), QStringLiteral("BtnMatchDrawing"));
-  SetHint(BtnMatchDrawing, ImportCommand(QStringLiteral("ActionMatchDrawing")).Hint);
+  BtnMatchDrawing = Named(new QPushButton(this), QStringLiteral("BtnMatchDrawing"));
   top->addWidget(BtnMatchDrawing);
   box->addLayout(top);
 
@@ -128,29 +125,27 @@ TImportPane::TImportPane(QWidget* parent) : QWidget(parent) {
   // The drawing-number part of the selected file's name.
   auto* sel = new QHBoxLayout();
   EditSelTnr = Named(new QLineEdit(this), QStringLiteral("EditSelTnr"));
-  SetHint(EditSelTnr, EditSelTnrHint);
-  EditSelTnr->setPlaceholderText(EditSelTnrPlaceholder);
+  SetHint(EditSelTnr, QStringLiteral("Selecteer het Tnr-deel van de bestandnaam"));
+  EditSelTnr->setPlaceholderText(QStringLiteral("<selecteer Tnr uit bestandsnaam>"));
   sel->addWidget(EditSelTnr, 1);
-  BtnSelTnr = CommandButton<QPushButton>(this, QStringLiteral("BtnSelTnr"));
+  BtnSelTnr = PlainButton<QPushButton>(this, QStringLiteral("BtnSelTnr"), QStringLiteral("<Tnr>"), QString());
   BtnSelTnr->setMinimumWidth(60);
   sel->addWidget(BtnSelTnr);
   box->addLayout(sel);
 
   // Walking through the list and turning files into drawings.
   auto* buttons = new QHBoxLayout();
-  BtnVRIXimport = Named(new QPushButton(ImportCommand(QStringLiteral("ActionVRIXimport")).Caption, this),
-                        QStringLiteral("BtnVRIXimport"));
-  SetHint(BtnVRIXimport, ImportCommand(QStringLiteral("ActionVRIXimport")).Hint);
+  BtnVRIXimport = Named(new QPushButton(this), QStringLiteral("BtnVRIXimport"));
   buttons->addWidget(BtnVRIXimport);
-  BtnListboxFilesPrevious = CommandButton<QToolButton>(this, QStringLiteral("BtnListboxFilesPrevious"));
+  BtnListboxFilesPrevious =
+      PlainButton<QToolButton>(this, QStringLiteral("BtnListboxFilesPrevious"), QStringLiteral("<"), QStringLiteral("Vorige"));
   buttons->addWidget(BtnListboxFilesPrevious);
-  BtnListboxFilesNext = CommandButton<QToolButton>(this, QStringLiteral("BtnListboxFilesNext"));
+  BtnListboxFilesNext =
+      PlainButton<QToolButton>(this, QStringLiteral("BtnListboxFilesNext"), QStringLiteral(">"), QStringLiteral("Volgende"));
   buttons->addWidget(BtnListboxFilesNext);
-  Button9 = CommandButton<QPushButton>(this, QStringLiteral("Button9"));
+  Button9 = Named(new QPushButton(this), QStringLiteral("Button9"));
   buttons->addWidget(Button9);
-  BtnDropImportTek = Named(new QPushButton(ImportCommand(QStringLiteral("ActionDropImportTek")).Caption, this),
-                           QStringLiteral("BtnDropImportTek"));
-  SetHint(BtnDropImportTek, ImportCommand(QStringLiteral("ActionDropImportTek")).Hint);
+  BtnDropImportTek = Named(new QPushButton(this), QStringLiteral("BtnDropImportTek"));
   buttons->addWidget(BtnDropImportTek);
   buttons->addStretch(1);
   box->addLayout(buttons);

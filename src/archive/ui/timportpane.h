@@ -2,7 +2,9 @@
 // The import panel of the main window: the match mode box (ComboBoxExFollow) with the panel
 // caption (PanelZoekTek), the import list (ListViewDrop), the drawing-number selection
 // (EditSelTnr, BtnSelTnr) and the panel's buttons. It only holds the controls; the import
-// feature connects them to the import logic.
+// feature connects them to the import logic, and the buttons that run its commands
+// (BtnMatchDrawing, BtnVRIXimport, Button9, BtnDropImportTek) take their captions and hints
+// from its command table.
 #include <QTableView>
 #include <QWidget>
 

@@ -10,7 +10,6 @@
 #include "timportlist.h"
 #include "tpreviewpane.h"
 #include "trecordeditorrunner.h"
-#include "versioncommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,10 +17,8 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QMap>
 #include <QMenu>
 #include <QMimeData>
-#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -31,16 +28,6 @@ namespace {
 const QString FoundFilesMenuName = QStringLiteral("PopupMenuListBoxOpen");
 const QString FoundFilesExpertMenuName = QStringLiteral("PopupMenuListBoxOpenExpert");
 const QString ImportListMenuName = QStringLiteral("PopupMenuListViewDrop");
-// Menus of the main window the version commands go into; the first entry of a feature in a
-// shared menu gets a separator before it.
-const QString RevisionMenuName = QStringLiteral("MenuHistorie");
-const QString ExpertMenuName = QStringLiteral("MenuExpert");
-
-// The names of the buttons beside the revision grid.
-QString ButtonName(const QString& action) {
-  if (action == QStringLiteral("ActionImportFile")) return QStringLiteral("BtnImportFile");
-  return QStringLiteral("BtnAddVersionAndImport");
-}
 
 bool IsShowablePdf(const QString& path) {
   if (path.isEmpty()) return false;
@@ -54,9 +41,7 @@ TVersionsFeature::TVersionsFeature(TMainWindowHost& host, TRegisterRules& rules,
                                    TImportList& importList, TRecordEditorRunner& editor)
     : FHost(host), FImport(importList), FEditor(editor) {
   FActions = std::make_unique<TVersionActions>(FHost.Register(), rules, files, importList, *this);
-  MakeActions();
-  MakeButtons();
-  MakeImportMenuEntries();
+  MakeCommands();
   Connect();
 }
 
@@ -69,12 +54,6 @@ void TVersionsFeature::Release() {
   while (FWaitCursors > 0) SetWaitCursor(false);
 }
 
-QAction* TVersionsFeature::Action(const QString& name) const {
-  for (QAction* a : FActionList)
-    if (a->objectName() == name) return a;
-  return nullptr;
-}
-
 TFoundFilesPane* TVersionsFeature::FoundFiles() const {
   return FHost.HostWindow()->findChild<TFoundFilesPane*>(QStringLiteral("ListBoxOpen"));
 }
@@ -83,106 +62,72 @@ TPreviewPane* TVersionsFeature::Preview() const {
   return FHost.HostWindow()->findChild<TPreviewPane*>(QStringLiteral("PanelPreview"));
 }
 
-void TVersionsFeature::MakeActions() {
-  TVersionActions& logic = *FActions;
-  TRecordEditorRunner& editor = FEditor;
-  // "+ Versie" may change the drawing: the record panel shows it afterwards.
-  const auto addVersion = [&logic, &editor](TAddVersionFrom from) {
-    return [&logic, &editor, from] {
-      logic.ActionAddVersionAndImport(from);
-      editor.Showrecord();
-    };
-  };
-  const QMap<QString, std::function<void()>> handlers{
-      {QStringLiteral("ActionImportFile"), [&logic] { logic.ActionImportFile(); }},
-      {QStringLiteral("ActionAddVersionAndImport"), addVersion(TAddVersionFrom::Button)},
-      {QStringLiteral("ActionAddVersionAndImportNext"), addVersion(TAddVersionFrom::ImportMenu)},
-      {QStringLiteral("CopyToImport"), [&logic] { logic.CopyToImport(); }},
-      {QStringLiteral("ActionExpertHistoryDelete1file"), [&logic] { logic.ActionExpertHistoryDelete1file(); }},
-      {QStringLiteral("ActionHistoryRestoreVersion"),
-       [&logic, &editor] {
-         logic.RestoreVersion();
-         editor.Showrecord();
-       }},
-      {QStringLiteral("ActionVersionFind"), [&logic] { logic.ActionVersionFind(); }},
-      {QStringLiteral("ActionCheck"), [&logic] { logic.ActionCheck(); }},
-      {QStringLiteral("ActionSaveHistory"), [&logic] { logic.ActionSaveHistory(); }},
-  };
-
+void TVersionsFeature::MakeCommands() {
   // The found-files list's expert entries go into a sub-menu of its context menu.
-  FExpertMenu = new QMenu(FoundFilesExpertMenuCaption, FHost.HostWindow());
+  FExpertMenu = new QMenu(QStringLiteral("Expert"), FHost.HostWindow());
   FExpertMenu->setObjectName(FoundFilesExpertMenuName);
-
-  QSet<QString> menusUsed;
-  const auto menu = [&menusUsed](const QString& name) {
-    const bool first = !menusUsed.contains(name);
-    menusUsed.insert(name);
-    return first ? u'-' + name : name;
-  };
-  QList<TActionEntry> table;
-  for (const TVersionCommand& c : VersionCommands()) {
-    TActionEntry entry = CommandEntry(c.Name, c.Caption, c.Hint, c.Shortcuts, handlers.value(c.Name));
-    for (TVersionPlace place : c.Places) {
-      switch (place) {
-        case TVersionPlace::RevisionButton: entry.Menus.append(menu(RevisionMenuName)); break;
-        case TVersionPlace::FoundFilesMenu: entry.Menus.append(menu(FoundFilesMenuName)); break;
-        case TVersionPlace::FoundFilesExpert: entry.Menus.append(FoundFilesExpertMenuName); break;
-        case TVersionPlace::ExpertMenu: entry.Menus.append(menu(ExpertMenuName)); break;
-        case TVersionPlace::ImportListMenu: break;  // entries of their own (MakeImportMenuEntries)
-      }
-    }
-    // Importing needs a file in the import list; deleting history files needs history files.
-    if (c.Name == QStringLiteral("ActionImportFile")) entry.Enabled = !FImport.IsEmpty();
-    if (c.Name == QStringLiteral("ActionExpertHistoryDelete1file")) entry.Enabled = false;
-    table.append(entry);
-  }
-  FActionList = FHost.AddActions(table, Context());
+  FCommands = FHost.AddCommands(Commands(this), Context());
   if (auto* popup = FHost.HostWindow()->findChild<QMenu*>(FoundFilesMenuName)) popup->addMenu(FExpertMenu);
-}
 
-// The buttons beside the revision grid run their actions and follow their enabled state.
-void TVersionsFeature::MakeButtons() {
+  // The buttons beside the revision grid. They take no focus: leaving the revision grid would
+  // finish a revision being edited.
   auto* bar = new QWidget();
   bar->setObjectName(QStringLiteral("PanelVersionButtons"));
   auto* box = new QHBoxLayout(bar);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(2);
-  for (const TVersionCommand& c : VersionCommands()) {
-    if (!c.Places.contains(TVersionPlace::RevisionButton)) continue;
-    QAction* a = Action(c.Name);
-    if (!a) continue;
+  for (const char* name : {"BtnImportFile", "BtnAddVersionAndImport"}) {
     auto* button = new QToolButton(bar);
-    button->setObjectName(ButtonName(c.Name));
-    button->setText(c.ButtonCaption.isEmpty() ? c.Caption : c.ButtonCaption);
-    if (!c.Hint.isEmpty()) SetHint(button, c.Hint);
-    // The button takes no focus: leaving the revision grid would finish a revision being edited.
+    button->setObjectName(QString::fromLatin1(name));
     button->setFocusPolicy(Qt::NoFocus);
-    button->setEnabled(a->isEnabled());
-    QObject::connect(button, &QToolButton::clicked, a, [a] { a->trigger(); });
-    QObject::connect(a, &QAction::changed, button, [a, button] { button->setEnabled(a->isEnabled()); });
+    FCommands.Bind(button);
     box->addWidget(button);
   }
   FHost.PlaceWidget(QStringLiteral("RevisionButtons"), bar);
 }
 
-// The import list's context menu: "+ Bestand" and "+ Versie" with the keys of their actions.
-void TVersionsFeature::MakeImportMenuEntries() {
-  auto* popup = FHost.HostWindow()->findChild<QMenu*>(ImportListMenuName);
-  if (!popup) return;
-  for (const TVersionCommand& c : VersionCommands()) {
-    if (!c.Places.contains(TVersionPlace::ImportListMenu)) continue;
-    QAction* target = Action(c.Name);
-    if (!target) continue;
-    QString text = c.ButtonCaption.isEmpty() ? c.Caption : c.ButtonCaption;
-    if (!c.Shortcuts.isEmpty())
-      text += u'\t' + QKeySequence(c.Shortcuts.last(), QKeySequence::PortableText).toString(QKeySequence::NativeText);
-    QAction* entry = popup->addAction(text);
-    entry->setObjectName(c.Name + QStringLiteral("Menu"));
-    entry->setEnabled(target->isEnabled());
-    if (!target->statusTip().isEmpty()) entry->setStatusTip(target->statusTip());
-    QObject::connect(entry, &QAction::triggered, target, [target] { target->trigger(); });
-    QObject::connect(target, &QAction::changed, entry, [target, entry] { entry->setEnabled(target->isEnabled()); });
-  }
+TCommandTable TVersionsFeature::Commands(TVersionsFeature* self) {
+  // "+ Versie" may change the drawing: the record panel shows it afterwards.
+  const auto addVersion = [self](TAddVersionFrom from) {
+    return [self, from] {
+      self->FActions->ActionAddVersionAndImport(from);
+      self->FEditor.Showrecord();
+    };
+  };
+  return {
+      // Enabled while the import list holds a file.
+      {.Name = "ActionImportFile", .Caption = "Importeer Bestand", .Hint = "(Extra) Bestand toevoegen aan deze versie",
+       .Keys = {Qt::CTRL | Qt::ALT | Qt::Key_B}, .Menus = {"-MenuHistorie"},
+       .Twins = {{.Name = "BtnImportFile", .Caption = "+ Bestand"},
+                 {.Name = "ActionImportFileMenu", .Caption = "+ Bestand", .Menu = ImportListMenuName}},
+       .Enabled = false, .Run = [self] { self->FActions->ActionImportFile(); }},
+      // The button and the drop on the revision grid; the import list's entry is the next one.
+      {.Name = "ActionAddVersionAndImport", .Caption = "+ Versie", .Hint = "Nieuwe versie toevoegen en bestand importeren",
+       .Menus = {"MenuHistorie"}, .Twins = {{.Name = "BtnAddVersionAndImport", .Caption = "+ Versie"}},
+       .Run = addVersion(TAddVersionFrom::Button)},
+      // As the button, then the import list's selection moves to the next item.
+      {.Name = "ActionAddVersionAndImportNext", .Caption = "+ Versie",
+       .Hint = "Nieuwe versie toevoegen en bestand importeren", .Keys = {Qt::CTRL | Qt::ALT | Qt::Key_V},
+       .Twins = {{.Name = "ActionAddVersionAndImportNextMenu", .Caption = "+ Versie", .Menu = ImportListMenuName}},
+       .Run = addVersion(TAddVersionFrom::ImportMenu)},
+      {.Name = "CopyToImport", .Caption = "Copy to Import", .Hint = "Kopier gevonden bestanden naar import",
+       .Menus = {u'-' + FoundFilesMenuName}, .Run = [self] { self->FActions->CopyToImport(); }},
+      // Enabled while the found-files list shows history files.
+      {.Name = "ActionExpertHistoryDelete1file", .Caption = "Wis geselecteerd historiebestand",
+       .Hint = "Historie bestanden dienen alleen ter correctie gewist te worden", .Menus = {FoundFilesExpertMenuName},
+       .Enabled = false, .Run = [self] { self->FActions->ActionExpertHistoryDelete1file(); }},
+      {.Name = "ActionHistoryRestoreVersion", .Caption = "Restore Versie", .Menus = {FoundFilesExpertMenuName},
+       .Run = [self] {
+         self->FActions->RestoreVersion();
+         self->FEditor.Showrecord();
+       }},
+      {.Name = "ActionVersionFind", .Caption = "Version Find", .Hint = "Zoek wijziging bij huidige tekening",
+       .Menus = {"-MenuExpert"}, .Run = [self] { self->FActions->ActionVersionFind(); }},
+      {.Name = "ActionCheck", .Caption = "Check version", .Hint = "Check of tekeningenlijst bijgewerkt is",
+       .Menus = {"MenuExpert"}, .Run = [self] { self->FActions->ActionCheck(); }},
+      {.Name = "ActionSaveHistory", .Caption = "SaveHistory", .Hint = "Bewaar de actuele publicaties in Historie",
+       .Menus = {"MenuExpert"}, .Run = [self] { self->FActions->ActionSaveHistory(); }},
+  };
 }
 
 void TVersionsFeature::Connect() {
@@ -190,12 +135,12 @@ void TVersionsFeature::Connect() {
   const QObject* ctx = Context();
 
   // "+ Bestand" needs a file in the import list, whoever fills or empties it.
-  if (QAction* importFile = Action(QStringLiteral("ActionImportFile"))) {
-    const auto follow = [this, importFile] { importFile->setEnabled(!FImport.IsEmpty()); };
-    QObject::connect(&FImport, &QAbstractItemModel::rowsInserted, ctx, follow);
-    QObject::connect(&FImport, &QAbstractItemModel::rowsRemoved, ctx, follow);
-    QObject::connect(&FImport, &QAbstractItemModel::modelReset, ctx, follow);
-  }
+  QAction* importFile = FCommands.Action(QStringLiteral("ActionImportFile"));
+  const auto follow = [this, importFile] { importFile->setEnabled(!FImport.IsEmpty()); };
+  follow();
+  QObject::connect(&FImport, &QAbstractItemModel::rowsInserted, ctx, follow);
+  QObject::connect(&FImport, &QAbstractItemModel::rowsRemoved, ctx, follow);
+  QObject::connect(&FImport, &QAbstractItemModel::modelReset, ctx, follow);
 
   if (TDBGrid* wijz = FHost.Grid(TRulesGrid::Revisions)) {
     QObject::connect(wijz, &QAbstractItemView::clicked, ctx, [&logic] { GuardedCall([&logic] { logic.RevisionClick(); }); });
@@ -214,11 +159,10 @@ void TVersionsFeature::Connect() {
       if (item) GuardedCall([&logic, path = item->text()] { logic.FoundFileDblClick(path); });
     });
     // Deleting history files is offered only while the list shows history files.
-    if (QAction* del = Action(QStringLiteral("ActionExpertHistoryDelete1file"))) {
-      QObject::connect(pane, &TFoundFilesPane::FilesShown, ctx, [pane, del] {
-        del->setEnabled(pane->Source() == TFoundFilesSource::History && pane->count() > 0);
-      });
-    }
+    QAction* del = FCommands.Action(QStringLiteral("ActionExpertHistoryDelete1file"));
+    QObject::connect(pane, &TFoundFilesPane::FilesShown, ctx, [pane, del] {
+      del->setEnabled(pane->Source() == TFoundFilesSource::History && pane->count() > 0);
+    });
   }
 }
 

@@ -26,6 +26,8 @@ public:
   TVersionsFeature(TMainWindowHost& host, TRegisterRules& rules, TVersionFileSide& files, TImportList& importList,
                    TRecordEditorRunner& editor);
   ~TVersionsFeature() override;
+  // The feature's commands, their handlers bound to `self` (run only while it lives).
+  static TCommandTable Commands(TVersionsFeature* self);
 
   TVersionActions& Actions() { return *FActions; }
 
@@ -44,11 +46,8 @@ public:
   void ShowInPreview(const QString& path) override;
 
 private:
-  void MakeActions();
-  void MakeButtons();
-  void MakeImportMenuEntries();
+  void MakeCommands();
   void Connect();
-  QAction* Action(const QString& name) const;
   // The revision grid's drops: only import items, which make a new version.
   bool WijzGridDragEvent(QEvent* event);
   void Release();
@@ -59,7 +58,7 @@ private:
   TImportList& FImport;
   TRecordEditorRunner& FEditor;
   std::unique_ptr<TVersionActions> FActions;
-  QList<QAction*> FActionList;
+  TCommandActions FCommands;
   QPointer<QMenu> FExpertMenu;
   std::unique_ptr<TDropFilter> FWijzGridDrops;
   int FWaitCursors = 0;

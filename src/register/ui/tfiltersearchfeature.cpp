@@ -78,7 +78,7 @@ QString CellText(const QTableWidget* grid, int row, int column) {
 TFilterSearchFeature::TFilterSearchFeature(TMainWindowHost& host, TProjectsFeature& projects)
     : FHost(host), FProjects(projects), FFilters(host.Register().TablePrnr, host.Register().TableTek, *this) {
   BuildBand();
-  MakeActions();
+  MakeCommands();
   FFormZoek = new TFormZoek(FHost.Register().MyConnection1, FHost.HostWindow());
   FFormZoek->OnZoekSleutel = [this](const TZoekKey& key) { Jump(key); };
 }
@@ -158,39 +158,48 @@ void TFilterSearchFeature::BuildBand() {
   });
 }
 
-void TFilterSearchFeature::MakeActions() {
-  const QList<QAction*> made = FHost.AddActions({
-      {"ActionFilterShow", "Filter dialoog", "Filter op waarden of grenzen per veld", {}, {"-MenuBeeld"},
-       [this] { FFilters.ActionFilterShow(FActionFilterShow->isChecked()); }, true, false},
-      {"ActionFilterSwitch", TRegisterFilters::FilterSwitchCaption(false), "Filter van het filterraster aan of uit",
-       {}, {"MenuBeeld"},
-       [this] { GuardedCall([this] { FFilters.ActionFilterSwitch(FActionFilterSwitch->isChecked()); }); }, true,
-       false, false},
-      {"ActionFilterAuthorFase", "Filter Auteur en Fase", "Toon alleen de tekeningen van deze auteur en fase", {},
-       {"-PopupMenuTek"}, [this] {
-         GuardedCall([this] { FFilters.ActionFilterAuthorFase(FActionFilterAuthorFase->isChecked()); });
-         ShowStatus(FHost.Register().TableTek.Filter());
-       },
-       true, false},
-      {"ActionFilterTeklijst", "Filter Tekeningenlijst", "Toon de tekeningen van alle auteurs en fasen", {},
-       {"PopupMenuTek"}, [this] {
-         FActionFilterAuthorFase->setChecked(false);
-         GuardedCall([this] { FFilters.ActionFilterTeklijst(); });
-         ShowStatus(FHost.Register().TableTek.Filter());
-       }},
-      {"ActionSelectAllTek", "Selecteer Alle getoonde tekeningen", "", {}, {"PopupMenuTek"},
-       [this] { GuardedCall([this] { FFilters.SelectAllRows(true); }); }},
-      {"ActionSearch", "Zoeken", "Zoek een tekening in alle projecten", {}, {"-MenuOpties"},
-       [this] { ActionSearchExecute(); }},
-  }, Context());
-  FActionFilterShow = made.at(0);
-  FActionFilterSwitch = made.at(1);
-  FActionFilterAuthorFase = made.at(2);
-  // The switch also sits on the filter panel.
+void TFilterSearchFeature::MakeCommands() {
+  const TCommandActions made = FHost.AddCommands(Commands(this), Context());
+  FActionFilterShow = made.Action(QStringLiteral("ActionFilterShow"));
+  FActionFilterSwitch = made.Action(QStringLiteral("ActionFilterSwitch"));
+  FActionFilterAuthorFase = made.Action(QStringLiteral("ActionFilterAuthorFase"));
+  // The switch also sits on the filter panel, with the action's changing caption.
   auto* button = new QToolButton(FPanelFilter);
   button->setObjectName(QStringLiteral("BtnFilterSwitch"));
   button->setDefaultAction(FActionFilterSwitch);
   FPanelFilter->layout()->addWidget(button);
+}
+
+TCommandTable TFilterSearchFeature::Commands(TFilterSearchFeature* self) {
+  // The filters of the drawing pop-up put the filter they leave on the status line, also when
+  // it was refused.
+  const auto showingFilter = [self](const std::function<void()>& work) {
+    GuardedCall(work);
+    ShowStatus(self->FHost.Register().TableTek.Filter());
+  };
+  return {
+      {.Name = "ActionFilterShow", .Caption = "Filter dialoog", .Hint = "Filter op waarden of grenzen per veld",
+       .Menus = {"-MenuBeeld"}, .Checkable = true,
+       .Run = [self] { self->FFilters.ActionFilterShow(self->FActionFilterShow->isChecked()); }},
+      {.Name = "ActionFilterSwitch", .Caption = TRegisterFilters::FilterSwitchCaption(false),
+       .Hint = "Filter van het filterraster aan of uit", .Menus = {"MenuBeeld"}, .Checkable = true, .Visible = false,
+       .Run = [self] { self->FFilters.ActionFilterSwitch(self->FActionFilterSwitch->isChecked()); }},
+      {.Name = "ActionFilterAuthorFase", .Caption = "Filter Auteur en Fase",
+       .Hint = "Toon alleen de tekeningen van deze auteur en fase", .Menus = {"-PopupMenuTek"}, .Checkable = true,
+       .Run = [self, showingFilter] {
+         showingFilter([self] { self->FFilters.ActionFilterAuthorFase(self->FActionFilterAuthorFase->isChecked()); });
+       }},
+      {.Name = "ActionFilterTeklijst", .Caption = "Filter Tekeningenlijst",
+       .Hint = "Toon de tekeningen van alle auteurs en fasen", .Menus = {"PopupMenuTek"},
+       .Run = [self, showingFilter] {
+         self->FActionFilterAuthorFase->setChecked(false);
+         showingFilter([self] { self->FFilters.ActionFilterTeklijst(); });
+       }},
+      {.Name = "ActionSelectAllTek", .Caption = "Selecteer Alle getoonde tekeningen", .Menus = {"PopupMenuTek"},
+       .Run = [self] { self->FFilters.SelectAllRows(true); }},
+      {.Name = "ActionSearch", .Caption = "Zoeken", .Hint = "Zoek een tekening in alle projecten",
+       .Menus = {"-MenuOpties"}, .Run = [self] { self->ActionSearchExecute(); }},
+  };
 }
 
 void TFilterSearchFeature::ApplyCommandLine(const QStringList& positional) {

@@ -25,6 +25,8 @@ class TFilterSearchFeature : public TWindowFeature, public TFilterView {
 public:
   // `projects` shows the project the search window jumps to in the project chooser.
   TFilterSearchFeature(TMainWindowHost& host, TProjectsFeature& projects);
+  // The feature's commands, their handlers bound to `self` (run only while it lives).
+  static TCommandTable Commands(TFilterSearchFeature* self);
 
   TRegisterFilters& Filters() { return FFilters; }
   // The search window: made with the feature, kept for the whole run.
@@ -51,7 +53,7 @@ public:
 
 private:
   void BuildBand();
-  void MakeActions();
+  void MakeCommands();
   // A box changed: the filter of the boxes, its expression on the status line.
   void BoxChanged();
   // "Zoeken": shows the search window.

@@ -4,7 +4,7 @@
 // status line, the found-files pane and the preview), the caption, and the hooks to add
 // actions to the menus and a widget to a named place of the layout. The main window
 // implements it; a feature never sees more of the window than this.
-#include "tactiontable.h"
+#include "tcommandtable.h"
 #include "trulesview.h"
 
 #include <QDateTime>
@@ -44,9 +44,9 @@ public:
   // The preview: selects the last PDF of the found-files pane and shows it, or shows nothing.
   virtual void ShowFoundPdf() = 0;
 
-  // The menu hook: makes the actions of `table` in this window and its menus; their handlers
-  // run only while `context` lives.
-  virtual QList<QAction*> AddActions(const QList<TActionEntry>& table, const QObject* context) = 0;
+  // The menu hook: makes the commands of `table` in this window and its menus (MakeCommands);
+  // their handlers run only while `context` lives.
+  virtual TCommandActions AddCommands(const TCommandTable& table, const QObject* context) = 0;
   // Puts a feature's widget into a named place of the layout ("NavigatorWijz").
   virtual void PlaceWidget(const QString& place, QWidget* widget) = 0;
 };

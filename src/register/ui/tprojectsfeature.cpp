@@ -70,20 +70,20 @@ TProjectsFeature::TProjectsFeature(TMainWindowHost& host) : FHost(host) {
     QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
                      [grid, menu](const QPoint& pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
   }
-  const auto sync = [this] { GuardedCall([this] { SyncProjectnamen(); }); };
-  const QList<QAction*> actions = FHost.AddActions(
-      {{QStringLiteral("ActionProjectAdd"), QStringLiteral("Project toevoegen"),
-        QStringLiteral("Project toevoegen|Kies een project uit de projectenlijst van het kantoor"), {}, {},
-        [this] { ActionProjectAddExecute(); }},
-       {QStringLiteral("ActionSyncProjectnamen"), QStringLiteral("Sync Projectnamen"),
-        QStringLiteral("Projectnamen van de gekozen projecten uit de projectenlijst van het kantoor halen"), {},
-        {QStringLiteral("MenuOnderhoud")}, sync},
-       {QStringLiteral("SyncProjectnaam1"), QStringLiteral("Sync Projectnaam"),
-        QStringLiteral("Projectnamen van de gekozen projecten uit de projectenlijst van het kantoor halen"), {},
-        {QStringLiteral("PopupMenuPrnr")}, sync}},
-      Context());
-  FButtonAdd->setDefaultAction(actions.constFirst());
-  FButtonAdd->setText(QStringLiteral("+"));
+  FHost.AddCommands(Commands(this), Context()).Bind(FButtonAdd);
+}
+
+TCommandTable TProjectsFeature::Commands(TProjectsFeature* self) {
+  return {
+      {.Name = "ActionProjectAdd", .Caption = "Project toevoegen",
+       .Hint = "Project toevoegen|Kies een project uit de projectenlijst van het kantoor",
+       .Twins = {{.Name = "ButtonProjectAdd", .Caption = "+"}}, .Run = [self] { self->ActionProjectAddExecute(); }},
+      {.Name = "ActionSyncProjectnamen", .Caption = "Sync Projectnamen",
+       .Hint = "Projectnamen van de gekozen projecten uit de projectenlijst van het kantoor halen",
+       .Menus = {"MenuOnderhoud"},
+       .Twins = {{.Name = "SyncProjectnaam1", .Caption = "Sync Projectnaam", .Menu = "PopupMenuPrnr"}},
+       .Run = [self] { self->SyncProjectnamen(); }},
+  };
 }
 
 QString TProjectsFeature::ChooserText() const { return FChooser->currentText(); }

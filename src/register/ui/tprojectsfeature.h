@@ -15,6 +15,8 @@ class TTalComboboxList;
 class TProjectsFeature : public TWindowFeature {
 public:
   explicit TProjectsFeature(TMainWindowHost& host);
+  // The feature's commands, their handlers bound to `self` (run only while it lives).
+  static TCommandTable Commands(TProjectsFeature* self);
 
   QString ChooserText() const;
   void SetChooserText(const QString& text);

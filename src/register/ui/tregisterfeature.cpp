@@ -36,23 +36,28 @@ TRegisterFeature::TRegisterFeature(TMainWindowHost& host, TRevisionFileSide& fil
   SetupGrids();
   WireGrids();
   FHost.PlaceWidget(QStringLiteral("NavigatorWijz"), MakeNavigatorWijz());
-  // The revision delete stays out of sight; its shortcut is the grid's Ctrl+Del, which the
-  // grid routes to the same rule (an invisible action's own shortcut does not fire).
-  const auto guarded = [](std::function<void()> work) { return [work] { GuardedCall(work); }; };
-  TRegisterRules& rules = *FRules;
-  FHost.AddActions({
-      {"ActionDBEditTek", "Edit Record", "Wijzig de actuele regel veld voor veld", Qt::Key_F2,
-       {"MenuBewerken"}, [this] { FEditor.ActionDBEditTekExecute(); }},
-      {"ActionTekFit", "Passend maken", "Kolommen passend maken", {}, {"MenuOpties"}, [this] { FitGrids(); }},
-      {"ActionActualiseren", "Actualiseren", "", {}, {"-MenuOpties"},
-       guarded([&rules] { rules.ActionActualiseren(); })},
-      {"ActionWijziging", "Wijziging", "", {}, {"MenuOpties"}, guarded([&rules] { rules.Wijziging(); })},
-      {"Wijzigingsdatum1", "&Wijzigingsdatum", "", {}, {"PopupMenuTek"}, guarded([&rules] { rules.Wijziging(); })},
-      {"ActionCopyIDtoLast", "ActionCopyIDtoLast", "", {}, {"-MenuExpert"},
-       guarded([&rules] { rules.ActionCopyIDtoLast(); })},
-      {"DeleteWijziging", "Delete Wijziging", "", QKeySequence(Qt::CTRL | Qt::Key_Delete), {"PopupMenuWijz"},
-       [this] { DeleteWijzigingExecute(); }, false, false, false, true, Qt::WidgetWithChildrenShortcut},
-  }, Context());
+  FHost.AddCommands(Commands(this), Context());
+}
+
+TCommandTable TRegisterFeature::Commands(TRegisterFeature* self) {
+  return {
+      {.Name = "ActionDBEditTek", .Caption = "Edit Record", .Hint = "Wijzig de actuele regel veld voor veld",
+       .Keys = {Qt::Key_F2}, .Menus = {"MenuBewerken"}, .Run = [self] { self->FEditor.ActionDBEditTekExecute(); }},
+      {.Name = "ActionTekFit", .Caption = "Passend maken", .Hint = "Kolommen passend maken", .Menus = {"MenuOpties"},
+       .Run = [self] { self->FitGrids(); }},
+      {.Name = "ActionActualiseren", .Caption = "Actualiseren", .Menus = {"-MenuOpties"},
+       .Run = [self] { self->FRules->ActionActualiseren(); }},
+      {.Name = "ActionWijziging", .Caption = "Wijziging", .Menus = {"MenuOpties"},
+       .Twins = {{.Name = "Wijzigingsdatum1", .Caption = "&Wijzigingsdatum", .Menu = "PopupMenuTek"}},
+       .Run = [self] { self->FRules->Wijziging(); }},
+      {.Name = "ActionCopyIDtoLast", .Caption = "ActionCopyIDtoLast", .Menus = {"-MenuExpert"},
+       .Run = [self] { self->FRules->ActionCopyIDtoLast(); }},
+      // It stays out of sight; its key is the revision grid's Ctrl+Del, which the grid routes to
+      // the same rule (an invisible action's own key does not fire).
+      {.Name = "DeleteWijziging", .Caption = "Delete Wijziging", .Keys = {Qt::CTRL | Qt::Key_Delete},
+       .Menus = {"PopupMenuWijz"}, .Visible = false, .KeyContext = Qt::WidgetWithChildrenShortcut,
+       .Run = [self] { self->DeleteWijzigingExecute(); }},
+  };
 }
 
 TRegisterFeature::~TRegisterFeature() = default;

@@ -21,6 +21,8 @@ public:
   // `files` finds, asks about, deletes and copies the documents of drawings and revisions.
   TRegisterFeature(TMainWindowHost& host, TRevisionFileSide& files);
   ~TRegisterFeature() override;
+  // The feature's commands, their handlers bound to `self` (run only while it lives).
+  static TCommandTable Commands(TRegisterFeature* self);
 
   TRegisterRules& Rules() const { return *FRules; }
   TRecordEditorRunner& Editor() { return FEditor; }
