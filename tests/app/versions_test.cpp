@@ -5,6 +5,7 @@
 #include "apptestenv.h"
 #include "datamodkadrfd.h"
 #include "docid.h"
+#include "drivehashes.h"
 #include "fieldtext.h"
 #include "taldate.h"
 #include "programstart.h"
@@ -21,13 +22,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QMap>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -132,10 +131,10 @@ protected:
   }
   // Every file of the archive (hidden ones too) by its path below the drive, with a digest of
   // its content.
-  QMap<QString, QByteArray> ArchiveFiles() const {
-    QMap<QString, QByteArray> out;
+  TDriveHashes ArchiveFiles() const {
+    TDriveHashes out;
     for (const char* root : {"historie", "publ"}) {
-      const QMap<QString, QByteArray> files = FileHashes(Env.Drive.Path(QString::fromLatin1(root)));
+      const TDriveHashes files = HashDrive(Env.Drive.Path(QString::fromLatin1(root)));
       for (auto it = files.cbegin(); it != files.cend(); ++it) out.insert(QString::fromLatin1(root) + u'/' + it.key(), it.value());
     }
     return out;
@@ -204,7 +203,7 @@ TEST_F(VersionsWindowTest, CancelAtTheQuestionOrInTheEditorChangesNothing) {
   EXPECT_EQ(button->toolTip(), QStringLiteral("Nieuwe versie toevoegen en bestand importeren"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    QMap<QString, QByteArray> expected = ArchiveFiles();
+    TDriveHashes expected = ArchiveFiles();
     const QString publ = QStringLiteral("publ/") + ArchTail + QStringLiteral("/101.pdf");
     expected.insert(QStringLiteral("historie/") + ArchTail + u'/' + StripBraces(docB) + QStringLiteral(".pdf"),
                     expected.value(publ));
@@ -223,7 +222,7 @@ TEST_F(VersionsWindowTest, CancelAtTheQuestionOrInTheEditorChangesNothing) {
     EXPECT_EQ(EditorCaptions, c.Editor ? QStringList{QStringLiteral("Nieuw versie:101-C")} : QStringList());
     EXPECT_EQ(Ui.Texts(QStringLiteral("OkCancel")), QStringList{Publ(QStringLiteral("101.pdf")) +
                                                                 QStringLiteral("\r\n Vervangen/Verwijderen ?")});
-    EXPECT_EQ(ArchiveFiles(), expected);
+    EXPECT_EQ(DriveDifference(expected, ArchiveFiles()), "");
     EXPECT_EQ(StoredRevisions(), revisions);
     EXPECT_EQ(Dm->TableWijz.RecordCount(), 2);
     EXPECT_EQ(FieldText(Dm->TableTek, QStringLiteral("tekwak")), QStringLiteral("B"));
