@@ -4,6 +4,7 @@
 #include "tregisterrules.h"
 
 #include "datamodkadrfd.h"
+#include "drawingnumbers.h"
 #include "fieldtext.h"
 #include "nextnumber.h"
 #include "trevisionfileside.h"
@@ -330,17 +331,14 @@ void TRegisterRules::TableTekBeforeInsertCallBack(TDataset& ds) {
 namespace {
 
 // The drawing numbers the author of the current project already has, in lower case (a number
-// that differs only in case would name the same file on the share), read in one query: the
-// drawing table may be filtered and show only some of them.
+// that differs only in case would name the same file on the share), read from the database:
+// the drawing table may be filtered and show only some of them.
 std::function<bool(const QString&)> TakenNumbers(TDbConnection& connection, const TDataset& ds) {
   QSet<QString> taken;
   try {
-    TDataset numbers(&connection, QStringLiteral("TakenNumbers"));
-    numbers.SetSQL(QStringLiteral("SELECT tnr FROM teknrs WHERE prnr = :prnr AND aut = :aut"));
-    numbers.SetParam(QStringLiteral("prnr"), FieldText(ds, QStringLiteral("prnr")));
-    numbers.SetParam(QStringLiteral("aut"), FieldText(ds, QStringLiteral("aut")));
-    numbers.Open();
-    for (int row = 0; row < numbers.RowCount(); ++row) taken.insert(numbers.TextAt(row, 0).toLower());
+    for (const TDrawingNumber& n :
+         AuthorDrawingNumbers(connection, FieldText(ds, QStringLiteral("prnr")), FieldText(ds, QStringLiteral("aut"))))
+      taken.insert(n.Tnr.toLower());
   } catch (const std::exception& e) {
     LogLine(QStringLiteral("TakenNumbers:") + ErrorText(e));
   }
@@ -785,16 +783,8 @@ QStringList TRegisterRules::WithoutOtherDrawingsFiles(const QStringList& files) 
   if (files.isEmpty() || tnr.isEmpty() || !FDm.MyConnection1.Connected()) return files;
   QStringList others;
   try {
-    TDataset numbers(&FDm.MyConnection1, QStringLiteral("DrawingNumbers"));
-    numbers.SetSQL(QStringLiteral("SELECT tnr FROM teknrs WHERE prnr = :prnr AND aut = :aut"));
-    numbers.SetParam(QStringLiteral("prnr"), FieldText(tek, QStringLiteral("prnr")));
-    numbers.SetParam(QStringLiteral("aut"), FieldText(tek, QStringLiteral("aut")));
-    numbers.Open();
-    const int field = 0;
-    for (int row = 0; row < numbers.RowCount(); ++row) {
-      const QString other = numbers.TextAt(row, field);
-      if (other != tnr && other.compare(tnr, Qt::CaseInsensitive) == 0) others.append(other);
-    }
+    others = CaseVariantNumbers(FDm.MyConnection1, FieldText(tek, QStringLiteral("prnr")),
+                                FieldText(tek, QStringLiteral("aut")), tnr);
   } catch (const std::exception& e) {
     LogLine(QStringLiteral("WithoutOtherDrawingsFiles:") + ErrorText(e));
     return files;
