@@ -34,6 +34,13 @@ bool Editing(const TDataset& ds) {
   return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
 }
 
+// The values of the current row of `ds`, field by field.
+QVariantList RowValues(const TDataset& ds) {
+  QVariantList values;
+  for (const TField* f : ds.FieldList()) values.append(f->Value());
+  return values;
+}
+
 }  // namespace
 
 TRegisterRules::TRegisterRules(TDataModKADRFD& dataModule, TRulesView& view, TRevisionFileSide& files)
@@ -220,6 +227,16 @@ void TRegisterRules::Tekupdatewijz() {
   }
   searchWijzInArch();
   CurrentWijzToTek();
+}
+
+void TRegisterRules::FinishRevisionDeleteEdit() {
+  const TDataset& tek = Tek();
+  const TDataset& wijz = Wijz();
+  if (FRevisionDeleteValues.isEmpty() || !tek.Active() || tek.State() != TDataSetState::dsEdit) return;
+  if (wijz.State() == TDataSetState::dsInsert || (wijz.State() == TDataSetState::dsEdit && wijz.Modified())) return;
+  if (tek.GetBookmark() != FRevisionDeleteDrawing || RowValues(tek) != FRevisionDeleteValues) return;
+  FRevisionDeleteValues.clear();
+  Tekupdatewijz();
 }
 
 QString TRegisterRules::PreviousLetter() const {
@@ -833,10 +850,13 @@ void TRegisterRules::TableWijzAfterDeleteCallBack(TDataset&) {
   TDataset& tek = Tek();
   if (!tek.Active() || tek.IsEmpty()) return;
   // The drawing no longer carries a revision it can trust until the next Tekupdatewijz.
+  FRevisionDeleteValues.clear();
   try {
     tek.Edit();
     SetFieldText(tek, QStringLiteral("docid"), QString());
     SetFieldText(tek, QStringLiteral("tekwak"), QString());
+    FRevisionDeleteDrawing = tek.GetBookmark();
+    FRevisionDeleteValues = RowValues(tek);
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
     LogLine(QStringLiteral("TableWijzAfterDelete:") + ErrorText(e));
