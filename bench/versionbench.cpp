@@ -157,18 +157,16 @@ public:
   void ClearTekSelectionAndFocus() override {}
   void SetTekGridColumn(const QString&) override {}
   void FocusWijzGrid(const QString&) override {}
-  bool TekGridFocused() const override { return false; }
   bool WijzGridFocused() const override { return false; }
   QList<TBookmark> SelectedTekRows() const override { return {}; }
   void ShowInRecordEditor(TRulesGrid, const QString&, const QString&, int) override {}
   bool RunRecordEditor(TRulesGrid, const QString&, const QString&) override { return false; }
   void Showrecord() override {}
-  void UpdateCaption() override {}
   void FitTekGrid() override {}
   void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) override {
     if (KeepFound && source == TFoundFilesSource::History) FoundHistory += files;
   }
-  void ShowFoundPdf() override {}
+  void ShowFoundPdf(const QString&) override {}
   std::optional<TWijzInput> ExecuteFormWijz(const QString&) override { return std::nullopt; }
 };
 
@@ -447,7 +445,7 @@ public:
     Found->ShowFiles(files, source, FWindow.height() / 2);
   }
   QString SelectedFoundFile() const override { return Found->SelectedFile(); }
-  void ShowFoundPdf() override { Preview->ShowFile(Found->SelectLastPdf()); }
+  void ShowFoundPdf(const QString& preferred) override { Preview->ShowFile(Found->SelectPdf(preferred)); }
   QList<QAction*> AddActions(const QList<TActionEntry>&, const QObject*) override { return {}; }
   void PlaceWidget(const QString&, QWidget* widget) override { widget->setParent(&FWindow); }
 

@@ -262,6 +262,7 @@ TEST_F(EverydayEditingTest, RevisionsGridStartsOnTheLatestFollowsTheCaptionAndAs
   for (const char* tnr : {"102", "103", "210", "220", "101"}) {
     SCOPED_TRACE(tnr);
     GotoDrawing(QString::fromLatin1(tnr));
+    QApplication::processEvents();  // the caption follows once the events ran
     EXPECT_TRUE(Main->windowTitle().contains(QStringLiteral(", BLAD :") + QString::fromLatin1(tnr) + u' '))
         << Main->windowTitle().toStdString();
   }

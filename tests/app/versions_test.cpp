@@ -348,9 +348,10 @@ TEST_F(VersionsWindowTest, TheMenusCarryTheVersionCommands) {
   EXPECT_FALSE(del->isEnabled());
 }
 
-// A click on a drawing lists its publication files and previews its PDF; the list is always
-// the clicked drawing's: another drawing's, an empty one, and one that notices files deleted
-// on disk. A walk with the arrow keys lists once, where it ends.
+// A click on a drawing lists its publication files and previews its PDF, the one of its
+// current publication also when an older copy lies deeper ("Vervallen/202.pdf" sorts after
+// "202.pdf"); the list is always the clicked drawing's: another drawing's, an empty one, and
+// one that notices files deleted on disk. A walk with the arrow keys lists once, where it ends.
 TEST_F(VersionsWindowTest, AClickOnADrawingListsItsPublicationAndPreviewsItsPdf) {
   Main->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
@@ -358,6 +359,8 @@ TEST_F(VersionsWindowTest, AClickOnADrawingListsItsPublicationAndPreviewsItsPdf)
   auto* pane = Child<TFoundFilesPane>(Main, "ListBoxOpen");
   auto* preview = Child<TPreviewPane>(Main, "PanelPreview");
   const QString dwg101 = Env.Drive.MakeFile(QStringLiteral("publ/") + ArchTail + QStringLiteral("/101.dwg"), "dwg");
+  const QString old202 =
+      Env.Drive.MakeFile(QStringLiteral("publ/") + ArchTail + QStringLiteral("/Vervallen/202.pdf"), MinimalPdf("old"));
   QSignalSpy shown(pane, &TFoundFilesPane::FilesShown);
   const auto rowOf = [this](const char* tnr) {
     const int field = Dm->TableTek.FieldIndex(QStringLiteral("tnr"));
@@ -388,6 +391,7 @@ TEST_F(VersionsWindowTest, AClickOnADrawingListsItsPublicationAndPreviewsItsPdf)
       {"102", {Publ(QStringLiteral("102.pdf"))}, Publ(QStringLiteral("102.pdf"))},
       {"101", {dwg101, Publ(QStringLiteral("101.pdf"))}, Publ(QStringLiteral("101.pdf"))},
       {"103", {}, QString()},  // no revision yet: nothing published
+      {"202", {Publ(QStringLiteral("202.pdf")), old202}, Publ(QStringLiteral("202.pdf"))},
       {"102", {Publ(QStringLiteral("102.pdf"))}, Publ(QStringLiteral("102.pdf"))},
   };
   for (const auto& c : clicks) {

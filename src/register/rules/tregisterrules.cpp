@@ -92,9 +92,18 @@ void TRegisterRules::ShowDrawingFiles() {
   if (!tek.Active() || tek.State() != TDataSetState::dsBrowse || tek.RecNo() <= 0 || FView.WijzGridFocused()) return;
   const QString tnr = FieldText(tek, QStringLiteral("tnr"));
   // A number that cannot be a file name has no files; looking would warn at every move.
-  if (IsSafeFileNamePart(tnr)) searchTekInPubl();
-  else SetFoundFiles({}, TFoundFilesSource::Publication);
-  FView.ShowFoundPdf();
+  if (!IsSafeFileNamePart(tnr)) {
+    SetFoundFiles({}, TFoundFilesSource::Publication);
+    FView.ShowFoundPdf(QString());
+    return;
+  }
+  searchTekInPubl();
+  // The list may show older copies in sub-folders ("Vervallen/101.pdf"); the preview shows the
+  // drawing's current document, a PDF of its current publication, when it has one.
+  QString current;
+  for (const QString& f : FFiles.CurrentPublicationFiles(tek).Files)
+    if (FFoundFiles.contains(f) && f.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) current = f;
+  FView.ShowFoundPdf(current);
 }
 
 int TRegisterRules::DlgAskDeleteFileListboxopen() {
@@ -259,8 +268,6 @@ QString TRegisterRules::PreviousLetter() const {
 
 void TRegisterRules::DBGridWijzEnter() {
   ShowStatus(QString::number(Wijz().RecordCount()) + QStringLiteral(" wijzigingen"));
-  // The drawing may have changed while the focus was elsewhere: the caption names it now.
-  FView.UpdateCaption();
 }
 
 void TRegisterRules::DBGridWijzExit() {
@@ -336,8 +343,6 @@ void TRegisterRules::TableTekAfterScrollCallback(TDataset& ds) {
       if (FSearches == asked) ShowDrawingFiles();
     });
   }
-  // The caption names the current drawing also while its revisions are being looked at.
-  if (FView.TekGridFocused() || FView.WijzGridFocused()) FView.UpdateCaption();
 }
 
 void TRegisterRules::TableTekBeforeInsertCallBack(TDataset& ds) {
@@ -604,8 +609,7 @@ void TRegisterRules::TableWijzAfterInsertCallBack(TDataset& ds) {
 void TRegisterRules::TableWijzAfterSCrollCallback(TDataset&) {
   if (!FView.WijzGridFocused()) return;
   searchWijzInArch();
-  FView.ShowFoundPdf();
-  FView.UpdateCaption();
+  FView.ShowFoundPdf(QString());
 }
 
 bool TRegisterRules::HoldFilesOfCurrentWijz(QList<THeldFile>& held, bool withDrawing) {
