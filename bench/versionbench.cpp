@@ -571,13 +571,18 @@ void DrawingClick(const TBenchOptions& options, const TBenchBackend& backend) {
           if (static_cast<size_t>(shown.size()) != plain.size())
             throw std::runtime_error("the found-files pane shows " + std::to_string(shown.size()) + " files, the listing " +
                                      std::to_string(plain.size()));
-          std::string lastPdf;
+          // The preview shows a PDF of the drawing's current publication (directly in the
+          // author's folder), else the last PDF listed.
+          std::string lastPdf, currentPdf;
+          const fs::path authorDir = fs::canonical(fs::path(t.AuthorDir.toStdString()));
           for (size_t i = 0; i < plain.size(); ++i) {
             const std::string ours = QFileInfo(shown[static_cast<qsizetype>(i)]).canonicalFilePath().toStdString();
             if (ours != fs::canonical(plain[i]).string()) throw std::runtime_error("the pane differs at " + plain[i]);
-            if (Lower(fs::path(plain[i]).extension().string()) == ".pdf") lastPdf = ours;
+            if (Lower(fs::path(plain[i]).extension().string()) != ".pdf") continue;
+            lastPdf = ours;
+            if (fs::canonical(fs::path(plain[i]).parent_path()) == authorDir) currentPdf = ours;
           }
-          if (QFileInfo(preview).canonicalFilePath().toStdString() != lastPdf)
+          if (QFileInfo(preview).canonicalFilePath().toStdString() != (currentPdf.empty() ? lastPdf : currentPdf))
             throw std::runtime_error("the preview does not show the drawing's PDF");
           state.counters["files"] = static_cast<double>(plain.size());
         });
