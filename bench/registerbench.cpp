@@ -545,16 +545,14 @@ public:
   void ClearTekSelectionAndFocus() override {}
   void SetTekGridColumn(const QString&) override {}
   void FocusWijzGrid(const QString&) override {}
-  bool TekGridFocused() const override { return false; }
   bool WijzGridFocused() const override { return false; }
   QList<TBookmark> SelectedTekRows() const override { return Selected; }
   void ShowInRecordEditor(TRulesGrid, const QString&, const QString&, int) override {}
   bool RunRecordEditor(TRulesGrid, const QString&, const QString&) override { return false; }
   void Showrecord() override {}
-  void UpdateCaption() override {}
   void FitTekGrid() override {}
   void ShowFoundFiles(const QStringList&, TFoundFilesSource) override {}
-  void ShowFoundPdf() override {}
+  void ShowFoundPdf(const QString&) override {}
   std::optional<TWijzInput> ExecuteFormWijz(const QString& caption) override {
     Caption = caption;
     return TWijzInput{BulkDate, BulkInitials};

@@ -157,18 +157,16 @@ public:
   void ClearTekSelectionAndFocus() override {}
   void SetTekGridColumn(const QString&) override {}
   void FocusWijzGrid(const QString&) override {}
-  bool TekGridFocused() const override { return false; }
   bool WijzGridFocused() const override { return false; }
   QList<TBookmark> SelectedTekRows() const override { return {}; }
   void ShowInRecordEditor(TRulesGrid, const QString&, const QString&, int) override {}
   bool RunRecordEditor(TRulesGrid, const QString&, const QString&) override { return false; }
   void Showrecord() override {}
-  void UpdateCaption() override {}
   void FitTekGrid() override {}
   void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) override {
     if (KeepFound && source == TFoundFilesSource::History) FoundHistory += files;
   }
-  void ShowFoundPdf() override {}
+  void ShowFoundPdf(const QString&) override {}
   std::optional<TWijzInput> ExecuteFormWijz(const QString&) override { return std::nullopt; }
 };
 
@@ -447,7 +445,7 @@ public:
     Found->ShowFiles(files, source, FWindow.height() / 2);
   }
   QString SelectedFoundFile() const override { return Found->SelectedFile(); }
-  void ShowFoundPdf() override { Preview->ShowFile(Found->SelectLastPdf()); }
+  void ShowFoundPdf(const QString& preferred) override { Preview->ShowFile(Found->SelectPdf(preferred)); }
   // The bench window has no menus: the register's commands are not made.
   TCommandActions AddCommands(const TCommandTable&, const QObject*) override { return {}; }
   void PlaceWidget(const QString&, QWidget* widget) override { widget->setParent(&FWindow); }
@@ -574,13 +572,18 @@ void DrawingClick(const TBenchOptions& options, const TBenchBackend& backend) {
           if (static_cast<size_t>(shown.size()) != plain.size())
             throw std::runtime_error("the found-files pane shows " + std::to_string(shown.size()) + " files, the listing " +
                                      std::to_string(plain.size()));
-          std::string lastPdf;
+          // The preview shows a PDF of the drawing's current publication (directly in the
+          // author's folder), else the last PDF listed.
+          std::string lastPdf, currentPdf;
+          const fs::path authorDir = fs::canonical(fs::path(t.AuthorDir.toStdString()));
           for (size_t i = 0; i < plain.size(); ++i) {
             const std::string ours = QFileInfo(shown[static_cast<qsizetype>(i)]).canonicalFilePath().toStdString();
             if (ours != fs::canonical(plain[i]).string()) throw std::runtime_error("the pane differs at " + plain[i]);
-            if (Lower(fs::path(plain[i]).extension().string()) == ".pdf") lastPdf = ours;
+            if (Lower(fs::path(plain[i]).extension().string()) != ".pdf") continue;
+            lastPdf = ours;
+            if (fs::canonical(fs::path(plain[i]).parent_path()) == authorDir) currentPdf = ours;
           }
-          if (QFileInfo(preview).canonicalFilePath().toStdString() != lastPdf)
+          if (QFileInfo(preview).canonicalFilePath().toStdString() != (currentPdf.empty() ? lastPdf : currentPdf))
             throw std::runtime_error("the preview does not show the drawing's PDF");
           state.counters["files"] = static_cast<double>(plain.size());
         });

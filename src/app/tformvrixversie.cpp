@@ -303,7 +303,7 @@ void TFormVrixVersie::ShowFoundFiles(const QStringList& files, TFoundFilesSource
 
 QString TFormVrixVersie::SelectedFoundFile() const { return FFoundFiles->SelectedFile(); }
 
-void TFormVrixVersie::ShowFoundPdf() { FPreview->ShowFile(FFoundFiles->SelectLastPdf()); }
+void TFormVrixVersie::ShowFoundPdf(const QString& preferred) { FPreview->ShowFile(FFoundFiles->SelectPdf(preferred)); }
 
 int TFormVrixVersie::LeftPanelWidth() const { return FPanels->LeftWidth(); }
 

@@ -101,7 +101,7 @@ public:
   TRecordEditorRunner* RecordEditor() override;
   void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) override;
   QString SelectedFoundFile() const override;
-  void ShowFoundPdf() override;
+  void ShowFoundPdf(const QString& preferred) override;
   TCommandActions AddCommands(const TCommandTable& table, const QObject* context) override;
   void PlaceWidget(const QString& place, QWidget* widget) override;
 

@@ -5,8 +5,7 @@
 
 #include <QSqlQuery>
 
-QStringList CaseVariantNumbers(TDbConnection& connection, const QString& prnr, const QString& aut, const QString& tnr,
-                               const QString& ownTnr, const QString& ownFase) {
+QList<TDrawingNumber> AuthorDrawingNumbers(TDbConnection& connection, const QString& prnr, const QString& aut) {
   const TSqlDialect& d = connection.Dialect();
   QVariantList binds;
   QStringList where;
@@ -21,13 +20,20 @@ QStringList CaseVariantNumbers(TDbConnection& connection, const QString& prnr, c
                                              d.QuoteIdent(QStringLiteral("teknrs")), where.join(QStringLiteral(" AND "))));
   for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds.at(i));
   connection.Exec(q);
-  QStringList variants;
-  while (q.next()) {
-    const QString other = d.FromDb(TFieldType::ftString, q.value(0)).toString();
-    if (!ownTnr.isEmpty() && other == ownTnr && d.FromDb(TFieldType::ftString, q.value(1)).toString() == ownFase) continue;
-    if (other != tnr && other.compare(tnr, Qt::CaseInsensitive) == 0 && !variants.contains(other)) variants.append(other);
-  }
+  QList<TDrawingNumber> numbers;
+  while (q.next())
+    numbers.append({d.FromDb(TFieldType::ftString, q.value(0)).toString(), d.FromDb(TFieldType::ftString, q.value(1)).toString()});
   q.finish();
+  return numbers;
+}
+
+QStringList CaseVariantNumbers(TDbConnection& connection, const QString& prnr, const QString& aut, const QString& tnr,
+                               const QString& ownTnr, const QString& ownFase) {
+  QStringList variants;
+  for (const TDrawingNumber& n : AuthorDrawingNumbers(connection, prnr, aut)) {
+    if (!ownTnr.isEmpty() && n.Tnr == ownTnr && n.Fase == ownFase) continue;
+    if (n.Tnr != tnr && n.Tnr.compare(tnr, Qt::CaseInsensitive) == 0 && !variants.contains(n.Tnr)) variants.append(n.Tnr);
+  }
   return variants;
 }
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -116,6 +117,39 @@ protected:
     }
     QSqlDatabase::removeDatabase(name);
     return out;
+  }
+
+  // One query's first row, its columns joined by "|", through a connection of its own.
+  QString StoredRow(const QString& sql, const QString& tnr) {
+    const QString name = QStringLiteral("SecondConnection");
+    QString out = QStringLiteral("<no row>");
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      db.setDatabaseName(RegisterFile);
+      EXPECT_TRUE(db.open());
+      QSqlQuery q(db);
+      q.prepare(sql);
+      q.addBindValue(tnr);
+      EXPECT_TRUE(q.exec());
+      if (q.next()) {
+        QStringList columns;
+        for (int i = 0; i < q.record().count(); ++i) columns.append(q.value(i).toString());
+        out = columns.join(u'|');
+      }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+  }
+  // What drawing `tnr` of ARCH carries of its revision: "tekwak|tekakt|docid".
+  QString StoredDrawing(const QString& tnr) {
+    return StoredRow(QStringLiteral("SELECT tekwak, tekakt, docid FROM teknrs WHERE prnr='4001' AND aut='ARCH' AND tnr=?"),
+                     tnr);
+  }
+  // Its revisions as stored, the latest last: "wijz|wijzdat|docid" each, joined by ";".
+  QString StoredRevisions(const QString& tnr) {
+    return StoredRow(QStringLiteral("SELECT group_concat(r, ';') FROM (SELECT wijz || '|' || wijzdat || '|' || docid AS r "
+                                    "FROM tekwijz WHERE prnr='4001' AND aut='ARCH' AND tnr=? ORDER BY wijz)"),
+                     tnr);
   }
 
   QString RegisterFile;
@@ -243,5 +277,72 @@ TEST_F(ClosingWithPendingEditsTest, NothingPendingClosesWithoutAQuestion) {
   EXPECT_TRUE(Boxes->Shown.isEmpty()) << Boxes->Texts().join(u'|').toStdString();
   EXPECT_EQ(Stored(), QStringLiteral("Situatie en omgeving|A,B|11"));
 }
+
+// A revision delete leaves the drawing in edit, its letter and identifier emptied until it
+// takes over its latest remaining revision. That edit is the register's, not the user's:
+// closing finishes it, without a question, as leaving the revisions grid would. An edit the
+// user made afterwards is asked about.
+struct TRevisionDeleteCase {
+  const char* Name;
+  const char* Tnr;
+  bool UserEdit;  // the subject typed in its cell after the delete
+  const char* Left;  // the letters of the revisions left
+};
+
+const TRevisionDeleteCase RevisionDeleteCases[] = {
+    {"LatestOfTwo", "101", false, "A"},
+    {"TheOnlyOne", "102", false, ""},
+    {"ThenTheSubjectTyped", "101", true, "A"},
+};
+
+void PrintTo(const TRevisionDeleteCase& c, std::ostream* os) { *os << c.Name; }
+
+class ClosingAfterARevisionDelete : public ClosingWithPendingEditsTest,
+                                    public ::testing::WithParamInterface<TRevisionDeleteCase> {};
+
+TEST_P(ClosingAfterARevisionDelete, AsksOnlyAboutTheUsersEdits) {
+  const TRevisionDeleteCase& c = GetParam();
+  const QString tnr = QString::fromLatin1(c.Tnr);
+  GotoDrawing(tnr);
+  Focus(TekGrid());
+  const QString before = StoredRevisions(tnr);
+  Dm->TableWijz.Last();
+  Boxes->Answer(TAnswer::Ok);  // "Record verwijderen?"
+  Boxes->AnswerCheckList(QVector<bool>());  // the revision's files go, as proposed
+  QTest::mouseClick(Child<QToolButton>(Main, "NavWijzDelete"), Qt::LeftButton);
+  ASSERT_TRUE(Boxes->AllAnswersUsed());
+  ASSERT_EQ(Dm->TableWijz.RowCount(), c.Left[0] ? 1 : 0);
+  ASSERT_EQ(Dm->TableTek.State(), TDataSetState::dsEdit) << "the rule's edit is pending";
+  if (c.UserEdit) {
+    ASSERT_NE(TypeInCell(TekGrid(), Dm->TableTek, "onderw", QStringLiteral("Situatie en omgeving")), nullptr);
+    Boxes->Answer(TAnswer::No);
+  }
+
+  EXPECT_TRUE(Main->close());
+  EXPECT_EQ(Boxes->Texts(QStringLiteral("YesNoCancel")),
+            c.UserEdit ? QStringList{QStringLiteral("Wijzigingen opslaan?")} : QStringList());
+  EXPECT_TRUE(Boxes->AllAnswersUsed());
+  // The revisions left are as they were stored, and the drawing names the latest of them.
+  const QString left = StoredRevisions(tnr);
+  EXPECT_TRUE(before.startsWith(left)) << before.toStdString() << " / " << left.toStdString();
+  if (c.UserEdit) {
+    EXPECT_EQ(StoredRow(QStringLiteral("SELECT onderw FROM teknrs WHERE prnr='4001' AND aut='ARCH' AND tnr=?"), tnr),
+              QStringLiteral("Situatie"));
+    return;
+  }
+  if (c.Left[0]) {
+    ASSERT_EQ(left.count(u'|'), 2) << left.toStdString();
+    EXPECT_EQ(StoredDrawing(tnr), left) << "the drawing took over revision " << c.Left;
+    EXPECT_TRUE(left.startsWith(QString::fromLatin1(c.Left) + u'|'));
+  } else {
+    EXPECT_EQ(left, QString());
+    EXPECT_EQ(StoredDrawing(tnr), QStringLiteral("||"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosingAfterARevisionDelete, ::testing::ValuesIn(RevisionDeleteCases),
+                         [](const ::testing::TestParamInfo<TRevisionDeleteCase>& p) {
+                           return std::string(p.param.Name);
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // start-up state of the grids and the caption.
 #include "apptestenv.h"
 #include "datamodkadrfd.h"
+#include "drivehashes.h"
 #include "programstart.h"
 #include "scriptedinteraction.h"
 #include "tdbgrid.h"
@@ -95,7 +96,7 @@ TEST_F(EverydayEditingTest, CancellingANewRevisionWritesNothingInEveryWay) {
     SCOPED_TRACE(c.name);
     GotoDrawing(QStringLiteral("202"));
     const int stored = StoredRevisions();
-    const QMap<QString, QByteArray> publ = FileHashes(Env.Drive.Path(QStringLiteral("publ")));
+    const TDriveHashes publ = HashDrive(Env.Drive.Path(QStringLiteral("publ")));
     for (int attempt = 0; attempt < 2; ++attempt) {
       SCOPED_TRACE(attempt);
       Focus(WijzGrid());
@@ -127,7 +128,7 @@ TEST_F(EverydayEditingTest, CancellingANewRevisionWritesNothingInEveryWay) {
       EXPECT_EQ(Letters(), (QStringList{"A", "B"}));
       EXPECT_EQ(Tek("tekwak"), QStringLiteral("B"));
       EXPECT_EQ(StoredRevisions(), stored);
-      EXPECT_EQ(FileHashes(Env.Drive.Path(QStringLiteral("publ"))), publ);
+      EXPECT_EQ(DriveDifference(publ, HashDrive(Env.Drive.Path(QStringLiteral("publ")))), "");
       EXPECT_TRUE(Ui.AllAnswersUsed());
     }
     // Leaving the grid afterwards writes nothing either.
@@ -261,6 +262,7 @@ TEST_F(EverydayEditingTest, RevisionsGridStartsOnTheLatestFollowsTheCaptionAndAs
   for (const char* tnr : {"102", "103", "210", "220", "101"}) {
     SCOPED_TRACE(tnr);
     GotoDrawing(QString::fromLatin1(tnr));
+    QApplication::processEvents();  // the caption follows once the events ran
     EXPECT_TRUE(Main->windowTitle().contains(QStringLiteral(", BLAD :") + QString::fromLatin1(tnr) + u' '))
         << Main->windowTitle().toStdString();
   }

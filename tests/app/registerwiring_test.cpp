@@ -3,6 +3,7 @@
 // revision update, deletes go through the rules with their files, and the found-files list
 // and the grid colours follow the current rows.
 #include "apptestenv.h"
+#include "drivehashes.h"
 #include "tpreviewpane.h"
 #include "tfoundfilespane.h"
 #include "datamodkadrfd.h"
@@ -175,7 +176,7 @@ TEST_F(RegisterWiringTest, InsertInTheDrawingGridStartsTheNextDrawingFromTheCurr
 TEST_F(RegisterWiringTest, EscapeOnANewRevisionPutsThePreviousPublicationBack) {
   GotoDrawing(QStringLiteral("102"));
   const QString publication = PublicationFile(QStringLiteral("102"));
-  const QMap<QString, QByteArray> publBefore = FileHashes(Env.Drive.Path(QStringLiteral("publ")));
+  const TDriveHashes publBefore = HashDrive(Env.Drive.Path(QStringLiteral("publ")));
   auto* grid = Child<TDBGrid>(Main, "DBGridWijz");
   Focus(grid);
   Ui.Answer(TAnswer::Ok);  // the previous publication makes way
@@ -185,7 +186,7 @@ TEST_F(RegisterWiringTest, EscapeOnANewRevisionPutsThePreviousPublicationBack) {
   QTest::keyClick(grid, Qt::Key_Escape);
   EXPECT_EQ(Dm->TableWijz.State(), TDataSetState::dsBrowse);
   EXPECT_EQ(Letters(), (QStringList{"A"}));
-  EXPECT_EQ(FileHashes(Env.Drive.Path(QStringLiteral("publ"))), publBefore);
+  EXPECT_EQ(DriveDifference(publBefore, HashDrive(Env.Drive.Path(QStringLiteral("publ")))), "");
   EXPECT_TRUE(Ui.AllAnswersUsed());
 }
 

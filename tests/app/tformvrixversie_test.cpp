@@ -249,6 +249,7 @@ TEST_F(MainWindowTest, DoubleClickOnTheRecordPanelEditsTheDrawing) {
 TEST_F(MainWindowTest, CaptionFollowsTheCurrentRowsWhereverTheFocusIs) {
   Focus(Child<TDBGrid>(Main, "DBGridTek"));
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("102")));
+  QApplication::processEvents();  // the caption follows once the events ran
   EXPECT_EQ(Main->windowTitle(),
             QStringLiteral("VRIXversie: 4001 Nieuwbouw basisschool De Regenboog, BLAD :102 Plattegrond "
                            "begane grond ,WIJZIGING :A dd:18-09-2023"));
@@ -257,9 +258,10 @@ TEST_F(MainWindowTest, CaptionFollowsTheCurrentRowsWhereverTheFocusIs) {
   ASSERT_TRUE(Dm->TableTek.Locate(QStringLiteral("tnr"), QStringLiteral("101")));
   QApplication::processEvents();
   EXPECT_TRUE(Main->windowTitle().contains(QStringLiteral("BLAD :101"))) << Main->windowTitle().toStdString();
-  // The revisions grid rebuilds it when its revision changes.
+  // And when the revision changes.
   Focus(Child<TDBGrid>(Main, "DBGridWijz"));
   Dm->TableWijz.Last();
+  QApplication::processEvents();
   EXPECT_TRUE(Main->windowTitle().endsWith(QStringLiteral("BLAD :101 Situatie ,WIJZIGING :B dd:02-10-2023")))
       << Main->windowTitle().toStdString();
 }

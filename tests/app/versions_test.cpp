@@ -5,6 +5,7 @@
 #include "apptestenv.h"
 #include "datamodkadrfd.h"
 #include "docid.h"
+#include "drivehashes.h"
 #include "fieldtext.h"
 #include "taldate.h"
 #include "programstart.h"
@@ -21,13 +22,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QMap>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -132,10 +131,10 @@ protected:
   }
   // Every file of the archive (hidden ones too) by its path below the drive, with a digest of
   // its content.
-  QMap<QString, QByteArray> ArchiveFiles() const {
-    QMap<QString, QByteArray> out;
+  TDriveHashes ArchiveFiles() const {
+    TDriveHashes out;
     for (const char* root : {"historie", "publ"}) {
-      const QMap<QString, QByteArray> files = FileHashes(Env.Drive.Path(QString::fromLatin1(root)));
+      const TDriveHashes files = HashDrive(Env.Drive.Path(QString::fromLatin1(root)));
       for (auto it = files.cbegin(); it != files.cend(); ++it) out.insert(QString::fromLatin1(root) + u'/' + it.key(), it.value());
     }
     return out;
@@ -204,7 +203,7 @@ TEST_F(VersionsWindowTest, CancelAtTheQuestionOrInTheEditorChangesNothing) {
   EXPECT_EQ(button->toolTip(), QStringLiteral("Nieuwe versie toevoegen en bestand importeren"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    QMap<QString, QByteArray> expected = ArchiveFiles();
+    TDriveHashes expected = ArchiveFiles();
     const QString publ = QStringLiteral("publ/") + ArchTail + QStringLiteral("/101.pdf");
     expected.insert(QStringLiteral("historie/") + ArchTail + u'/' + StripBraces(docB) + QStringLiteral(".pdf"),
                     expected.value(publ));
@@ -223,7 +222,7 @@ TEST_F(VersionsWindowTest, CancelAtTheQuestionOrInTheEditorChangesNothing) {
     EXPECT_EQ(EditorCaptions, c.Editor ? QStringList{QStringLiteral("Nieuw versie:101-C")} : QStringList());
     EXPECT_EQ(Ui.Texts(QStringLiteral("OkCancel")), QStringList{Publ(QStringLiteral("101.pdf")) +
                                                                 QStringLiteral("\r\n Vervangen/Verwijderen ?")});
-    EXPECT_EQ(ArchiveFiles(), expected);
+    EXPECT_EQ(DriveDifference(expected, ArchiveFiles()), "");
     EXPECT_EQ(StoredRevisions(), revisions);
     EXPECT_EQ(Dm->TableWijz.RecordCount(), 2);
     EXPECT_EQ(FieldText(Dm->TableTek, QStringLiteral("tekwak")), QStringLiteral("B"));
@@ -349,9 +348,10 @@ TEST_F(VersionsWindowTest, TheMenusCarryTheVersionCommands) {
   EXPECT_FALSE(del->isEnabled());
 }
 
-// A click on a drawing lists its publication files and previews its PDF; the list is always
-// the clicked drawing's: another drawing's, an empty one, and one that notices files deleted
-// on disk. A walk with the arrow keys lists once, where it ends.
+// A click on a drawing lists its publication files and previews its PDF, the one of its
+// current publication also when an older copy lies deeper ("Vervallen/202.pdf" sorts after
+// "202.pdf"); the list is always the clicked drawing's: another drawing's, an empty one, and
+// one that notices files deleted on disk. A walk with the arrow keys lists once, where it ends.
 TEST_F(VersionsWindowTest, AClickOnADrawingListsItsPublicationAndPreviewsItsPdf) {
   Main->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
@@ -359,6 +359,8 @@ TEST_F(VersionsWindowTest, AClickOnADrawingListsItsPublicationAndPreviewsItsPdf)
   auto* pane = Child<TFoundFilesPane>(Main, "ListBoxOpen");
   auto* preview = Child<TPreviewPane>(Main, "PanelPreview");
   const QString dwg101 = Env.Drive.MakeFile(QStringLiteral("publ/") + ArchTail + QStringLiteral("/101.dwg"), "dwg");
+  const QString old202 =
+      Env.Drive.MakeFile(QStringLiteral("publ/") + ArchTail + QStringLiteral("/Vervallen/202.pdf"), MinimalPdf("old"));
   QSignalSpy shown(pane, &TFoundFilesPane::FilesShown);
   const auto rowOf = [this](const char* tnr) {
     const int field = Dm->TableTek.FieldIndex(QStringLiteral("tnr"));
@@ -389,6 +391,7 @@ TEST_F(VersionsWindowTest, AClickOnADrawingListsItsPublicationAndPreviewsItsPdf)
       {"102", {Publ(QStringLiteral("102.pdf"))}, Publ(QStringLiteral("102.pdf"))},
       {"101", {dwg101, Publ(QStringLiteral("101.pdf"))}, Publ(QStringLiteral("101.pdf"))},
       {"103", {}, QString()},  // no revision yet: nothing published
+      {"202", {Publ(QStringLiteral("202.pdf")), old202}, Publ(QStringLiteral("202.pdf"))},
       {"102", {Publ(QStringLiteral("102.pdf"))}, Publ(QStringLiteral("102.pdf"))},
   };
   for (const auto& c : clicks) {

@@ -7,6 +7,7 @@
 #include "archivecopy.h"
 #include "archivedirs.h"
 #include "docid.h"
+#include "drivehashes.h"
 #include "fieldtext.h"
 #include "foldercache.h"
 #include "keychange.h"
@@ -95,13 +96,13 @@ protected:
       Drive.MakeFile(PublDir + QStringLiteral("/101.pdf"), MinimalPdf("B"));
       ASSERT_TRUE(QFile::link(Outside.path(), Drive.Path(PublDir + QStringLiteral("/Gekoppeld"))));
     }
-    OutsideBefore = TreeDigest(Outside.path());
-    DriveBefore = TreeDigest(Drive.Root());
+    OutsideBefore = HashDrive(Outside.path());
+    DriveBefore = HashDrive(Drive.Root());
     ASSERT_EQ(OutsideBefore.size(), 3);
   }
   // The links on the drive, as they were.
-  QMap<QString, QByteArray> Links(const QMap<QString, QByteArray>& digest) const {
-    QMap<QString, QByteArray> out;
+  TDriveHashes Links(const TDriveHashes& digest) const {
+    TDriveHashes out;
     for (auto it = digest.cbegin(); it != digest.cend(); ++it)
       if (it->startsWith("link:")) out.insert(it.key(), *it);
     return out;
@@ -109,8 +110,8 @@ protected:
   // Nothing outside changed, every link stands as it was, and nothing any question or check
   // list offered lies outside the drive or is a link.
   void ExpectLinksAndOutsideUntouched() {
-    EXPECT_EQ(TreeDigest(Outside.path()), OutsideBefore);
-    EXPECT_EQ(Links(TreeDigest(Drive.Root())), Links(DriveBefore));
+    EXPECT_EQ(DriveDifference(OutsideBefore, HashDrive(Outside.path())), "");
+    EXPECT_EQ(DriveDifference(Links(DriveBefore), Links(HashDrive(Drive.Root()))), "");
     QStringList offered = Questions();
     for (const QStringList& items : Ui.CheckListItems) offered += items;
     for (const QString& text : offered) {
@@ -139,7 +140,7 @@ protected:
 
   QTemporaryDir Outside;
   QString HistA, HistB, Publ;
-  QMap<QString, QByteArray> OutsideBefore, DriveBefore;
+  TDriveHashes OutsideBefore, DriveBefore;
   std::unique_ptr<TVersionFileSide> FileSide;
   TImportList Import;
   TQuietVersionView VersionView{View};
@@ -293,8 +294,8 @@ TEST_F(ArchiveLinkGuardTest, DeletesHoldsAndOverwritesRefuseWhatALinkReaches) {
   ASSERT_TRUE(QFile::link(outsideFile, dir + QStringLiteral("/102.pdf")));
   ASSERT_TRUE(QFile::link(own, dir + QStringLiteral("/103.pdf")));  // a link to a file inside
   ASSERT_TRUE(QFile::link(Outside.path(), dir + QStringLiteral("/Gekoppeld")));
-  const auto before = TreeDigest(Outside.path());
-  const auto driveBefore = TreeDigest(Drive.Root());
+  const TDriveHashes before = HashDrive(Outside.path());
+  const TDriveHashes driveBefore = HashDrive(Drive.Root());
   const struct {
     const char* name;
     QString path;
@@ -312,8 +313,8 @@ TEST_F(ArchiveLinkGuardTest, DeletesHoldsAndOverwritesRefuseWhatALinkReaches) {
     EXPECT_EQ(AskDeleteFiles(files), DlgResultCancel);
     EXPECT_EQ(files, QStringList{c.path});
   }
-  EXPECT_EQ(TreeDigest(Outside.path()), before);
-  EXPECT_EQ(TreeDigest(Drive.Root()), driveBefore);
+  EXPECT_EQ(DriveDifference(before, HashDrive(Outside.path())), "");
+  EXPECT_EQ(DriveDifference(driveBefore, HashDrive(Drive.Root())), "");
   EXPECT_EQ(Ui.Texts(QStringLiteral("Warning")).filter(LinkRefused).size(), 3 * 5);
   EXPECT_EQ(Ui.Texts(QStringLiteral("Warning")).first(), QStringLiteral("Bestand ") + linked[0].path + LinkRefused);
   // A real file inside is handled as before.

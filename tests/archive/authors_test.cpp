@@ -113,7 +113,7 @@ TEST_P(AuthorsTest, ACodeThatCannotBeAFolderCreatesNothing) {
     EXPECT_FALSE(CreateAuthor(Tek(), "4001", line, "")) << line.toStdString();
     EXPECT_EQ(Ui.Texts("Plain"), QStringList{UnsafeFileNameMessage(FirstWord(line))}) << line.toStdString();
   }
-  EXPECT_EQ(DriveDifference(before, HashDrive(Drive.Root())), QString());
+  EXPECT_EQ(DriveDifference(before, HashDrive(Drive.Root())), "");
   for (const char* tree : {"publ/4001 School/tekeningen", "historie/4001 School/tekeningen"})
     EXPECT_EQ(QDir(Drive.Path(tree)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"BK"})) << tree;
   EXPECT_EQ(CountRows("teknrs"), 3);

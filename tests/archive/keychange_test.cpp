@@ -113,7 +113,7 @@ TEST_P(KeyChangeTest, ConflictsAndEmptyAnswersChangeNothing) {
     const TDriveHashes before = HashDrive(Drive.Root());
     const TKeyChangeResult r = ChangeDrawingNumber(Dm->MyConnection1, Key(), QString::fromUtf8(c.NewTnr));
     EXPECT_FALSE(r.Changed) << c.What;
-    EXPECT_EQ(DriveDifference(before, HashDrive(Drive.Root())), QString()) << c.What;
+    EXPECT_EQ(DriveDifference(before, HashDrive(Drive.Root())), "") << c.What;
     const QStringList shown = Ui.Texts("Plain");
     if (QByteArray(c.Message).isEmpty()) {
       EXPECT_TRUE(shown.isEmpty()) << c.What;

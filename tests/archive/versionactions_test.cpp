@@ -127,7 +127,7 @@ protected:
   }
   QStringList Questions() const { return Ui.Texts(QStringLiteral("YesNo")) + Ui.Texts(QStringLiteral("OkCancel")); }
   // Every file of the drive by its path below the drive, with a digest of its content.
-  QMap<QString, QByteArray> Files() const { return FileHashes(Drive.Root()); }
+  TDriveHashes Files() const { return HashDrive(Drive.Root()); }
   static QString HistName(const QString& docid, const QString& ext = QStringLiteral(".pdf")) {
     return HistDir + u'/' + StripBraces(docid) + ext;
   }
@@ -347,7 +347,7 @@ TEST_P(VersionsTest, AddVersionThatDoesNotGoThroughLeavesEverythingAsItWas) {
   const QString in = Drop(QStringLiteral("101 rev C.pdf"), "C");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    const QMap<QString, QByteArray> before = Files();
+    const TDriveHashes before = Files();
     Ui.Shown.clear();
     Ui.Statuses.clear();
     VersionView.Calls.clear();
@@ -359,10 +359,10 @@ TEST_P(VersionsTest, AddVersionThatDoesNotGoThroughLeavesEverythingAsItWas) {
     EXPECT_TRUE(Ui.AllAnswersUsed());
     EXPECT_TRUE(View.EditorAnswers.empty());
 
-    QMap<QString, QByteArray> expected = before;
+    TDriveHashes expected = before;
     expected.insert(HistName(DocB), before.value(PublName(QStringLiteral("101.pdf"))));
     expected.insert(HistName(DocB, QStringLiteral(".dwg")), before.value(PublName(QStringLiteral("101.dwg"))));
-    EXPECT_EQ(Files(), expected);
+    EXPECT_EQ(DriveDifference(expected, Files()), "");
     EXPECT_EQ(StoredLetters(QStringLiteral("101")), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tekwak")), QStringLiteral("B"));
     EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("docid")), DocB);
@@ -413,7 +413,7 @@ TEST_P(VersionsTest, SupersedingKeepsAPublicationTheHistoryDoesNotHold) {
     MakeHist(docA, "A as issued");
     MakeHist(docB, "B as issued");
     const QString publ = MakePubl(tnr + QStringLiteral(".pdf"), "B corrected by hand");
-    const QMap<QString, QByteArray> before = Files();
+    const TDriveHashes before = Files();
 
     if (c.Restore) {
       ASSERT_TRUE(Wijz().Locate(QStringLiteral("wijz"), QStringLiteral("A")));
@@ -427,7 +427,7 @@ TEST_P(VersionsTest, SupersedingKeepsAPublicationTheHistoryDoesNotHold) {
     }
     EXPECT_TRUE(Ui.AllAnswersUsed());
 
-    const QMap<QString, QByteArray> after = Files();
+    const TDriveHashes after = Files();
     const QString kept = HistName(docB, QStringLiteral(".publicatie-1.pdf"));
     EXPECT_EQ(after.value(kept), before.value(PublName(tnr + QStringLiteral(".pdf"))));
     EXPECT_EQ(after.value(HistName(docB)), before.value(HistName(docB)));
@@ -643,7 +643,7 @@ TEST_P(VersionsTest, ANumberOfDotsWritesNothingOnTheDrive) {
     EXPECT_EQ(Actions->RestoreVersion(), -1);
     EXPECT_TRUE(Questions().isEmpty());
     EXPECT_EQ(Ui.Texts(QStringLiteral("Warning")), QStringList(3, UnsafeFileNameMessage(dot)));
-    EXPECT_EQ(DriveDifference(before, HashDrive(Drive.Root())), QString());
+    EXPECT_EQ(DriveDifference(before, HashDrive(Drive.Root())), "");
     EXPECT_FALSE(QFileInfo(Drive.Path(PublDir + u'/' + QString::fromLatin1(c.BuiltName))).isFile());
     EXPECT_EQ(StoredLetters(dot), QStringList{QStringLiteral("A")});
     EXPECT_EQ(StoredRevision(dot, QStringLiteral("A"), QStringLiteral("docid")), DocA);

@@ -1064,15 +1064,30 @@ TEST_P(RegisterContract, IdenticalRowsOfATableWithoutKeyAreNeverChangedTogether)
   EXPECT_FALSE(Conn->InTransaction());
 }
 
-// The numbers of one author that differ from a number only in case, on every kind of
-// connection: the key is bound and compared exactly, the case compared in the program (every
-// letter, not only A-Z), and the drawing being renumbered is left out.
+// The numbers of one author, and those that differ from a number only in case, on every kind
+// of connection: project and author are bound and compared exactly (an author that differs
+// only in case is another author, one without a value has drawings of its own), the case of
+// the number compared in the program (every letter, not only A-Z), and the drawing being
+// renumbered is left out.
 TEST_P(RegisterContract, CaseVariantsOfADrawingNumber) {
   for (const char* tnr : {"K01", "\xc3\x89" "1"})  // É1
     Conn->ExecSQL("INSERT INTO teknrs (prnr, aut, fase, tnr) VALUES (?, ?, ?, ?)",
                   {"4001", "ABC1", "05", QString::fromUtf8(tnr)});
-  const auto check = [](TDbConnection& c, const char* kind) {
+  const QVariantList project[] = {
+      {"4009", "ABC1", "05", "K01"}, {"4009", "ABC1", "04", "K02"}, {"4009", "abc1", "05", "K09"}, {"4009", QVariant(), "04", "N01"}};
+  for (const QVariantList& row : project) Conn->ExecSQL("INSERT INTO teknrs (prnr, aut, fase, tnr) VALUES (?, ?, ?, ?)", row);
+  const auto numbers = [](TDbConnection& c, const char* aut) {
+    QStringList out;
+    for (const TDrawingNumber& n : AuthorDrawingNumbers(c, "4009", QString::fromUtf8(aut))) out.append(n.Tnr + u'/' + n.Fase);
+    out.sort();
+    return out;
+  };
+  const auto check = [&numbers](TDbConnection& c, const char* kind) {
     SCOPED_TRACE(kind);
+    EXPECT_EQ(numbers(c, "ABC1"), (QStringList{"K01/05", "K02/04"}));
+    EXPECT_EQ(numbers(c, "abc1"), QStringList{"K09/05"});
+    EXPECT_EQ(numbers(c, ""), QStringList{"N01/04"});
+    EXPECT_EQ(CaseVariantNumbers(c, "4009", "ABC1", "k09"), QStringList());
     EXPECT_EQ(CaseVariantNumbers(c, "4001", "ABC1", "k01"), QStringList{"K01"});
     EXPECT_EQ(CaseVariantNumbers(c, "4001", "ABC1", "K01"), QStringList());
     EXPECT_EQ(CaseVariantNumbers(c, "4001", "ABC1", QString::fromUtf8("\xc3\xa9" "1")), QStringList{QString::fromUtf8("\xc3\x89" "1")});

@@ -1,8 +1,6 @@
 #include "testenv.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -42,20 +40,6 @@ QString TTempDrive::MakeDir(const QString& relative) {
   return path;
 }
 
-QMap<QString, QByteArray> FileHashes(const QString& root) {
-  QMap<QString, QByteArray> out;
-  const QDir base(root);
-  QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    QFile f(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (f.open(QIODevice::ReadOnly)) hash.addData(&f);
-    out.insert(base.relativeFilePath(path), f.isOpen() ? hash.result() : QByteArray("<unreadable>"));
-  }
-  return out;
-}
-
 QByteArray MinimalPdf(const QByteArray& note) {
   const QList<QByteArray> objects{
       "<< /Type /Catalog /Pages 2 0 R >>",
@@ -74,24 +58,4 @@ QByteArray MinimalPdf(const QByteArray& note) {
   pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R /Info 4 0 R >>\nstartxref\n" +
          QByteArray::number(xref) + "\n%%EOF\n";
   return pdf;
-}
-
-QMap<QString, QByteArray> TreeDigest(const QString& root) {
-  QMap<QString, QByteArray> out;
-  const QDir base(root);
-  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QFileInfo info(path);
-    if (info.isSymbolicLink()) {
-      out.insert(base.relativeFilePath(path), "link:" + info.symLinkTarget().toUtf8());
-    } else if (info.isFile()) {
-      QFile f(path);
-      out.insert(base.relativeFilePath(path), f.open(QIODevice::ReadOnly)
-                                                  ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()
-                                                  : QByteArray("<unreadable>"));
-    }
-  }
-  return out;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Test helpers: a temporary project drive, scoped environment variables and real PDFs.
 #include <QByteArray>
-#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 #include <vector>
@@ -36,15 +35,5 @@ private:
   TScopedEnv FEnv;
 };
 
-// Every file below `root`, hidden ones included, by its path relative to `root` with the
-// SHA-256 digest of its content: two of them compared show every file an operation wrote,
-// removed, renamed or left behind.
-QMap<QString, QByteArray> FileHashes(const QString& root);
-
 // A real one-page PDF carrying `note` in its document information, so files differ.
 QByteArray MinimalPdf(const QByteArray& note);
-
-// Every entry below `root`, links not followed: a file by the SHA-1 of its content, a symbolic
-// link by "link:" + its target. Keyed by the path relative to `root`; compared before and after
-// an operation, it shows any file written, deleted, renamed or replaced.
-QMap<QString, QByteArray> TreeDigest(const QString& root);

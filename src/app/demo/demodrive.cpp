@@ -417,8 +417,14 @@ void WriteArchive(const QString& drive, const QList<TDemoProject>& projects, TWr
         w.Result().Kept.append(file);
         continue;
       }
-      const TDemoRevision& last = d.Revisions.constLast();
-      WriteDrawingPdf(file, p, d, last.Wijz, last.Date);
+      // The publication is the latest revision's history file, byte for byte (a PDF written
+      // again would carry another creation time).
+      QString lastBare = DocId(p.Prnr, d.Aut, d.Tnr, d.Revisions.constLast().Wijz);
+      lastBare.remove(u'{').remove(u'}');
+      const QString temp = file + QStringLiteral(".part");
+      QFile::remove(temp);
+      if (!QFile::copy(history + u'/' + lastBare + QStringLiteral(".pdf"), temp) || !QFile::rename(temp, file))
+        throw EVrixError(QStringLiteral("Kan %1 niet schrijven").arg(file));
       w.Result().Written.append(file);
     }
   }

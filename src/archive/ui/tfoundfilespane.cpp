@@ -58,17 +58,14 @@ QStringList TFoundFilesPane::SelectedFiles() const {
   return out;
 }
 
-QString TFoundFilesPane::SelectLastPdf() {
-  clearSelection();
-  for (int i = count() - 1; i >= 0; --i) {
-    QListWidgetItem* it = item(i);
-    if (QFileInfo(it->text()).suffix().toLower() != QStringLiteral("pdf")) continue;
-    it->setSelected(true);
-    setCurrentItem(it, QItemSelectionModel::Select);
-    scrollToItem(it);
-    return it->text();
-  }
-  return QString();
+QString TFoundFilesPane::SelectPdf(const QString& preferred) {
+  QString pdf;
+  if (!preferred.isEmpty() && !findItems(preferred, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
+    pdf = preferred;
+  for (int i = count() - 1; i >= 0 && pdf.isEmpty(); --i)
+    if (QFileInfo(item(i)->text()).suffix().toLower() == QStringLiteral("pdf")) pdf = item(i)->text();
+  SelectOnlyFile(pdf);
+  return pdf;
 }
 
 QString TFoundFilesPane::SelectedFile() const {

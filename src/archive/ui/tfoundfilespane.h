@@ -15,8 +15,9 @@ public:
   // high after a publication search and 10 pixels after a history search. `room` bounds the
   // height when it is more than one entry.
   void ShowFiles(const QStringList& files, TFoundFilesSource source, int room);
-  // Selects the last PDF entry and returns its path; empty when there is none.
-  QString SelectLastPdf();
+  // Selects the entry `preferred` when it is listed, else the last PDF entry, and returns its
+  // path; empty when there is none.
+  QString SelectPdf(const QString& preferred = QString());
   // Selects only the entry `path` (none for an empty path or one not listed).
   void SelectOnlyFile(const QString& path);
   // The selected entry (the current one when it is selected); empty when none is selected.

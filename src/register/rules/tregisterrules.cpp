@@ -4,6 +4,7 @@
 #include "tregisterrules.h"
 
 #include "datamodkadrfd.h"
+#include "drawingnumbers.h"
 #include "fieldtext.h"
 #include "nextnumber.h"
 #include "trevisionfileside.h"
@@ -31,6 +32,13 @@ const QString NewRowStatus = QStringLiteral("Nieuwe regel toegevoegd, pas TNR aa
 
 bool Editing(const TDataset& ds) {
   return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
+}
+
+// The values of the current row of `ds`, field by field.
+QVariantList RowValues(const TDataset& ds) {
+  QVariantList values;
+  for (const TField* f : ds.FieldList()) values.append(f->Value());
+  return values;
 }
 
 }  // namespace
@@ -84,9 +92,18 @@ void TRegisterRules::ShowDrawingFiles() {
   if (!tek.Active() || tek.State() != TDataSetState::dsBrowse || tek.RecNo() <= 0 || FView.WijzGridFocused()) return;
   const QString tnr = FieldText(tek, QStringLiteral("tnr"));
   // A number that cannot be a file name has no files; looking would warn at every move.
-  if (IsSafeFileNamePart(tnr)) searchTekInPubl();
-  else SetFoundFiles({}, TFoundFilesSource::Publication);
-  FView.ShowFoundPdf();
+  if (!IsSafeFileNamePart(tnr)) {
+    SetFoundFiles({}, TFoundFilesSource::Publication);
+    FView.ShowFoundPdf(QString());
+    return;
+  }
+  searchTekInPubl();
+  // The list may show older copies in sub-folders ("Vervallen/101.pdf"); the preview shows the
+  // drawing's current document, a PDF of its current publication, when it has one.
+  QString current;
+  for (const QString& f : FFiles.CurrentPublicationFiles(tek).Files)
+    if (FFoundFiles.contains(f) && f.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) current = f;
+  FView.ShowFoundPdf(current);
 }
 
 int TRegisterRules::DlgAskDeleteFileListboxopen() {
@@ -221,6 +238,16 @@ void TRegisterRules::Tekupdatewijz() {
   CurrentWijzToTek();
 }
 
+void TRegisterRules::FinishRevisionDeleteEdit() {
+  const TDataset& tek = Tek();
+  const TDataset& wijz = Wijz();
+  if (FRevisionDeleteValues.isEmpty() || !tek.Active() || tek.State() != TDataSetState::dsEdit) return;
+  if (wijz.State() == TDataSetState::dsInsert || (wijz.State() == TDataSetState::dsEdit && wijz.Modified())) return;
+  if (tek.GetBookmark() != FRevisionDeleteDrawing || RowValues(tek) != FRevisionDeleteValues) return;
+  FRevisionDeleteValues.clear();
+  Tekupdatewijz();
+}
+
 QString TRegisterRules::PreviousLetter() const {
   const TDataset& wijz = Wijz();
   QString highest = FieldText(Tek(), QStringLiteral("tekwak"));
@@ -241,8 +268,6 @@ QString TRegisterRules::PreviousLetter() const {
 
 void TRegisterRules::DBGridWijzEnter() {
   ShowStatus(QString::number(Wijz().RecordCount()) + QStringLiteral(" wijzigingen"));
-  // The drawing may have changed while the focus was elsewhere: the caption names it now.
-  FView.UpdateCaption();
 }
 
 void TRegisterRules::DBGridWijzExit() {
@@ -318,8 +343,6 @@ void TRegisterRules::TableTekAfterScrollCallback(TDataset& ds) {
       if (FSearches == asked) ShowDrawingFiles();
     });
   }
-  // The caption names the current drawing also while its revisions are being looked at.
-  if (FView.TekGridFocused() || FView.WijzGridFocused()) FView.UpdateCaption();
 }
 
 void TRegisterRules::TableTekBeforeInsertCallBack(TDataset& ds) {
@@ -330,17 +353,14 @@ void TRegisterRules::TableTekBeforeInsertCallBack(TDataset& ds) {
 namespace {
 
 // The drawing numbers the author of the current project already has, in lower case (a number
-// that differs only in case would name the same file on the share), read in one query: the
-// drawing table may be filtered and show only some of them.
+// that differs only in case would name the same file on the share), read from the database:
+// the drawing table may be filtered and show only some of them.
 std::function<bool(const QString&)> TakenNumbers(TDbConnection& connection, const TDataset& ds) {
   QSet<QString> taken;
   try {
-    TDataset numbers(&connection, QStringLiteral("TakenNumbers"));
-    numbers.SetSQL(QStringLiteral("SELECT tnr FROM teknrs WHERE prnr = :prnr AND aut = :aut"));
-    numbers.SetParam(QStringLiteral("prnr"), FieldText(ds, QStringLiteral("prnr")));
-    numbers.SetParam(QStringLiteral("aut"), FieldText(ds, QStringLiteral("aut")));
-    numbers.Open();
-    for (int row = 0; row < numbers.RowCount(); ++row) taken.insert(numbers.TextAt(row, 0).toLower());
+    for (const TDrawingNumber& n :
+         AuthorDrawingNumbers(connection, FieldText(ds, QStringLiteral("prnr")), FieldText(ds, QStringLiteral("aut"))))
+      taken.insert(n.Tnr.toLower());
   } catch (const std::exception& e) {
     LogLine(QStringLiteral("TakenNumbers:") + ErrorText(e));
   }
@@ -589,8 +609,7 @@ void TRegisterRules::TableWijzAfterInsertCallBack(TDataset& ds) {
 void TRegisterRules::TableWijzAfterSCrollCallback(TDataset&) {
   if (!FView.WijzGridFocused()) return;
   searchWijzInArch();
-  FView.ShowFoundPdf();
-  FView.UpdateCaption();
+  FView.ShowFoundPdf(QString());
 }
 
 bool TRegisterRules::HoldFilesOfCurrentWijz(QList<THeldFile>& held, bool withDrawing) {
@@ -785,16 +804,8 @@ QStringList TRegisterRules::WithoutOtherDrawingsFiles(const QStringList& files) 
   if (files.isEmpty() || tnr.isEmpty() || !FDm.MyConnection1.Connected()) return files;
   QStringList others;
   try {
-    TDataset numbers(&FDm.MyConnection1, QStringLiteral("DrawingNumbers"));
-    numbers.SetSQL(QStringLiteral("SELECT tnr FROM teknrs WHERE prnr = :prnr AND aut = :aut"));
-    numbers.SetParam(QStringLiteral("prnr"), FieldText(tek, QStringLiteral("prnr")));
-    numbers.SetParam(QStringLiteral("aut"), FieldText(tek, QStringLiteral("aut")));
-    numbers.Open();
-    const int field = 0;
-    for (int row = 0; row < numbers.RowCount(); ++row) {
-      const QString other = numbers.TextAt(row, field);
-      if (other != tnr && other.compare(tnr, Qt::CaseInsensitive) == 0) others.append(other);
-    }
+    others = CaseVariantNumbers(FDm.MyConnection1, FieldText(tek, QStringLiteral("prnr")),
+                                FieldText(tek, QStringLiteral("aut")), tnr);
   } catch (const std::exception& e) {
     LogLine(QStringLiteral("WithoutOtherDrawingsFiles:") + ErrorText(e));
     return files;
@@ -843,10 +854,13 @@ void TRegisterRules::TableWijzAfterDeleteCallBack(TDataset&) {
   TDataset& tek = Tek();
   if (!tek.Active() || tek.IsEmpty()) return;
   // The drawing no longer carries a revision it can trust until the next Tekupdatewijz.
+  FRevisionDeleteValues.clear();
   try {
     tek.Edit();
     SetFieldText(tek, QStringLiteral("docid"), QString());
     SetFieldText(tek, QStringLiteral("tekwak"), QString());
+    FRevisionDeleteDrawing = tek.GetBookmark();
+    FRevisionDeleteValues = RowValues(tek);
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
     LogLine(QStringLiteral("TableWijzAfterDelete:") + ErrorText(e));

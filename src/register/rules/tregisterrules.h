@@ -74,6 +74,12 @@ public:
   // Finishes a revision edit, moves to the latest revision, searches its files and runs
   // CurrentWijzToTek.
   void Tekupdatewijz();
+  // After a revision delete the drawing stands in edit with its letter and identifier emptied
+  // until the next Tekupdatewijz. When that edit is all that is pending (the user changed
+  // nothing of the drawing since, and no revision is being entered), finishes it as leaving
+  // the revisions grid does: the drawing takes over its latest remaining revision, or stays
+  // without one, and is posted. Nothing otherwise.
+  void FinishRevisionDeleteEdit();
 
   // --- Actions --------------------------------------------------------------------------
   // "Actualiseren": Tekupdatewijz for every drawing of the current project in grid order.
@@ -196,6 +202,10 @@ private:
   QList<THeldFile> FHeldForInsert;
   // Set while a drawing delete removes the revisions whose files it already holds.
   bool FDeletingDrawing = false;
+  // The drawing as the revision delete left it in edit (its row and its values), to tell that
+  // edit from one of the user's.
+  TBookmark FRevisionDeleteDrawing;
+  QVariantList FRevisionDeleteValues;
   // Set when the editor of a first revision posted the new row.
   bool FNewWijzPosted = false;
   // Depth of running rules (see Busy), kept by TBusyScope.

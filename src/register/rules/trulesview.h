@@ -35,8 +35,7 @@ public:
   // Revisions grid: give it the focus and put the cursor on the column of `fieldName`
   // ("wijzdat").
   virtual void FocusWijzGrid(const QString& fieldName) = 0;
-  // Whether the drawings grid, respectively the revisions grid, has the focus.
-  virtual bool TekGridFocused() const = 0;
+  // Whether the revisions grid has the focus.
   virtual bool WijzGridFocused() const = 0;
   // The drawing rows selected in the drawings grid, in selection order.
   virtual QList<TBookmark> SelectedTekRows() const = 0;
@@ -51,17 +50,15 @@ public:
   virtual bool RunRecordEditor(TRulesGrid grid, const QString& caption, const QString& options) = 0;
   // Refreshes the record panel from the current drawing.
   virtual void Showrecord() = 0;
-  // Rebuilds the window caption.
-  virtual void UpdateCaption() = 0;
   // Fits the drawing grid's columns (after the drawings opened with rows).
   virtual void FitTekGrid() = 0;
 
   // Shows `files` (full paths) in the found-files list ("De gevonden wijzigingen"), sorted,
   // and sizes the list.
   virtual void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) = 0;
-  // Selects the last PDF of the found-files list and shows it in the preview, or switches
-  // the preview off when there is none.
-  virtual void ShowFoundPdf() = 0;
+  // Selects a PDF of the found-files list and shows it in the preview: `preferred` when the
+  // list shows it, else the list's last PDF; switches the preview off when there is none.
+  virtual void ShowFoundPdf(const QString& preferred) = 0;
   // Runs `show` (which lists the current drawing's files) once the events ran: every move of
   // the drawings asks for it, so a walk over them lists the drawing it ends on, once. A later
   // request replaces one still waiting. A view without a found-files list ignores it.

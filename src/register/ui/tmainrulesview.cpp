@@ -47,7 +47,6 @@ void TMainRulesView::FocusWijzGrid(const QString& fieldName) {
   wijz->SetCurrentColumn(wijz->ColumnIndexByFieldName(fieldName));
 }
 
-bool TMainRulesView::TekGridFocused() const { return HasFocusWithin(FHost.Grid(TRulesGrid::Drawings)); }
 
 bool TMainRulesView::WijzGridFocused() const { return HasFocusWithin(FHost.Grid(TRulesGrid::Revisions)); }
 
@@ -89,7 +88,7 @@ void TMainRulesView::ShowFoundFiles(const QStringList& files, TFoundFilesSource 
   FHost.ShowFoundFiles(files, source);
 }
 
-void TMainRulesView::ShowFoundPdf() { FHost.ShowFoundPdf(); }
+void TMainRulesView::ShowFoundPdf(const QString& preferred) { FHost.ShowFoundPdf(preferred); }
 
 // A walk with the arrow keys moves the drawing at every key: the listing waits until the
 // events ran, as the record panel does, and lists the drawing the walk ended on.

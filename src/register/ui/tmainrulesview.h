@@ -16,19 +16,19 @@ public:
   void ClearTekSelectionAndFocus() override;
   void SetTekGridColumn(const QString& fieldName) override;
   void FocusWijzGrid(const QString& fieldName) override;
-  bool TekGridFocused() const override;
   bool WijzGridFocused() const override;
   QList<TBookmark> SelectedTekRows() const override;
   void ShowInRecordEditor(TRulesGrid grid, const QString& caption, const QString& options,
                           int hiddenFields) override;
   bool RunRecordEditor(TRulesGrid grid, const QString& caption, const QString& options) override;
   void Showrecord() override;
-  void UpdateCaption() override;
   void FitTekGrid() override;
   void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) override;
-  void ShowFoundPdf() override;
+  void ShowFoundPdf(const QString& preferred) override;
   void ShowDrawingFilesLater(std::function<void()> show) override;
   std::optional<TWijzInput> ExecuteFormWijz(const QString& caption) override;
+  // Names the current project, drawing and revision in the window caption.
+  void UpdateCaption();
 
 private:
   TMainWindowHost& FHost;

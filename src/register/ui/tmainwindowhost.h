@@ -41,8 +41,9 @@ public:
   virtual void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) = 0;
   // The selected entry of the found-files pane; empty when none is selected.
   virtual QString SelectedFoundFile() const = 0;
-  // The preview: selects the last PDF of the found-files pane and shows it, or shows nothing.
-  virtual void ShowFoundPdf() = 0;
+  // The preview: selects a PDF of the found-files pane and shows it, as
+  // TRulesView::ShowFoundPdf, or shows nothing.
+  virtual void ShowFoundPdf(const QString& preferred) = 0;
 
   // The menu hook: makes the commands of `table` in this window and its menus (MakeCommands);
   // their handlers run only while `context` lives.

@@ -110,13 +110,20 @@ bool TRegisterFeature::CloseQuery() {
     return ds.Active() && (ds.State() == TDataSetState::dsInsert ||
                            (ds.State() == TDataSetState::dsEdit && ds.Modified()));
   };
+  // The edit a revision delete left on the drawing is the register's, not the user's: it is
+  // finished (the drawing takes over its latest remaining revision) and stored unasked.
+  const auto finishRevisionDelete = [this] { GuardedCall([this] { FRules->FinishRevisionDeleteEdit(); }); };
+  finishRevisionDelete();
   if (std::none_of(tables.begin(), tables.end(), [&](const TDataset* ds) { return pending(*ds); })) return true;
   switch (AskYesNoCancel(QStringLiteral("Wijzigingen opslaan?"))) {
     case TAnswer::Yes:
       break;
     case TAnswer::No:
-      for (TDataset* ds : tables)
+      for (TDataset* ds : tables) {
+        // The revisions are settled by now; what the user changed on the drawing goes.
+        if (ds == &dm.TableTek) finishRevisionDelete();
         if (pending(*ds)) GuardedCall([ds] { ds->Cancel(); });
+      }
       return true;
     default:
       return false;

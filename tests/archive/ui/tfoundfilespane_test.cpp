@@ -44,14 +44,25 @@ TEST(FoundFilesPane, SortsIgnoringCaseAndSizesToItsEntries) {
   }
 }
 
-TEST(FoundFilesPane, SelectsTheLastPdfAndReportsTheSelection) {
+// The preferred entry when it is listed, else the last PDF; only that one is selected.
+TEST(FoundFilesPane, SelectsThePreferredOrTheLastPdfAndReportsTheSelection) {
   TFoundFilesPane pane;
   pane.ShowFiles({"/k/h/A.PDF", "/k/h/B.pdf", "/k/h/C.dwg"}, TFoundFilesSource::History, 1000);
   EXPECT_EQ(pane.SelectedFile(), QString());
-  EXPECT_EQ(pane.SelectLastPdf(), QStringLiteral("/k/h/B.pdf"));
-  EXPECT_EQ(pane.SelectedFile(), QStringLiteral("/k/h/B.pdf"));
+  const struct {
+    const char* preferred;
+    const char* selected;
+  } cases[] = {{"", "/k/h/B.pdf"},
+               {"/k/h/A.PDF", "/k/h/A.PDF"},
+               {"/k/h/a.pdf", "/k/h/B.pdf"},  // not listed as such
+               {"/k/h/Z.pdf", "/k/h/B.pdf"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.preferred);
+    EXPECT_EQ(pane.SelectPdf(QString::fromLatin1(c.preferred)), QString::fromLatin1(c.selected));
+    EXPECT_EQ(pane.SelectedFiles(), QStringList{QString::fromLatin1(c.selected)});
+  }
   pane.ShowFiles({"/k/h/C.dwg"}, TFoundFilesSource::History, 1000);
-  EXPECT_EQ(pane.SelectLastPdf(), QString());
+  EXPECT_EQ(pane.SelectPdf(), QString());
   EXPECT_EQ(pane.SelectedFile(), QString());
 }
 

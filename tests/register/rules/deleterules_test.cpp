@@ -2,6 +2,7 @@
 // revisions last first, the drawing's summary after the delete, the refusals, and a delete the
 // database refuses after the files went.
 #include "docid.h"
+#include "drivehashes.h"
 #include "rulesfixture.h"
 #include "talerrors.h"
 #include "tdberrors.h"
@@ -363,7 +364,7 @@ TEST_P(DeleteRulesTest, DeletesNeverFollowALinkOffTheDrive) {
   const QString publLink = QFileInfo(publ).absolutePath() + QStringLiteral("/Gekoppeld");
   ASSERT_TRUE(QFile::link(outside.path(), histLink));
   ASSERT_TRUE(QFile::link(outside.path(), publLink));
-  const auto before = TreeDigest(outside.path());
+  const TDriveHashes before = HashDrive(outside.path());
   OpenRegister(QStringLiteral("101"));
 
   // The revision delete (B, the latest), then the drawing delete (A is left).
@@ -374,7 +375,7 @@ TEST_P(DeleteRulesTest, DeletesNeverFollowALinkOffTheDrive) {
   EXPECT_EQ(Ui.CheckListItems, (QList<QStringList>{{histB, publ}, {histA}}));
   EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("tnr")), QStringLiteral("<no row>"));
   for (const QString& f : {histA, histB, publ}) EXPECT_FALSE(Exists(f)) << f.toStdString();
-  EXPECT_EQ(TreeDigest(outside.path()), before);
+  EXPECT_EQ(DriveDifference(before, HashDrive(outside.path())), "");
   EXPECT_TRUE(QFileInfo(histLink).isSymbolicLink());
   EXPECT_TRUE(QFileInfo(publLink).isSymbolicLink());
   EXPECT_TRUE(Ui.AllAnswersUsed());

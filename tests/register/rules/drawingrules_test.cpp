@@ -138,7 +138,6 @@ TEST_P(DrawingRulesTest, TheLatestRevisionTakesTheDrawingsStatus) {
   AddRevision(QStringLiteral("101"), QStringLiteral("A"), {{"s", QStringLiteral("P")}});
   AddRevision(QStringLiteral("101"), QStringLiteral("B"), {{"s", QStringLiteral("P")}});
   AddDrawing(QStringLiteral("102"), {{"s", QStringLiteral("C")}});
-  View.TekFocused = true;
   OpenRegister(QStringLiteral("101"));
   EXPECT_TRUE(View.Calls.contains(QStringLiteral("FitTekGrid")));
 
@@ -146,7 +145,6 @@ TEST_P(DrawingRulesTest, TheLatestRevisionTakesTheDrawingsStatus) {
   EXPECT_EQ(StoredRevision(QStringLiteral("101"), QStringLiteral("B"), QStringLiteral("s")), QStringLiteral("D"));
   EXPECT_EQ(StoredRevision(QStringLiteral("101"), QStringLiteral("A"), QStringLiteral("s")), QStringLiteral("P"));
   EXPECT_TRUE(View.Calls.contains(QStringLiteral("Showrecord")));
-  EXPECT_TRUE(View.Calls.contains(QStringLiteral("UpdateCaption")));
 
   // A drawing without revisions gets none.
   GotoDrawing(QStringLiteral("102"));
@@ -181,7 +179,7 @@ TEST_P(DrawingRulesTest, TheCurrentDrawingsFilesAreListedOnceTheEventsRan) {
   EXPECT_TRUE(View.CallsStarting(QStringLiteral("ShowFound")).isEmpty()) << "nothing is listed during the move";
   View.RunPendingDrawingFiles();
   EXPECT_EQ(View.CallsStarting(QStringLiteral("ShowFound")),
-            (QStringList{QStringLiteral("ShowFoundFiles:Publication:0"), QStringLiteral("ShowFoundPdf")}));
+            (QStringList{QStringLiteral("ShowFoundFiles:Publication:0"), QStringLiteral("ShowFoundPdf:")}));
 
   // A walk: every move asks again, the last request stands.
   View.Calls.clear();

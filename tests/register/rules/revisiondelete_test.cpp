@@ -2,7 +2,7 @@
 // Cancel, a file that cannot go) deletes nothing, and a history file that another revision
 // names, or one named by an identifier that is not valid, is never offered for deletion.
 // Every case compares the content of every file of the drive before and after.
-#include "filehashes.h"
+#include "drivehashes.h"
 #include "rulesfixture.h"
 #include "talerrors.h"
 
@@ -12,9 +12,9 @@ namespace {
 
 class RevisionDeleteTest : public RulesTest {
 protected:
-  TFileHashes DriveNow() { return HashFiles(Drive.Root()); }
+  TDriveHashes DriveNow() { return HashDrive(Drive.Root()); }
   // The drive as it was, without `gone`.
-  TFileHashes After(const TFileHashes& before, const QStringList& gone) {
+  TDriveHashes After(const TDriveHashes& before, const QStringList& gone) {
     return WithoutFiles(before, Drive.Root(), gone);
   }
 };
@@ -55,7 +55,7 @@ TEST_P(RevisionDeleteTest, AnUnfinishedQuestionDeletesNothing) {
     const QStringList files{HistoryFile(doc, QStringLiteral(".DWG")), HistoryFile(doc), PublicationFile(tnr)};
     GotoDrawing(tnr);
     ASSERT_EQ(Wijz().FieldByName(QStringLiteral("wijz")).AsString(), QStringLiteral("B"));
-    const TFileHashes before = DriveNow();
+    const TDriveHashes before = DriveNow();
     Ui.Shown.clear();
     Ui.CheckListItems.clear();
     Ui.AnswerCheckList(c.answer);
@@ -69,7 +69,7 @@ TEST_P(RevisionDeleteTest, AnUnfinishedQuestionDeletesNothing) {
     QStringList gone;
     if (c.deleted) gone = files;
     if (c.vanish) gone = {files.at(1)};
-    EXPECT_EQ(FileHashDifferences(After(before, gone), DriveNow()), QStringList());
+    EXPECT_EQ(DriveDifference(After(before, gone), DriveNow()), "");
     EXPECT_EQ(StoredLetters(tnr), c.deleted ? QStringList{"A"} : (QStringList{"A", "B"}));
     EXPECT_EQ(StoredDrawing(tnr, QStringLiteral("tekwak")), QStringLiteral("B"));
     EXPECT_EQ(StoredRevision(tnr, QStringLiteral("A"), QStringLiteral("docid")), DocA);
@@ -104,13 +104,13 @@ TEST_P(RevisionDeleteTest, AnUnfinishedQuestionInADrawingDeleteDeletesNothing) {
   HistoryFile(DocB);
   PublicationFile(QStringLiteral("101"));
   OpenRegister(QStringLiteral("101"));
-  const TFileHashes before = DriveNow();
+  const TDriveHashes before = DriveNow();
   Ui.AnswerCheckList(KeepProposal);
   Ui.AnswerCheckList(QVector<bool>{true, false});
   EXPECT_THROW(Tek().Delete(), EAbort);
   ASSERT_EQ(Ui.CheckListItems.size(), 2);
   EXPECT_EQ(Ui.CheckListItems.at(1), (QStringList{histA2, histA}));
-  EXPECT_EQ(FileHashDifferences(before, DriveNow()), QStringList());
+  EXPECT_EQ(DriveDifference(before, DriveNow()), "");
   EXPECT_EQ(StoredLetters(QStringLiteral("101")), (QStringList{"A", "B"}));
   EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("docid")), DocB);
   EXPECT_EQ(Ui.Texts(QStringLiteral("Information")).size(), 1);
@@ -164,7 +164,7 @@ TEST_P(RevisionDeleteTest, AHistoryFileAnotherRevisionNamesIsKept) {
     const QString publ = PublicationFile(tnr);
     GotoDrawing(tnr);
     ASSERT_TRUE(Wijz().Locate(QStringLiteral("wijz"), QStringLiteral("B")));
-    const TFileHashes before = DriveNow();
+    const TDriveHashes before = DriveNow();
     Ui.CheckListItems.clear();
     Ui.Proposed.clear();
     Ui.AnswerCheckList(c.answer);
@@ -176,7 +176,7 @@ TEST_P(RevisionDeleteTest, AHistoryFileAnotherRevisionNamesIsKept) {
     EXPECT_EQ(Ui.CheckListItems.at(0), (QStringList{hist + QStringLiteral("   (blijft staan: ook van ") + note + u')', publ}));
     EXPECT_EQ(Ui.Proposed.at(0), (QVector<bool>{false, true}));
     // Only the publication went; the other revision's document is whole.
-    EXPECT_EQ(FileHashDifferences(After(before, {publ}), DriveNow()), QStringList());
+    EXPECT_EQ(DriveDifference(After(before, {publ}), DriveNow()), "");
     EXPECT_EQ(StoredRevision(tnr, QStringLiteral("B"), QStringLiteral("wijz")), QStringLiteral("<no row>"));
     EXPECT_EQ(Rules->FoundFiles(), QStringList{hist});
   }
@@ -197,12 +197,12 @@ TEST_P(RevisionDeleteTest, ADrawingDeleteOffersAnIdentifierItsOwnRevisionsShare)
   HistoryFile(DocA);
   PublicationFile(QStringLiteral("102"));
   OpenRegister(QStringLiteral("101"));
-  const TFileHashes before = DriveNow();
+  const TDriveHashes before = DriveNow();
   Ui.AnswerCheckList(KeepProposal);
   Tek().Delete();
   EXPECT_EQ(Ui.CheckListItems, (QList<QStringList>{{hist, publ}}));
   EXPECT_EQ(Ui.Proposed, (QList<QVector<bool>>{{true, true}}));
-  EXPECT_EQ(FileHashDifferences(After(before, {hist, publ}), DriveNow()), QStringList());
+  EXPECT_EQ(DriveDifference(After(before, {hist, publ}), DriveNow()), "");
   EXPECT_TRUE(StoredLetters(QStringLiteral("101")).isEmpty());
   EXPECT_EQ(StoredLetters(QStringLiteral("102")), QStringList{"A"});
   EXPECT_TRUE(Ui.AllAnswersUsed());
@@ -242,14 +242,14 @@ TEST_P(RevisionDeleteTest, AnInvalidIdentifierNamesNoFileToDelete) {
     }
     const QString publ = PublicationFile(tnr);
     GotoDrawing(tnr);
-    const TFileHashes before = DriveNow();
+    const TDriveHashes before = DriveNow();
     Ui.CheckListItems.clear();
     Ui.AnswerCheckList(KeepProposal);
     EXPECT_TRUE(Rules->DeleteWijziging());
     Tek().Cancel();
     // Only the drawing's own publication is offered.
     EXPECT_EQ(Ui.CheckListItems, QList<QStringList>{QStringList{publ}});
-    EXPECT_EQ(FileHashDifferences(After(before, {publ}), DriveNow()), QStringList());
+    EXPECT_EQ(DriveDifference(After(before, {publ}), DriveNow()), "");
     EXPECT_TRUE(StoredLetters(tnr).isEmpty());
     EXPECT_EQ(StoredLetters(QString::number(number + 50)), QStringList{"A"});
   }

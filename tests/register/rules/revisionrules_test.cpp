@@ -547,8 +547,7 @@ TEST_P(RevisionRulesTest, ARevisionBecomingCurrentInTheFocusedGridShowsItsFiles)
   View.WijzFocused = true;
   Wijz().First();
   EXPECT_EQ(View.FoundFiles, QStringList{fileA});
-  EXPECT_TRUE(View.Calls.contains(QStringLiteral("ShowFoundPdf")));
-  EXPECT_TRUE(View.Calls.contains(QStringLiteral("UpdateCaption")));
+  EXPECT_TRUE(View.Calls.contains(QStringLiteral("ShowFoundPdf:")));
   EXPECT_EQ(Ui.Statuses.last(), QStringLiteral("1 items found:<") + StripBraces(DocA) +
                                     QStringLiteral(".*> in:k:\\historie\\4001 School\\tekeningen\\BK"));
   // Not focused: nothing is searched.

@@ -31,7 +31,6 @@ public:
   explicit TFakeRulesView(TDataModKADRFD*& dm) : FDm(dm) {}
 
   QStringList Calls;
-  bool TekFocused = false;
   bool WijzFocused = false;
   QList<TBookmark> Selected;
   // Answers of the record editor (true = OK), used in order; EditorEdits runs on the row
@@ -45,17 +44,15 @@ public:
   void ClearTekSelectionAndFocus() override;
   void SetTekGridColumn(const QString& fieldName) override;
   void FocusWijzGrid(const QString& fieldName) override;
-  bool TekGridFocused() const override { return TekFocused; }
   bool WijzGridFocused() const override { return WijzFocused; }
   QList<TBookmark> SelectedTekRows() const override { return Selected; }
   void ShowInRecordEditor(TRulesGrid grid, const QString& caption, const QString& options,
                           int hiddenFields) override;
   bool RunRecordEditor(TRulesGrid grid, const QString& caption, const QString& options) override;
   void Showrecord() override { Calls.append(QStringLiteral("Showrecord")); }
-  void UpdateCaption() override { Calls.append(QStringLiteral("UpdateCaption")); }
   void FitTekGrid() override { Calls.append(QStringLiteral("FitTekGrid")); }
   void ShowFoundFiles(const QStringList& files, TFoundFilesSource source) override;
-  void ShowFoundPdf() override { Calls.append(QStringLiteral("ShowFoundPdf")); }
+  void ShowFoundPdf(const QString& preferred) override { Calls.append(QStringLiteral("ShowFoundPdf:") + preferred); }
   // The listing asked for "once the events ran"; a test runs it (RunPendingDrawingFiles).
   std::function<void()> PendingDrawingFiles;
   void ShowDrawingFilesLater(std::function<void()> show) override { PendingDrawingFiles = std::move(show); }

@@ -3,6 +3,7 @@
 // while the new row waits, go when it is posted and come back when it is not; and the proposed
 // letter follows the highest letter of the drawing's revisions.
 #include "docid.h"
+#include "drivehashes.h"
 #include "rulesfixture.h"
 #include "talerrors.h"
 
@@ -53,7 +54,7 @@ TEST_P(SupersedeRulesTest, ThePreviousPublicationIsHeldUntilTheNewRevisionIsPost
     GotoDrawing(c.Tnr);
     Wijz().Last();
     Ui.Shown.clear();
-    const QMap<QString, QByteArray> before = FileHashes(Drive.Root());
+    const TDriveHashes before = HashDrive(Drive.Root());
     const QString pdf = Publ(c.Tnr + QStringLiteral(".pdf"));
     const QString dwg = Publ(c.Tnr + QStringLiteral(".dwg"));
 
@@ -82,14 +83,14 @@ TEST_P(SupersedeRulesTest, ThePreviousPublicationIsHeldUntilTheNewRevisionIsPost
     // Every file of the drive: the history copies made before the question (the same bytes
     // as the publication) are the only change, unless the new revision was posted, which
     // takes the publication away.
-    QMap<QString, QByteArray> expected = before;
+    TDriveHashes expected = before;
     expected.insert(Hist(docs[c.Tnr], QStringLiteral(".pdf")), before.value(pdf));
     expected.insert(Hist(docs[c.Tnr], QStringLiteral(".dwg")), before.value(dwg));
     if (c.End == TRowEnd::Post) {
       expected.remove(pdf);
       expected.remove(dwg);
     }
-    EXPECT_EQ(FileHashes(Drive.Root()), expected);
+    EXPECT_EQ(DriveDifference(expected, HashDrive(Drive.Root())), "");
     EXPECT_EQ(StoredLetters(c.Tnr), c.End == TRowEnd::Post ? (QStringList{"A", "B", "C"}) : (QStringList{"A", "B"}));
     EXPECT_TRUE(Ui.Texts(QStringLiteral("Warning")).isEmpty()) << Ui.Texts(QStringLiteral("Warning")).join(u'\n').toStdString();
   }
@@ -132,17 +133,17 @@ TEST_P(SupersedeRulesTest, APublicationTheHistoryDoesNotHoldIsKeptBesideIt) {
     Wijz().Last();
     Ui.Shown.clear();
     const QString pdf = Publ(c.Tnr + QStringLiteral(".pdf"));
-    const QMap<QString, QByteArray> before = FileHashes(Drive.Root());
+    const TDriveHashes before = HashDrive(Drive.Root());
     Ui.Answer(TAnswer::Ok);
     Wijz().Append();
     Wijz().Post();
     EXPECT_TRUE(Ui.AllAnswersUsed());
 
     const QString kept = Hist(docs[c.Tnr], c.KeptAs);
-    QMap<QString, QByteArray> expected = before;
+    TDriveHashes expected = before;
     expected.remove(pdf);
     expected.insert(kept, before.value(pdf));
-    EXPECT_EQ(FileHashes(Drive.Root()), expected);
+    EXPECT_EQ(DriveDifference(expected, HashDrive(Drive.Root())), "");
     const QStringList told = Ui.Texts(QStringLiteral("Information"));
     if (c.Told) {
       EXPECT_EQ(told, QStringList{QStringLiteral("De historie bevat onder deze wijziging al een ander bestand met "
@@ -166,12 +167,12 @@ TEST_P(SupersedeRulesTest, WithoutAHistoryFolderThePublicationStaysAndNoRowStart
   OpenRegister(QStringLiteral("301"));
   Wijz().Last();
   QDir(Drive.Path(HistDir)).removeRecursively();
-  const QMap<QString, QByteArray> before = FileHashes(Drive.Root());
+  const TDriveHashes before = HashDrive(Drive.Root());
   EXPECT_THROW(Wijz().Append(), EAbort);
   EXPECT_EQ(Ui.Texts(QStringLiteral("Warning")),
             QStringList{QStringLiteral("Historiemap niet gevonden voor 4001,BK:\r\nde publicatie blijft staan.")});
   EXPECT_TRUE(Ui.Texts(QStringLiteral("OkCancel")).isEmpty());
-  EXPECT_EQ(FileHashes(Drive.Root()), before);
+  EXPECT_EQ(DriveDifference(before, HashDrive(Drive.Root())), "");
   EXPECT_EQ(StoredLetters(QStringLiteral("301")), (QStringList{"A", "B"}));
 }
 
