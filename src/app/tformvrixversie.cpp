@@ -13,7 +13,6 @@
 #include "taltext.h"
 #include "tdbgrid.h"
 #include "tfoundfilespane.h"
-#include "tformlog.h"
 #include "tinifile.h"
 #include "tpreviewpane.h"
 #include "trecordpanel.h"
@@ -69,10 +68,6 @@ TFormVrixVersie::~TFormVrixVersie() {
 void TFormVrixVersie::AddFeature(std::unique_ptr<TWindowFeature> feature) {
   FFeatures.push_back(std::move(feature));
 }
-
-void TFormVrixVersie::SetLogWindow(TFormLog* log) { FFormLog = log; }
-
-TFormLog* TFormVrixVersie::FormLog() const { return FFormLog; }
 
 TRegisterRules& TFormVrixVersie::Rules() const { return Feature<TRegisterFeature>()->Rules(); }
 
@@ -203,11 +198,15 @@ void TFormVrixVersie::AppDeactivate() {
   FLeftAt = QDateTime::currentDateTime();
   // The browser window's placement is saved here too once there is a browser window.
   SavePlacement(GetTalUserAppIni());
+  for (const auto& f : FFeatures) f->SaveWindowPlacements(GetTalUserAppIni());
+  for (const auto& f : FFeatures) f->Deactivated();
   ReportLeaving();
 }
 
 bool TFormVrixVersie::FormCloseQuery() {
   SavePlacement(FSessionFile);
+  if (!FSessionFile.isEmpty())
+    for (const auto& f : FFeatures) f->SaveWindowPlacements(FSessionFile);
   for (const auto& f : FFeatures)
     if (!f->CloseQuery()) return false;
   return true;
@@ -279,7 +278,6 @@ void TFormVrixVersie::Setexpert(bool on) {
   else FMemo1->lower();
   FMenuExpert->menuAction()->setVisible(on);
   for (const auto& f : FFeatures) f->ExpertChanged(on);
-  if (FFormLog) FFormLog->setVisible(on);
   ShowStatus(on ? QStringLiteral("Expertmodus ingeschakeld") : QStringLiteral("Epertmodus uitgeschakeld"));
 }
 

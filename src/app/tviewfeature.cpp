@@ -3,6 +3,7 @@
 #include "eventwait.h"
 #include "mainwindowrules.h"
 #include "taboutbox.h"
+#include "texpertfeature.h"
 #include "tdbgrid.h"
 #include "tformlog.h"
 #include "tformvrixversie.h"
@@ -11,7 +12,7 @@
 #include <QAction>
 #include <QScreen>
 
-TViewFeature::TViewFeature(TFormVrixVersie& window) : FWindow(window) {
+TViewFeature::TViewFeature(TFormVrixVersie& window, TExpertFeature& expert) : FWindow(window), FExpert(expert) {
   const QList<QAction*> actions = FWindow.AddActions({
       {"ActionFontSize", "Font grootte", "Letters groter (8 tot 13)", {}, {"MenuBeeld"},
        [this] { ActionFontSizeExecute(); }},
@@ -23,7 +24,7 @@ TViewFeature::TViewFeature(TFormVrixVersie& window) : FWindow(window) {
       {"ActionShowBrowser", "Preview Browser", "", {}, {"MenuBeeld"}, {}, true, false, true, false},
       {"ActionShowLog", "Show Log", "Toon het logvenster", {}, {"-MenuBeeld"},
        [this] {
-         if (TFormLog* log = FWindow.FormLog(); log && !log->isVisible()) log->show();
+         if (TFormLog* log = FExpert.FormLog(); !log->isVisible()) log->show();
        }},
       {"ActionAbout", "About", "", {}, {"MenuHelp"}, [this] { ActionAboutExecute(); }},
       {"ActionClose", "Afsluiten", "VRIXversie afsluiten", QKeySequence::Quit, {"MenuBestand"},

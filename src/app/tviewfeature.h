@@ -7,11 +7,13 @@
 
 class QAction;
 class TAboutBox;
+class TExpertFeature;
 class TFormVrixVersie;
 
 class TViewFeature : public TWindowFeature {
 public:
-  explicit TViewFeature(TFormVrixVersie& window);
+  // `expert` owns the log window "Show Log" shows.
+  TViewFeature(TFormVrixVersie& window, TExpertFeature& expert);
 
   // "Font grootte": 8 to 13 and back, over the window and its grids.
   void ActionFontSizeExecute();
@@ -22,6 +24,7 @@ public:
 
 private:
   TFormVrixVersie& FWindow;
+  TExpertFeature& FExpert;
   QAction* FShowBrowser = nullptr;
   QPointer<TAboutBox> FAboutBox;
   int FFontSize = 9;

@@ -1,5 +1,6 @@
 // Around Qt at start: Qt's standard texts in Dutch while the program's own texts stay as they
 // are, and Qt's diagnostics kept for the log window instead of standard error.
+#include "trecordeditorrunner.h"
 #include "apptestenv.h"
 #include "programstart.h"
 #include "scriptedinteraction.h"
@@ -32,11 +33,11 @@ TEST(StartupDiagnostics, QtSpeaksDutchAndTheProgramsOwnTextsStayAsTheyAre) {
     main->SetCloseWait(0);
     EXPECT_EQ(Child<QAction>(main, "ActionDBEditTek")->text(), QStringLiteral("Edit Record"));
     EXPECT_EQ(Child<QAction>(main, "ActionWijziging")->text(), QStringLiteral("Wijziging"));
-    EXPECT_EQ(start.FormWijz()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text(),
+    EXPECT_EQ(start.MainWindow()->RecordEditor()->FormWijz()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text(),
               QStringLiteral("Annuleren"));
-    EXPECT_EQ(Child<QPushButton>(start.FormDBEdit(), "BitBtnCancel")->text(), QStringLiteral("Annuleren"));
-    EXPECT_EQ(Child<QPushButton>(start.FormDBEdit(), "BitBtnOK")->text(), QStringLiteral("OK"));
-    EXPECT_EQ(start.FormDBEdit()->windowTitle(), QStringLiteral("Edit Record"));
+    EXPECT_EQ(Child<QPushButton>(start.MainWindow()->RecordEditor()->DBEditForm(), "BitBtnCancel")->text(), QStringLiteral("Annuleren"));
+    EXPECT_EQ(Child<QPushButton>(start.MainWindow()->RecordEditor()->DBEditForm(), "BitBtnOK")->text(), QStringLiteral("OK"));
+    EXPECT_EQ(start.MainWindow()->RecordEditor()->DBEditForm()->windowTitle(), QStringLiteral("Edit Record"));
   }
   QCoreApplication::removeTranslator(dutch);
   delete dutch;

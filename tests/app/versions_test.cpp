@@ -1,6 +1,7 @@
 // Versions in the real main window on the demo drive: "+ Versie" from a PDF dropped on the
 // revision grid and from the button (OK and Cancel), "+ Bestand" on the latest revision, and
 // the menus that carry the version commands.
+#include "trecordeditorrunner.h"
 #include "../archive/importtestfiles.h"
 #include "apptestenv.h"
 #include "datamodkadrfd.h"
@@ -92,7 +93,7 @@ protected:
   void ScriptEditor(std::deque<std::function<void(TFormDBEdit&)>> steps) {
     FSteps = std::move(steps);
     FEditorScript = std::make_unique<QTimer>();
-    TFormDBEdit* editor = Start->FormDBEdit();
+    TFormDBEdit* editor = Main->RecordEditor()->DBEditForm();
     QObject::connect(FEditorScript.get(), &QTimer::timeout, editor, [this, editor] {
       if (!editor->isVisible() || FSteps.empty()) return;
       EditorCaptions.append(editor->windowTitle());
@@ -103,7 +104,7 @@ protected:
     FEditorScript->start(10);
   }
   bool EditorDone() {
-    return QTest::qWaitFor([this] { return FSteps.empty() && !Start->FormDBEdit()->isVisible(); });
+    return QTest::qWaitFor([this] { return FSteps.empty() && !Main->RecordEditor()->DBEditForm()->isVisible(); });
   }
 
   // The revisions of drawing 101 as stored in the register file: "wijz|docid".

@@ -14,7 +14,6 @@
 #include "tvrixsession.h"
 #include "userinteraction.h"
 
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
@@ -68,21 +67,14 @@ TCheckListExtras ThemeCheckExtras(const QStringList& lines) {
 
 }  // namespace
 
-TAuthorsFeature::TAuthorsFeature(TMainWindowHost& host) : FHost(host) {
-  FCmbBoxAut = FHost.HostWindow()->findChild<QComboBox*>(QStringLiteral("CmbBoxAut"));
-  if (FCmbBoxAut) {
-    FFilter = new TAuthorBoxFilter(*this, FCmbBoxAut);
-    FCmbBoxAut->installEventFilter(FFilter);
-    if (FCmbBoxAut->lineEdit()) FCmbBoxAut->lineEdit()->installEventFilter(FFilter);
-  }
+TAuthorsFeature::TAuthorsFeature(TMainWindowHost& host, QComboBox& authorBox) : FHost(host), FCmbBoxAut(&authorBox) {
+  FFilter = new TAuthorBoxFilter(*this, FCmbBoxAut);
+  FCmbBoxAut->installEventFilter(FFilter);
+  if (FCmbBoxAut->lineEdit()) FCmbBoxAut->lineEdit()->installEventFilter(FFilter);
   // The drawing pop-up's sub-menu "wijzig" holds the key changes.
-  if (auto* popup = FHost.HostWindow()->findChild<QMenu*>(QStringLiteral("PopupMenuTek"))) {
-    QMenu* sub = popup->findChild<QMenu*>(QStringLiteral("PopupMenuTekWijzig"));
-    if (!sub) {
-      sub = popup->addMenu(QStringLiteral("wijzig"));
-      sub->setObjectName(QStringLiteral("PopupMenuTekWijzig"));
-    }
-  }
+  QMenu* sub = FHost.Menu(QStringLiteral("PopupMenuTek"))->addMenu(QStringLiteral("wijzig"));
+  sub->setObjectName(QStringLiteral("PopupMenuTekWijzig"));
+  FHost.AddMenu(sub);
   const QList<QAction*> actions = FHost.AddActions({{QStringLiteral("ActionCreateAuthor"), QStringLiteral("Maak Auteur"),
                      QStringLiteral("Maak een nieuwe auteur met zijn archiefmappen"), {},
                      {QStringLiteral("MenuOnderhoud")}, [this] { ActionCreateAuthorExecute(); }},
@@ -93,19 +85,11 @@ TAuthorsFeature::TAuthorsFeature(TMainWindowHost& host) : FHost(host) {
                      QStringLiteral("Het nummer van de tekening, haar revisies en publicatiebestanden wijzigen"), {},
                      {QStringLiteral("PopupMenuTekWijzig")}, [this] { GuardedCall([this] { ActionWijzigTnrExecute(); }); }}},
                    Context());
-  // The "+" beside the author box runs "Maak Auteur".
-  if (FCmbBoxAut && FCmbBoxAut->parentWidget()) {
-    for (QBoxLayout* band : FCmbBoxAut->parentWidget()->findChildren<QBoxLayout*>()) {
-      const int at = band->indexOf(FCmbBoxAut);
-      if (at < 0) continue;
-      auto* button = new QToolButton(FCmbBoxAut->parentWidget());
-      button->setObjectName(QStringLiteral("ButtonCreateAuthor"));
-      button->setDefaultAction(actions.constFirst());
-      button->setText(QStringLiteral("+"));
-      band->insertWidget(at + 1, button);
-      break;
-    }
-  }
+  // The "+" beside the author box runs "Maak Auteur"; appfeatures.cpp puts it there.
+  FButton = new QToolButton(FCmbBoxAut->parentWidget());
+  FButton->setObjectName(QStringLiteral("ButtonCreateAuthor"));
+  FButton->setDefaultAction(actions.constFirst());
+  FButton->setText(QStringLiteral("+"));
 }
 
 TAuthorsFeature::~TAuthorsFeature() {

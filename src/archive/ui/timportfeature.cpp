@@ -12,6 +12,7 @@
 #include "timportpane.h"
 #include "tpreviewpane.h"
 #include "trecordeditorrunner.h"
+#include "twindowselection.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -34,19 +35,13 @@ namespace {
 
 const QString ContextMenuName = QStringLiteral("PopupMenuListViewDrop");
 
-// The main window's widgets the import panel fills or reads, found by their names.
-template <typename T>
-T* WindowChild(TMainWindowHost& host, const char* name) {
-  return host.HostWindow()->findChild<T*>(QString::fromLatin1(name));
-}
-
 }  // namespace
 
-TImportFeature::TImportFeature(TMainWindowHost& host, TRecordEditorRunner& editor) : FHost(host), FEditor(editor) {
+TImportFeature::TImportFeature(TArchiveWindowHost& host, TRecordEditorRunner& editor) : FHost(host), FEditor(editor) {
   FActions = std::make_unique<TImportActions>(FHost.Register(), *this);
   FPane = new TImportPane(FHost.HostWindow());
   FPane->ListViewDrop->SetList(&FActions->List());
-  FHost.PlaceWidget(QStringLiteral("ImportPanel"), FPane);
+  FHost.PlaceWidget(TLayoutPlace::ImportPanel, FPane);
   MakeActions();
   MakeContextMenu();
   Connect();
@@ -119,6 +114,7 @@ void TImportFeature::MakeActions() {
 void TImportFeature::MakeContextMenu() {
   FPopup = new QMenu(FHost.HostWindow());
   FPopup->setObjectName(ContextMenuName);
+  FHost.AddMenu(FPopup);
   for (const TImportCommand& c : ImportCommands()) {
     QAction* target = Action(c.Name);
     if (c.MenuCaption.isEmpty() || !target) continue;
@@ -230,9 +226,8 @@ bool TImportFeature::TekGridDragEvent(QEvent* event) {
 // --- TImportView ---------------------------------------------------------------------------
 
 void TImportFeature::EnableImport(bool on) {
+  // The revision import ("+ Bestand") follows the list itself.
   if (QAction* a = Action(QStringLiteral("ActionImportTnr"))) a->setEnabled(on);
-  // The revision import's action, when the window has it.
-  if (auto* a = WindowChild<QAction>(FHost, "ActionImportFile")) a->setEnabled(on);
 }
 
 void TImportFeature::EnableMatch(bool on) {
@@ -245,7 +240,7 @@ void TImportFeature::SetMatchCaption(const QString& text) {
 
 void TImportFeature::SetPreviewFileName(const QString& path) {
   // The preview shows existing PDF files; another kind of file leaves it as it is.
-  auto* preview = WindowChild<TPreviewPane>(FHost, "PanelPreview");
+  TPreviewPane* preview = FHost.PreviewPane();
   if (!preview || path.isEmpty()) return;
   const QFileInfo info(LocalPath(path));
   if (info.isFile() && info.suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0)
@@ -261,7 +256,7 @@ void TImportFeature::SetSelTnrButton(const QString& caption) {
 }
 
 void TImportFeature::AddMemoLines(const QStringList& lines) {
-  if (auto* memo = WindowChild<QPlainTextEdit>(FHost, "Memo1"))
+  if (QPlainTextEdit* memo = FHost.TextBuffer())
     for (const QString& line : lines) memo->appendPlainText(line);
 }
 
@@ -270,19 +265,17 @@ void TImportFeature::ClearTekSelection() {
 }
 
 QString TImportFeature::AuthorBoxText() const {
-  auto* box = WindowChild<QComboBox>(FHost, "CmbBoxAut");
-  return box ? box->currentText() : QString();
+  return FHost.Selection().AuthorText();
 }
 
 QString TImportFeature::PhaseBoxText() const {
-  auto* box = WindowChild<QComboBox>(FHost, "CmbBoxFase");
-  return box ? box->currentText() : QString();
+  return FHost.Selection().PhaseText();
 }
 
 bool TImportFeature::EditNewDrawing(const QString& caption, const QString& options) {
   TFormDBEdit* editor = FEditor.DBEditForm();
   TDataset& tek = FHost.Register().TableTek;
-  if (!editor || !tek.Active()) return false;
+  if (!tek.Active()) return false;
   editor->setWindowTitle(caption);
   const TRecordEditorSetup setup = RecordEditorSetup(TRecordGrid::Drawings, options, 0);
   editor->SetFixedRows(setup.FixedRows);

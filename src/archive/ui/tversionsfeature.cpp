@@ -30,7 +30,6 @@ namespace {
 
 const QString FoundFilesMenuName = QStringLiteral("PopupMenuListBoxOpen");
 const QString FoundFilesExpertMenuName = QStringLiteral("PopupMenuListBoxOpenExpert");
-const QString ImportListMenuName = QStringLiteral("PopupMenuListViewDrop");
 // Menus of the main window the version commands go into; the first entry of a feature in a
 // shared menu gets a separator before it.
 const QString RevisionMenuName = QStringLiteral("MenuHistorie");
@@ -50,9 +49,9 @@ bool IsShowablePdf(const QString& path) {
 
 }  // namespace
 
-TVersionsFeature::TVersionsFeature(TMainWindowHost& host, TRegisterRules& rules, TVersionFileSide& files,
-                                   TImportList& importList, TRecordEditorRunner& editor)
-    : FHost(host), FImport(importList), FEditor(editor) {
+TVersionsFeature::TVersionsFeature(TArchiveWindowHost& host, TRegisterRules& rules, TVersionFileSide& files,
+                                   TImportList& importList, QMenu& importMenu, TRecordEditorRunner& editor)
+    : FHost(host), FImport(importList), FImportMenu(importMenu), FEditor(editor) {
   FActions = std::make_unique<TVersionActions>(FHost.Register(), rules, files, importList, *this);
   MakeActions();
   MakeButtons();
@@ -75,13 +74,9 @@ QAction* TVersionsFeature::Action(const QString& name) const {
   return nullptr;
 }
 
-TFoundFilesPane* TVersionsFeature::FoundFiles() const {
-  return FHost.HostWindow()->findChild<TFoundFilesPane*>(QStringLiteral("ListBoxOpen"));
-}
+TFoundFilesPane* TVersionsFeature::FoundFiles() const { return FHost.FoundFilesPane(); }
 
-TPreviewPane* TVersionsFeature::Preview() const {
-  return FHost.HostWindow()->findChild<TPreviewPane*>(QStringLiteral("PanelPreview"));
-}
+TPreviewPane* TVersionsFeature::Preview() const { return FHost.PreviewPane(); }
 
 void TVersionsFeature::MakeActions() {
   TVersionActions& logic = *FActions;
@@ -112,6 +107,7 @@ void TVersionsFeature::MakeActions() {
   // The found-files list's expert entries go into a sub-menu of its context menu.
   FExpertMenu = new QMenu(FoundFilesExpertMenuCaption, FHost.HostWindow());
   FExpertMenu->setObjectName(FoundFilesExpertMenuName);
+  FHost.AddMenu(FExpertMenu);
 
   QSet<QString> menusUsed;
   const auto menu = [&menusUsed](const QString& name) {
@@ -137,7 +133,7 @@ void TVersionsFeature::MakeActions() {
     table.append(entry);
   }
   FActionList = FHost.AddActions(table, Context());
-  if (auto* popup = FHost.HostWindow()->findChild<QMenu*>(FoundFilesMenuName)) popup->addMenu(FExpertMenu);
+  FHost.Menu(FoundFilesMenuName)->addMenu(FExpertMenu);
 }
 
 // The buttons beside the revision grid run their actions and follow their enabled state.
@@ -162,13 +158,12 @@ void TVersionsFeature::MakeButtons() {
     QObject::connect(a, &QAction::changed, button, [a, button] { button->setEnabled(a->isEnabled()); });
     box->addWidget(button);
   }
-  FHost.PlaceWidget(QStringLiteral("RevisionButtons"), bar);
+  FHost.PlaceWidget(TLayoutPlace::RevisionButtons, bar);
 }
 
 // The import list's context menu: "+ Bestand" and "+ Versie" with the keys of their actions.
 void TVersionsFeature::MakeImportMenuEntries() {
-  auto* popup = FHost.HostWindow()->findChild<QMenu*>(ImportListMenuName);
-  if (!popup) return;
+  QMenu* popup = &FImportMenu;
   for (const TVersionCommand& c : VersionCommands()) {
     if (!c.Places.contains(TVersionPlace::ImportListMenu)) continue;
     QAction* target = Action(c.Name);

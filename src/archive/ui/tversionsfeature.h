@@ -4,7 +4,7 @@
 // found-files list's "Copy to Import" and "Expert" entries, the expert menu's version tools,
 // and the clicks on revisions and found files. The logic is TVersionActions; this feature is
 // its view (TVersionView) and connects the controls to it.
-#include "tmainwindowhost.h"
+#include "tarchivewindowhost.h"
 #include "tversionactions.h"
 
 #include <QPointer>
@@ -23,8 +23,10 @@ class TVersionFileSide;
 
 class TVersionsFeature : public TWindowFeature, public TVersionView {
 public:
-  TVersionsFeature(TMainWindowHost& host, TRegisterRules& rules, TVersionFileSide& files, TImportList& importList,
-                   TRecordEditorRunner& editor);
+  // `importList` and `importMenu` are the import list and its context menu, which get the
+  // entries "+ Bestand" and "+ Versie".
+  TVersionsFeature(TArchiveWindowHost& host, TRegisterRules& rules, TVersionFileSide& files, TImportList& importList,
+                   QMenu& importMenu, TRecordEditorRunner& editor);
   ~TVersionsFeature() override;
 
   TVersionActions& Actions() { return *FActions; }
@@ -55,8 +57,9 @@ private:
   TFoundFilesPane* FoundFiles() const;
   TPreviewPane* Preview() const;
 
-  TMainWindowHost& FHost;
+  TArchiveWindowHost& FHost;
   TImportList& FImport;
+  QMenu& FImportMenu;
   TRecordEditorRunner& FEditor;
   std::unique_ptr<TVersionActions> FActions;
   QList<QAction*> FActionList;

@@ -35,7 +35,7 @@ TRegisterFeature::TRegisterFeature(TMainWindowHost& host, TRevisionFileSide& fil
       FRules(std::make_unique<TRegisterRules>(host.Register(), FView, files)) {
   SetupGrids();
   WireGrids();
-  FHost.PlaceWidget(QStringLiteral("NavigatorWijz"), MakeNavigatorWijz());
+  FHost.PlaceWidget(TLayoutPlace::NavigatorWijz, MakeNavigatorWijz());
   // The revision delete stays out of sight; its shortcut is the grid's Ctrl+Del, which the
   // grid routes to the same rule (an invisible action's own shortcut does not fire).
   const auto guarded = [](std::function<void()> work) { return [work] { GuardedCall(work); }; };
