@@ -53,10 +53,11 @@ QString ProgramFolder() { return QFileInfo(ProgramFilePath()).absolutePath(); }
 
 }  // namespace
 
-TFormVrixVersie::TFormVrixVersie(TDataModKADRFD& dataModule, QWidget* parent)
+TFormVrixVersie::TFormVrixVersie(TDataModKADRFD& dataModule, const TInstaller& install, QWidget* parent)
     : QMainWindow(parent), FDm(dataModule), FRevisionFiles(dataModule) {
   BuildUi();
-  InstallFeatures(*this);
+  if (install) install(*this);
+  else InstallFeatures(*this);
   FinishMenus();
 }
 

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,9 +38,12 @@ struct TCommandLine;
 class TFormVrixVersie : public QMainWindow, public TArchiveWindowHost {
   Q_OBJECT
 public:
-  // Creating the window builds the layout and installs the features; the start sequence then
-  // connects the status line and runs FormCreate.
-  explicit TFormVrixVersie(TDataModKADRFD& dataModule, QWidget* parent = nullptr);
+  // Installs the features of the window (InstallFeatures of appfeatures.cpp).
+  using TInstaller = std::function<void(TFormVrixVersie&)>;
+
+  // Creating the window builds the layout and installs the features with `install`; the start
+  // sequence then connects the status line and runs FormCreate.
+  explicit TFormVrixVersie(TDataModKADRFD& dataModule, const TInstaller& install = {}, QWidget* parent = nullptr);
   ~TFormVrixVersie() override;  // FormDestroy
 
   // Features: added by InstallFeatures while the window is made.
