@@ -37,7 +37,24 @@ T& Add(TFormVrixVersie& window, std::unique_ptr<T> feature) {
   return added;
 }
 
-// The features of appfeatures.cpp, each made as late as what it is handed allows.
+// The features of the window, installed in the order of appfeatures.cpp and in another order
+// (each made as late as what it is handed allows). Both lists are the test's own, so a window
+// added later does not change what is compared.
+void InstallInTheUsualOrder(TFormVrixVersie& w) {
+  TExpertFeature& expert = Add(w, std::make_unique<TExpertFeature>(w));
+  Add(w, std::make_unique<TViewFeature>(w, expert));
+  TProjectsFeature& projects = Add(w, std::make_unique<TProjectsFeature>(w));
+  TRegisterFeature& reg = Add(w, std::make_unique<TRegisterFeature>(w, w.RevisionFiles()));
+  TFilterSearchFeature& filters = Add(w, std::make_unique<TFilterSearchFeature>(w, projects));
+  Add(w, std::make_unique<TArchiveFolderFeature>(w));
+  TImportFeature& import = Add(w, std::make_unique<TImportFeature>(w, reg.Editor()));
+  TAuthorsFeature& authors = Add(w, std::make_unique<TAuthorsFeature>(w, filters.AuthorBox()));
+  filters.AddBesideAuthorBox(authors.CreateAuthorButton());
+  Add(w, std::make_unique<TArchiveLocationsFeature>(w));
+  Add(w, std::make_unique<TVersionsFeature>(w, w.Rules(), w.RevisionFiles(), import.Actions().List(),
+                                            import.ContextMenu(), reg.Editor()));
+}
+
 void InstallInAnotherOrder(TFormVrixVersie& w) {
   TRegisterFeature& reg = Add(w, std::make_unique<TRegisterFeature>(w, w.RevisionFiles()));
   Add(w, std::make_unique<TArchiveLocationsFeature>(w));
@@ -103,7 +120,7 @@ TEST_F(WindowHostTest, AnotherInstallOrderGivesTheSameMenusPopUpsAndRows) {
   QMap<QString, QStringList> usual, other;
   QStringList usualRows, otherRows;
   {
-    TFormVrixVersie w(dm);
+    TFormVrixVersie w(dm, InstallInTheUsualOrder);
     usual = MenusOf(w);
     usualRows = RowOf(Child<QWidget>(&w, "DBNavigatorWijz")) + RowOf(Child<QComboBox>(&w, "CmbBoxAut"));
   }
