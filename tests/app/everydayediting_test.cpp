@@ -1,7 +1,6 @@
 // Everyday editing in the real main window on the demo drive: cancelling a new revision in
 // each way the user can, the drawing grid's selection under the mouse and the keys, and the
 // start-up state of the grids and the caption.
-#include "trecordeditorrunner.h"
 #include "apptestenv.h"
 #include "datamodkadrfd.h"
 #include "programstart.h"
@@ -10,6 +9,7 @@
 #include "tformdbedit.h"
 #include "tformvrixversie.h"
 #include "tformwijz.h"
+#include "trecordeditorrunner.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,6 @@
 // The import panel in the real main window on the demo drive: files dropped on the window and
 // on the list, matching a file to drawing 101, new drawings from files through the record
 // editor, import items dragged onto the drawing grid, "Vervang", the context menu.
-#include "trecordeditorrunner.h"
 #include "../archive/importtestfiles.h"
 #include "apptestenv.h"
 #include "datamodkadrfd.h"
@@ -14,6 +13,7 @@
 #include "tformvrixversie.h"
 #include "timportfeature.h"
 #include "timportpane.h"
+#include "trecordeditorrunner.h"
 #include "trecordpanel.h"
 
 #include <QAction>

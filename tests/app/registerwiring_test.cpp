@@ -2,7 +2,6 @@
 // on the demo drive: keys, actions and menus reach the rules, the grids' focus drives the
 // revision update, deletes go through the rules with their files, and the found-files list
 // and the grid colours follow the current rows.
-#include "trecordeditorrunner.h"
 #include "apptestenv.h"
 #include "tpreviewpane.h"
 #include "tfoundfilespane.h"
@@ -15,6 +14,7 @@
 #include "tformdbedit.h"
 #include "tformvrixversie.h"
 #include "tformwijz.h"
+#include "trecordeditorrunner.h"
 #include "trecordpanel.h"
 #include "tregisterrules.h"
 

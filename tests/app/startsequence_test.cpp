@@ -1,7 +1,7 @@
 // Program start: the splash, the messages of missing settings files in order, the command
 // line, the user's last project and the windows of the run.
-#include "trecordeditorrunner.h"
 #include "apptestenv.h"
+#include "trecordeditorrunner.h"
 #include "trecordpanel.h"
 #include "tpreviewpane.h"
 #include "tfoundfilespane.h"

@@ -1,6 +1,5 @@
 // Around Qt at start: Qt's standard texts in Dutch while the program's own texts stay as they
 // are, and Qt's diagnostics kept for the log window instead of standard error.
-#include "trecordeditorrunner.h"
 #include "apptestenv.h"
 #include "programstart.h"
 #include "scriptedinteraction.h"
@@ -9,6 +8,7 @@
 #include "tformlog.h"
 #include "tformvrixversie.h"
 #include "tformwijz.h"
+#include "trecordeditorrunner.h"
 
 #include <QAction>
 #include <QApplication>

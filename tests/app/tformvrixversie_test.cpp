@@ -1,6 +1,5 @@
 // The main window on the demo drive: expert mode, the log, F2 on each grid, the caption,
 // power events, the font size, the panels and the shutdown.
-#include "trecordeditorrunner.h"
 #include "apptestenv.h"
 #include "tpreviewpane.h"
 #include "tfoundfilespane.h"
@@ -16,6 +15,7 @@
 #include "tformvrixversie.h"
 #include "localpath.h"
 #include "tinifile.h"
+#include "trecordeditorrunner.h"
 #include "trecordpanel.h"
 #include "windowplacement.h"
 

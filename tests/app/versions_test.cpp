@@ -1,7 +1,6 @@
 // Versions in the real main window on the demo drive: "+ Versie" from a PDF dropped on the
 // revision grid and from the button (OK and Cancel), "+ Bestand" on the latest revision, and
 // the menus that carry the version commands.
-#include "trecordeditorrunner.h"
 #include "../archive/importtestfiles.h"
 #include "apptestenv.h"
 #include "datamodkadrfd.h"
@@ -18,6 +17,7 @@
 #include "timportlist.h"
 #include "timportpane.h"
 #include "tpreviewpane.h"
+#include "trecordeditorrunner.h"
 #include "tregisterrules.h"
 
 #include <QAction>
