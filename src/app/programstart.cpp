@@ -12,12 +12,9 @@
 #include "talerrors.h"
 #include "tallocations.h"
 #include "tdbgrid.h"
-#include "tformdbedit.h"
-#include "tformdlglistbox.h"
+#include "texpertfeature.h"
 #include "tformlog.h"
 #include "tformvrixversie.h"
-#include "tformwijz.h"
-#include "tregisterfeature.h"
 #include "tinifile.h"
 #include "vrixapplication.h"
 
@@ -48,7 +45,6 @@ TStartSequence::~TStartSequence() {
     FQt->SetStatusSink(nullptr);
     FQt->SetDialogParent(nullptr);
     FQt->SetLogWindow(nullptr);
-    FQt->SetCheckListDialog(nullptr);
   }
   delete FMain.data();  // the other windows are its children
   FDataModule.reset();
@@ -56,10 +52,7 @@ TStartSequence::~TStartSequence() {
 
 TFormVrixVersie* TStartSequence::MainWindow() const { return FMain; }
 TFormLog* TStartSequence::FormLog() const { return FLog; }
-TFormDlgListbox* TStartSequence::FormDlgListbox() const { return FDlgListbox; }
-TFormDBEdit* TStartSequence::FormDBEdit() const { return FDBEdit; }
 TAboutBox* TStartSequence::Splash() const { return FSplash; }
-TFormWijz* TStartSequence::FormWijz() const { return FFormWijz; }
 
 void TStartSequence::Start() {
   // The splash, shown and painted at once; the database driver is named as the network
@@ -74,8 +67,9 @@ void TStartSequence::Start() {
   FDataModule = std::make_unique<TDataModKADRFD>();
   FSplash->loadinfo(ProgramFilePath(), ProgramVersion());
   FSplashLoadInfo = FSplash->BottomText();
-  // The windows: the main window first (then the session start, FormCreate), then the
-  // others hidden. Nothing logged before the log window exists is kept.
+  // The windows: the main window first (then the session start, FormCreate), then the log
+  // window, hidden. Nothing logged before the log window exists is kept. Every other window
+  // is made by its feature on first use.
   FMain = new TFormVrixVersie(*FDataModule);
   // The status line and the parent of boxes exist from here on: the session start reports
   // on that line.
@@ -88,20 +82,9 @@ void TStartSequence::Start() {
   }
   FMain->FormCreate(FCommandLine);
   FMain->show();
-  FFormWijz = new TFormWijz(FMain);
-  FDlgListbox = new TFormDlgListbox(FMain);
-  FLog = new TFormLog(FMain);
-  FDBEdit = new TFormDBEdit(FMain);
-  FMain->SetLogWindow(FLog);
-  if (auto* reg = FMain->Feature<TRegisterFeature>()) {
-    reg->SetFormWijz(FFormWijz);
-    reg->SetDBEditForm(FDBEdit);
-  }
+  FLog = FMain->Feature<TExpertFeature>()->FormLog();
   // Log lines are kept from here on, not those of the session start.
-  if (FQt) {
-    FQt->SetLogWindow(FLog);
-    FQt->SetCheckListDialog(FDlgListbox);
-  }
+  if (FQt) FQt->SetLogWindow(FLog);
   // The start-up notes kept so far (no power events, no runtime folder) go to the log window.
   if (StartupMessages::Installed()) StartupMessages::SetLogWindow(FLog);
   if (!FCommandLine.NoSplashHold) HoldSplash();

@@ -1,8 +1,8 @@
 #pragma once
 // Program start, in order: the single-instance check, the splash, the stopwatch, the title,
-// the data module, the windows (main window first, the others hidden), the splash hold of at
+// the data module, the main window and then the log window (hidden), the splash hold of at
 // least 4 seconds from the stopwatch start, the event loop, and the release of the
-// single-instance lock at the end.
+// single-instance lock at the end. The other windows are made by their features on first use.
 #include "commandline.h"
 
 #include <QPointer>
@@ -11,11 +11,8 @@
 class QApplication;
 class TAboutBox;
 class TDataModKADRFD;
-class TFormDBEdit;
-class TFormDlgListbox;
 class TFormLog;
 class TFormVrixVersie;
-class TFormWijz;
 class TQtUserInteraction;
 class TUserInteraction;
 
@@ -23,8 +20,8 @@ class TUserInteraction;
 class TStartSequence {
 public:
   // `interaction` is the one the caller installed. When it is the Qt one, the start sequence
-  // connects it to the windows of the run (status line, parent of boxes, log window, check
-  // list) and lets go of them at the end; tests pass their scripted one.
+  // connects it to the windows of the run (status line, parent of boxes, log window) and lets
+  // go of them at the end; tests pass their scripted one.
   explicit TStartSequence(const TCommandLine& commandLine, TUserInteraction* interaction = nullptr);
   ~TStartSequence();
   TStartSequence(const TStartSequence&) = delete;
@@ -39,9 +36,6 @@ public:
   TDataModKADRFD* DataModule() const { return FDataModule.get(); }
   TFormVrixVersie* MainWindow() const;
   TFormLog* FormLog() const;
-  TFormDlgListbox* FormDlgListbox() const;
-  TFormDBEdit* FormDBEdit() const;
-  TFormWijz* FormWijz() const;
   TAboutBox* Splash() const;
   // The splash's bottom text right after the data module was created (loadinfo).
   QString SplashTextAfterDataModule() const { return FSplashLoadInfo; }
@@ -53,10 +47,7 @@ private:
   std::unique_ptr<TDataModKADRFD> FDataModule;
   QPointer<TAboutBox> FSplash;
   QPointer<TFormVrixVersie> FMain;
-  QPointer<TFormWijz> FFormWijz;
   QPointer<TFormLog> FLog;
-  QPointer<TFormDlgListbox> FDlgListbox;
-  QPointer<TFormDBEdit> FDBEdit;
   QString FSplashLoadInfo;
 };
 

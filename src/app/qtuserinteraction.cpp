@@ -119,7 +119,16 @@ void TQtUserInteraction::SetLogWindow(TFormLog* log) { FLog = log; }
 
 TFormLog* TQtUserInteraction::LogWindow() const { return FLog; }
 
-void TQtUserInteraction::SetCheckListDialog(TFormDlgListbox* dlg) { FCheckList = dlg; }
+TQtUserInteraction::~TQtUserInteraction() {
+  // A dialog made while there was no window to own it.
+  if (FCheckList && !FCheckList->parent()) delete FCheckList.data();
+}
+
+TFormDlgListbox* TQtUserInteraction::CheckListDialog() {
+  // The main window owns it when there is one; it goes with that window.
+  if (!FCheckList) FCheckList = new TFormDlgListbox(FParent ? FParent.data() : DialogParent());
+  return FCheckList;
+}
 
 void TQtUserInteraction::SetDialogParent(QWidget* parent) { FParent = parent; }
 
@@ -257,12 +266,7 @@ std::optional<QVector<bool>> TQtUserInteraction::CheckListWithMenu(const QString
                                                                    const QVector<bool>& checked,
                                                                    const TCheckListExtras& extras) {
   Echo(QStringLiteral("checklist"), caption);
-  TFormDlgListbox* dlg = FCheckList;
-  std::unique_ptr<TFormDlgListbox> own;
-  if (!dlg) {
-    own = std::make_unique<TFormDlgListbox>(DialogParent());
-    dlg = own.get();
-  }
+  TFormDlgListbox* dlg = CheckListDialog();
   QPointer<QTimer> timer;
   if (FCloseAfter >= 0) timer = CloseLater(dlg, FCloseAfter, [dlg] { dlg->reject(); });
   auto result = dlg->Execute(caption, checkAllCaption, items, checked, extras);

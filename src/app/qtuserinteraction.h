@@ -19,14 +19,15 @@ class TFormDlgListbox;
 class TQtUserInteraction : public TUserInteraction {
 public:
   TQtUserInteraction() = default;
+  ~TQtUserInteraction() override;
 
   // Where ShowStatus goes (the main window's status line); unset until the main window exists.
   void SetStatusSink(std::function<void(const QString&)> sink) { FStatusSink = std::move(sink); }
   // The log window; LogLine is dropped while there is none.
   void SetLogWindow(TFormLog* log);
   TFormLog* LogWindow() const;
-  // The dialog behind CheckList; a private one is made when none is set.
-  void SetCheckListDialog(TFormDlgListbox* dlg);
+  // The dialog behind CheckList: made on first use as a child of the dialog parent, and kept.
+  TFormDlgListbox* CheckListDialog();
   // Parent of boxes and dialogs when no window of the program is active (the main window).
   void SetDialogParent(QWidget* parent);
   // The parent a box or dialog gets now: the active modal dialog, else the active window,

@@ -31,28 +31,32 @@ TCommandTable TExpertFeature::Commands(TExpertFeature* self) {
   };
 }
 
+TFormLog* TExpertFeature::FormLog() {
+  if (!FFormLog) FFormLog = new TFormLog(&FWindow);
+  return FFormLog;
+}
+
+void TExpertFeature::ExpertChanged(bool on) { FormLog()->setVisible(on); }
+
 void TExpertFeature::ActionTellLocalVarsExecute() {
   TLocalVarsArgs args;
   args.TempStr = FWindow.Rules().TekTemplateLine();
   args.Int_Panelrigh = FWindow.RightPanelWidth();
   args.Int_Panelleft = FWindow.LeftPanelWidth();
-  TFormLog* log = FWindow.FormLog();
-  if (!log) return;
+  TFormLog* log = FormLog();
   log->Clear();
   for (const QString& l : TellLocalVarsLines(args)) log->AddLine(l);
   log->show();
 }
 
 void TExpertFeature::ActionWindowsInfoExecute() {
-  TFormLog* log = FWindow.FormLog();
-  if (!log) return;
+  TFormLog* log = FormLog();
   log->Clear();
   for (const QString& l : WindowsInfoLines()) log->AddLine(l);
 }
 
 void TExpertFeature::ActionTellTalsExecute() {
-  TFormLog* log = FWindow.FormLog();
-  if (!log) return;
+  TFormLog* log = FormLog();
   QStringList lines;
   TellTals(lines);
   for (const QString& l : lines) log->AddLine(l);

@@ -13,7 +13,6 @@
 #include "taltext.h"
 #include "tdbgrid.h"
 #include "tfoundfilespane.h"
-#include "tformlog.h"
 #include "tinifile.h"
 #include "tpreviewpane.h"
 #include "trecordpanel.h"
@@ -54,10 +53,11 @@ QString ProgramFolder() { return QFileInfo(ProgramFilePath()).absolutePath(); }
 
 }  // namespace
 
-TFormVrixVersie::TFormVrixVersie(TDataModKADRFD& dataModule, QWidget* parent)
+TFormVrixVersie::TFormVrixVersie(TDataModKADRFD& dataModule, const TInstaller& install, QWidget* parent)
     : QMainWindow(parent), FDm(dataModule), FRevisionFiles(dataModule) {
   BuildUi();
-  InstallFeatures(*this);
+  if (install) install(*this);
+  else InstallFeatures(*this);
   FinishMenus();
 }
 
@@ -69,10 +69,6 @@ TFormVrixVersie::~TFormVrixVersie() {
 void TFormVrixVersie::AddFeature(std::unique_ptr<TWindowFeature> feature) {
   FFeatures.push_back(std::move(feature));
 }
-
-void TFormVrixVersie::SetLogWindow(TFormLog* log) { FFormLog = log; }
-
-TFormLog* TFormVrixVersie::FormLog() const { return FFormLog; }
 
 TRegisterRules& TFormVrixVersie::Rules() const { return Feature<TRegisterFeature>()->Rules(); }
 
@@ -203,11 +199,15 @@ void TFormVrixVersie::AppDeactivate() {
   FLeftAt = QDateTime::currentDateTime();
   // The browser window's placement is saved here too once there is a browser window.
   SavePlacement(GetTalUserAppIni());
+  for (const auto& f : FFeatures) f->SaveWindowPlacements(GetTalUserAppIni());
+  for (const auto& f : FFeatures) f->Deactivated();
   ReportLeaving();
 }
 
 bool TFormVrixVersie::FormCloseQuery() {
   SavePlacement(FSessionFile);
+  if (!FSessionFile.isEmpty())
+    for (const auto& f : FFeatures) f->SaveWindowPlacements(FSessionFile);
   for (const auto& f : FFeatures)
     if (!f->CloseQuery()) return false;
   return true;
@@ -279,7 +279,6 @@ void TFormVrixVersie::Setexpert(bool on) {
   else FMemo1->lower();
   FMenuExpert->menuAction()->setVisible(on);
   for (const auto& f : FFeatures) f->ExpertChanged(on);
-  if (FFormLog) FFormLog->setVisible(on);
   ShowStatus(on ? QStringLiteral("Expertmodus ingeschakeld") : QStringLiteral("Epertmodus uitgeschakeld"));
 }
 

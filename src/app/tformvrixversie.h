@@ -7,12 +7,14 @@
 // InstallFeatures (appfeatures.cpp) lists them.
 #include "mainwindowrules.h"
 #include "versionfileside.h"
-#include "tmainwindowhost.h"
+#include "tarchivewindowhost.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,20 +27,23 @@ class QStatusBar;
 class QTabWidget;
 class QToolButton;
 class TDBGrid;
-class TFormLog;
 class TFoundFilesPane;
 class TPowerEvents;
 class TPreviewPane;
 class TRegisterRules;
 class TSidePanels;
+class TWindowSelection;
 struct TCommandLine;
 
-class TFormVrixVersie : public QMainWindow, public TMainWindowHost {
+class TFormVrixVersie : public QMainWindow, public TArchiveWindowHost {
   Q_OBJECT
 public:
-  // Creating the window builds the layout and installs the features; the start sequence then
-  // connects the status line and runs FormCreate.
-  explicit TFormVrixVersie(TDataModKADRFD& dataModule, QWidget* parent = nullptr);
+  // Installs the features of the window (InstallFeatures of appfeatures.cpp).
+  using TInstaller = std::function<void(TFormVrixVersie&)>;
+
+  // Creating the window builds the layout and installs the features with `install`; the start
+  // sequence then connects the status line and runs FormCreate.
+  explicit TFormVrixVersie(TDataModKADRFD& dataModule, const TInstaller& install = {}, QWidget* parent = nullptr);
   ~TFormVrixVersie() override;  // FormDestroy
 
   // Features: added by InstallFeatures while the window is made.
@@ -53,9 +58,6 @@ public:
   TRegisterRules& Rules() const;
   // The file side of the rules, shared with the version operations.
   TVersionFileSide& RevisionFiles() { return FRevisionFiles; }
-  // The log window, made after the main window; the start sequence hands it over.
-  void SetLogWindow(TFormLog* log);
-  TFormLog* FormLog() const;
 
   // Session. FormCreate reads the settings, opens the register and moves to the user's last
   // project (or to the project of the command line).
@@ -103,7 +105,16 @@ public:
   QString SelectedFoundFile() const override;
   void ShowFoundPdf(const QString& preferred) override;
   TCommandActions AddCommands(const TCommandTable& table, const QObject* context) override;
-  void PlaceWidget(const QString& place, QWidget* widget) override;
+  TDBGrid* LocationsGrid() override { return FGridLoc; }
+  QLabel* LocationPanel() override { return FPanelLoc; }
+  void ShowNavigationPage(TNavigationPage page) override;
+  QPlainTextEdit* TextBuffer() override { return FMemo1; }
+  TWindowSelection& Selection() override { return *FSelection; }
+  QMenu* Menu(const QString& name) override;
+  void AddMenu(QMenu* menu) override;
+  void PlaceWidget(TLayoutPlace place, QWidget* widget) override;
+  TFoundFilesPane* FoundFilesPane() override { return FFoundFiles; }
+  TPreviewPane* PreviewPane() override { return FPreview; }
 
 Q_SIGNALS:
   // The window has closed (after FormClose): the event loop may end.
@@ -130,7 +141,6 @@ private:
   TDataModKADRFD& FDm;
   TVersionFileSide FRevisionFiles;  // before the features, which use it
   std::vector<std::unique_ptr<TWindowFeature>> FFeatures;
-  QPointer<TFormLog> FFormLog;
   TPowerEvents* FHPOWERNOTIFY = nullptr;
   bool FViewerPreviewOn = false;
   QString FSessionFile;
@@ -164,4 +174,6 @@ private:
   TRecordPanel* FRecordPanel = nullptr;
   TSidePanels* FPanels = nullptr;
   QMenu* FMenuExpert = nullptr;
+  QMap<QString, QMenu*> FMenus;  // the named set of menus and pop-ups
+  TWindowSelection* FSelection = nullptr;
 };

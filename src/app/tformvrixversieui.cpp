@@ -8,6 +8,7 @@
 #include "tpreviewpane.h"
 #include "tsidepanels.h"
 #include "trecordpanel.h"
+#include "twindowselection.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,7 @@ void TFormVrixVersie::BuildUi() {
   setObjectName(QStringLiteral("FormVrixVersie"));
   setWindowTitle(QStringLiteral("VRIXversie"));
   resize(1280, 800);
+  FSelection = new TWindowSelection(this);
 
   auto* central = new QWidget(this);
   auto* vbox = new QVBoxLayout(central);
@@ -188,12 +190,13 @@ void TFormVrixVersie::BuildMenus() {
       {"MenuBeeld", "&Beeld"},         {"MenuPubliceren", "&Publiceren"}, {"MenuHistorie", "&Historie"},
       {"MenuOnderhoud", "O&nderhoud"}, {"MenuExpert", "E&xpert"},     {"MenuHelp", "&Help"},
   };
-  for (const auto& m : menus) bar->addMenu(QString::fromUtf8(m[1]))->setObjectName(QString::fromLatin1(m[0]));
+  for (const auto& m : menus) AddMenu(Named(bar->addMenu(QString::fromUtf8(m[1])), m[0]));
   // The eighth top-level entry: shown only in expert mode.
-  FMenuExpert = bar->findChild<QMenu*>(QStringLiteral("MenuExpert"));
+  FMenuExpert = Menu(QStringLiteral("MenuExpert"));
 
   const auto attach = [this](QWidget* w, const char* name) {
     auto* menu = Named(new QMenu(this), name);
+    AddMenu(menu);
     w->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(w, &QWidget::customContextMenuRequested, menu,
             [w, menu](const QPoint& pos) { menu->popup(w->mapToGlobal(pos)); });
@@ -211,28 +214,52 @@ void TFormVrixVersie::FinishMenus() {
     if (a->menu() && a->menu()->isEmpty()) a->setEnabled(false);
 }
 
-TCommandActions TFormVrixVersie::AddCommands(const TCommandTable& table, const QObject* context) {
-  return MakeCommands(this, table, [this](const QString& name) { return findChild<QMenu*>(name); }, context);
+QMenu* TFormVrixVersie::Menu(const QString& name) {
+  QMenu* menu = FMenus.value(name);
+  if (!menu) throw EProgramError(QStringLiteral("No menu ") + name);
+  return menu;
 }
 
-void TFormVrixVersie::PlaceWidget(const QString& place, QWidget* widget) {
-  // The import panel goes under the navigation pages of the left pane.
-  if (place == QStringLiteral("ImportPanel")) {
-    FSplitterLeft->addWidget(widget);
-    FSplitterLeft->setStretchFactor(FSplitterLeft->indexOf(widget), 2);
-    return;
+void TFormVrixVersie::AddMenu(QMenu* menu) {
+  const QString name = menu ? menu->objectName() : QString();
+  if (name.isEmpty()) throw EProgramError(QStringLiteral("A menu without a name"));
+  if (FMenus.contains(name)) throw EProgramError(QStringLiteral("Menu added twice: ") + name);
+  FMenus.insert(name, menu);
+}
+
+TCommandActions TFormVrixVersie::AddCommands(const TCommandTable& table, const QObject* context) {
+  return MakeCommands(this, table, [this](const QString& name) { return FMenus.value(name); }, context);
+}
+
+void TFormVrixVersie::ShowNavigationPage(TNavigationPage page) {
+  switch (page) {
+    case TNavigationPage::Projects: FNav->setCurrentIndex(0); break;
+    case TNavigationPage::Locations: FNav->setCurrentIndex(1); break;
+    case TNavigationPage::Preview: FNav->setCurrentWidget(FPreview); break;
   }
-  // Above the revisions, in one row: their navigator, then the version buttons.
-  if (place == QStringLiteral("NavigatorWijz") || place == QStringLiteral("RevisionButtons")) {
-    widget->setParent(FPanelWijz);
-    FPanelWijzTop->insertWidget(FPanelWijzTop->count() - 1, widget);
-    return;
+}
+
+void TFormVrixVersie::PlaceWidget(TLayoutPlace place, QWidget* widget) {
+  QWidget* host = nullptr;
+  switch (place) {
+    case TLayoutPlace::ImportPanel:
+      // Under the navigation pages of the left pane.
+      FSplitterLeft->addWidget(widget);
+      FSplitterLeft->setStretchFactor(FSplitterLeft->indexOf(widget), 2);
+      return;
+    case TLayoutPlace::NavigatorWijz:
+    case TLayoutPlace::RevisionButtons: {
+      // Above the revisions, in one row: their navigator first, then the version buttons,
+      // whichever came first.
+      widget->setParent(FPanelWijz);
+      const bool navigator = place == TLayoutPlace::NavigatorWijz;
+      FPanelWijzTop->insertWidget(navigator ? 0 : FPanelWijzTop->count() - 1, widget);
+      return;
+    }
+    case TLayoutPlace::ProjectChooser: host = FSplitterGrids->parentWidget(); break;
+    case TLayoutPlace::DrawingsBand: host = FPanelTek; break;
   }
   // The project chooser goes above the grids and the selection band above the drawings.
-  QWidget* host = place == QStringLiteral("ProjectChooser") ? FSplitterGrids->parentWidget()
-                  : place == QStringLiteral("DrawingsBand")  ? FPanelTek
-                                                             : nullptr;
-  if (!host) throw EProgramError(QStringLiteral("No place ") + place);
   widget->setParent(host);
   static_cast<QVBoxLayout*>(host->layout())->insertWidget(0, widget);
 }

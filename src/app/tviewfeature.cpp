@@ -3,6 +3,7 @@
 #include "eventwait.h"
 #include "mainwindowrules.h"
 #include "taboutbox.h"
+#include "texpertfeature.h"
 #include "tdbgrid.h"
 #include "tformlog.h"
 #include "tformvrixversie.h"
@@ -11,7 +12,7 @@
 #include <QAction>
 #include <QScreen>
 
-TViewFeature::TViewFeature(TFormVrixVersie& window) : FWindow(window) {
+TViewFeature::TViewFeature(TFormVrixVersie& window, TExpertFeature& expert) : FWindow(window), FExpert(expert) {
   const TCommandActions made = FWindow.AddCommands(Commands(this), Context());
   FShowBrowser = made.Action(QStringLiteral("ActionShowBrowser"));
   made.Action(QStringLiteral("ActionShowActiveXpdf"))->setEnabled(FWindow.HasPdfViewer());
@@ -30,7 +31,7 @@ TCommandTable TViewFeature::Commands(TViewFeature* self) {
        .Enabled = false, .Awaits = "the browser window"},
       {.Name = "ActionShowLog", .Caption = "Show Log", .Hint = "Toon het logvenster", .Menus = {"-MenuBeeld"},
        .Run = [self] {
-         if (TFormLog* log = self->FWindow.FormLog(); log && !log->isVisible()) log->show();
+         if (TFormLog* log = self->FExpert.FormLog(); !log->isVisible()) log->show();
        }},
       {.Name = "ActionAbout", .Caption = "About", .Menus = {"MenuHelp"}, .Run = [self] { self->ActionAboutExecute(); }},
       {.Name = "ActionClose", .Caption = "Afsluiten", .Hint = "VRIXversie afsluiten", .Keys = {QKeySequence::Quit},

@@ -7,11 +7,13 @@
 
 class QAction;
 class TAboutBox;
+class TExpertFeature;
 class TFormVrixVersie;
 
 class TViewFeature : public TWindowFeature {
 public:
-  explicit TViewFeature(TFormVrixVersie& window);
+  // `expert` owns the log window "Show Log" shows.
+  TViewFeature(TFormVrixVersie& window, TExpertFeature& expert);
   // The feature's commands, their handlers bound to `self` (run only while it lives).
   static TCommandTable Commands(TViewFeature* self);
 
@@ -24,6 +26,7 @@ public:
 
 private:
   TFormVrixVersie& FWindow;
+  TExpertFeature& FExpert;
   QAction* FShowBrowser = nullptr;
   QPointer<TAboutBox> FAboutBox;
   int FFontSize = 9;

@@ -18,8 +18,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QDir>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -263,56 +261,6 @@ TEST_F(AuthorsFeatureTest, WijzigAuteurMovesTheDrawingAndListsTheFilesLeftBehind
   EXPECT_TRUE(plain.constFirst().contains("102.pdf"));
   // The revision's history file stays behind as well.
   EXPECT_TRUE(plain.constFirst().contains("/historie/")) << plain.constFirst().toStdString();
-}
-
-class LocationsTest : public AuthorsFeatureTest {
-protected:
-  QString Locatie() { return Dm->TableLoc.FieldByName(QStringLiteral("locatie")).AsString(); }
-  void SetLocatie(const QString& value) {
-    Dm->TableLoc.Edit();
-    Dm->TableLoc.FieldByName(QStringLiteral("locatie")).SetAsString(value);
-    Dm->TableLoc.Post();
-  }
-  void DoubleClickLocation() {
-    auto* grid = Child<TDBGrid>(Main, "DBGridLoc");
-    emit grid->doubleClicked(grid->currentIndex());
-  }
-  void ClickPanel() {
-    auto* panel = Child<QLabel>(Main, "PanelLoc");
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), panel->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(panel, &release);
-  }
-  TRecordingShell Shell;  // installed before the window starts, for the whole test
-};
-
-TEST_F(LocationsTest, ADoubleClickOpensAnExistingFolderAndRefusesOtherText) {
-  ASSERT_TRUE(Dm->TableLoc.Active());
-  ASSERT_GE(Dm->TableLoc.CurrentRow(), 0);
-  DoubleClickLocation();
-  EXPECT_EQ(Shell.Opened, QStringList({QDir::cleanPath(Env.Drive.Path(QStringLiteral("publ/") + Project +
-                                                                      QStringLiteral("/tekeningen")))}));
-  SetLocatie(QStringLiteral("-n calc.exe"));
-  DoubleClickLocation();
-  EXPECT_EQ(Shell.Opened.size(), 1);
-  EXPECT_EQ(Ui.Texts("Plain"), QStringList({"Locatie kan niet geopend worden: -n calc.exe"}));
-}
-
-TEST_F(LocationsTest, APickedFolderIsStoredInTheDriveFormAndOneOutsideOnlyAfterAQuestion) {
-  const QString folder = Env.Drive.MakeDir(QStringLiteral("publ/") + Project + QStringLiteral("/bestek"));
-  Ui.AnswerFolder(folder);
-  ClickPanel();
-  EXPECT_EQ(Locatie(), "K:\\publ\\" + Project + "\\bestek\\");
-  EXPECT_EQ(Child<QLabel>(Main, "PanelLoc")->text(), Locatie());
-  QTemporaryDir outside;
-  Ui.AnswerFolder(outside.path());
-  Ui.Answer(TAnswer::No);
-  ClickPanel();
-  EXPECT_EQ(Locatie(), "K:\\publ\\" + Project + "\\bestek\\");
-  Ui.AnswerFolder(std::nullopt);  // Cancel
-  ClickPanel();
-  EXPECT_EQ(Locatie(), "K:\\publ\\" + Project + "\\bestek\\");
-  EXPECT_TRUE(Ui.AllAnswersUsed());
 }
 
 }  // namespace

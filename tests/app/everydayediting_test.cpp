@@ -10,6 +10,7 @@
 #include "tformdbedit.h"
 #include "tformvrixversie.h"
 #include "tformwijz.h"
+#include "trecordeditorrunner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -117,7 +118,7 @@ TEST_F(EverydayEditingTest, CancellingANewRevisionWritesNothingInEveryWay) {
           break;
         case Way::RecordEditorCancel: {
           bool shown = false;
-          CancelWhenShown(Start->FormDBEdit(), shown);
+          CancelWhenShown(Main->RecordEditor()->DBEditForm(), shown);
           QTest::keyClick(WijzGrid(), Qt::Key_F2);
           EXPECT_TRUE(shown);
           break;
@@ -149,10 +150,10 @@ TEST_F(EverydayEditingTest, CancelInNieuweVersieLeavesTheDrawingWithoutRevisions
   const int stored = StoredRevisions();
   Focus(WijzGrid());
   bool shown = false;
-  CancelWhenShown(Start->FormDBEdit(), shown);
+  CancelWhenShown(Main->RecordEditor()->DBEditForm(), shown);
   QTest::mouseClick(Child<QToolButton>(Main, "NavWijzInsert"), Qt::LeftButton);
   EXPECT_TRUE(shown);
-  EXPECT_EQ(Start->FormDBEdit()->windowTitle(), QStringLiteral("Nieuwe versie"));
+  EXPECT_EQ(Main->RecordEditor()->DBEditForm()->windowTitle(), QStringLiteral("Nieuwe versie"));
   EXPECT_EQ(Dm->TableWijz.State(), TDataSetState::dsBrowse);
   EXPECT_EQ(Letters(), QStringList());
   Focus(TekGrid());
@@ -175,7 +176,7 @@ TEST_F(EverydayEditingTest, CancellingANewDrawingWritesNothing) {
     EXPECT_EQ(Dm->TableTek.RowCount(), rows + 1);
     if (editor) {
       bool shown = false;
-      CancelWhenShown(Start->FormDBEdit(), shown);
+      CancelWhenShown(Main->RecordEditor()->DBEditForm(), shown);
       QTest::keyClick(TekGrid(), Qt::Key_F2);
       EXPECT_TRUE(shown);
     } else {
@@ -213,8 +214,8 @@ TEST_F(EverydayEditingTest, APlainClickSelectsOnlyTheClickedRow) {
   Ui.Answer(TAnswer::Ok);  // 210's publication goes
   Ui.Answer(TAnswer::Ok);  // 211's publication goes
   QTimer::singleShot(0, Timers(), [this] {
-    Start->FormWijz()->EditDatum()->setText(QStringLiteral("01-04-2024"));
-    Start->FormWijz()->ButtonOk()->click();
+    Main->RecordEditor()->FormWijz()->EditDatum()->setText(QStringLiteral("01-04-2024"));
+    Main->RecordEditor()->FormWijz()->ButtonOk()->click();
   });
   Child<QAction>(Main, "ActionWijziging")->trigger();
   GotoDrawing(QStringLiteral("211"));
@@ -224,8 +225,8 @@ TEST_F(EverydayEditingTest, APlainClickSelectsOnlyTheClickedRow) {
   EXPECT_EQ(Tek("tnr"), QStringLiteral("201"));
   QString caption;
   QTimer::singleShot(0, Timers(), [this, &caption] {
-    caption = Start->FormWijz()->windowTitle();
-    Start->FormWijz()->reject();
+    caption = Main->RecordEditor()->FormWijz()->windowTitle();
+    Main->RecordEditor()->FormWijz()->reject();
   });
   Child<QAction>(Main, "ActionWijziging")->trigger();
   EXPECT_EQ(caption, QStringLiteral("Wijziging D"));  // 201 stands at C; 210 and 211 at B

@@ -13,6 +13,7 @@
 #include "tformvrixversie.h"
 #include "timportfeature.h"
 #include "timportpane.h"
+#include "trecordeditorrunner.h"
 #include "trecordpanel.h"
 
 #include <QAction>
@@ -97,7 +98,7 @@ protected:
   void ScriptEditor(std::deque<std::function<void(TFormDBEdit&)>> steps) {
     FSteps = std::move(steps);
     FEditorScript = std::make_unique<QTimer>();
-    TFormDBEdit* editor = Start->FormDBEdit();
+    TFormDBEdit* editor = Main->RecordEditor()->DBEditForm();
     QObject::connect(FEditorScript.get(), &QTimer::timeout, editor, [this, editor] {
       if (!editor->isVisible() || FSteps.empty()) return;
       EditorCaptions.append(editor->windowTitle());
@@ -362,7 +363,7 @@ TEST_F(ImportPanelTest, ImportItemsDroppedOnTheDrawingGridBecomeDrawings) {
   ScriptEditor({Accept(), Reject()});
   std::unique_ptr<QMimeData> items(List->mimeData(View->selectionModel()->selectedIndexes()));
   ASSERT_TRUE(Drop(grid->viewport(), *items));
-  EXPECT_TRUE(QTest::qWaitFor([this] { return FSteps.empty() && !Start->FormDBEdit()->isVisible(); }));
+  EXPECT_TRUE(QTest::qWaitFor([this] { return FSteps.empty() && !Main->RecordEditor()->DBEditForm()->isVisible(); }));
   QApplication::processEvents();
   EXPECT_TRUE(Ui.Statuses.contains(QStringLiteral("Dropped on DBGridTek101")));
   const QStringList stored = StoredDrawings();

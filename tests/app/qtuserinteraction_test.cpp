@@ -168,8 +168,7 @@ TEST_F(QtUserInteractionTest, StatusGoesToTheSinkOnceThereIsOne) {
 }
 
 TEST_F(QtUserInteractionTest, CheckListCheckAllAndCancel) {
-  TFormDlgListbox dlg;
-  Ui.SetCheckListDialog(&dlg);
+  TFormDlgListbox& dlg = *Ui.CheckListDialog();
   QTimer::singleShot(20, Timers(), [&dlg] {
     EXPECT_TRUE(dlg.CheckAll()->isVisible());
     EXPECT_EQ(dlg.CheckAll()->text(), QStringLiteral("Alle Bestanden"));
@@ -194,8 +193,7 @@ TEST_F(QtUserInteractionTest, CheckListCheckAllAndCancel) {
 // 500), at most as wide as the screen; a path wider than that is cut in the middle, and every
 // entry shows its whole path as tooltip.
 TEST_F(QtUserInteractionTest, CheckListShowsTheFileNamesWhole) {
-  TFormDlgListbox dlg;
-  Ui.SetCheckListDialog(&dlg);
+  TFormDlgListbox& dlg = *Ui.CheckListDialog();
   const int screenWidth = dlg.screen()->availableGeometry().width();
   const QFontMetrics fm(dlg.CheckListBox()->font());
   QString huge = QStringLiteral("/k/historie/4001 Basisschool De Regenboog/tekeningen/ARCH/");
@@ -256,8 +254,7 @@ TEST_F(QtUserInteractionTest, CheckListShowsTheFileNamesWhole) {
 }
 
 TEST_F(QtUserInteractionTest, CheckListPopUpRunsOnTheCheckedStatesAndTheHeightFollowsTheItems) {
-  TFormDlgListbox dlg;
-  Ui.SetCheckListDialog(&dlg);
+  TFormDlgListbox& dlg = *Ui.CheckListDialog();
   QVector<bool> seen;
   TCheckListExtras extras;
   extras.MaxVisibleRows = 2;

@@ -15,6 +15,7 @@
 #include "tformdbedit.h"
 #include "tformvrixversie.h"
 #include "tformwijz.h"
+#include "trecordeditorrunner.h"
 #include "trecordpanel.h"
 #include "tregisterrules.h"
 
@@ -86,7 +87,7 @@ protected:
   }
   // Answers the next TFormWijz with `date` and `initials`, recording its caption.
   void AnswerFormWijz(const QString& date, const QString& initials, QString& caption) {
-    TFormWijz* dlg = Start->FormWijz();
+    TFormWijz* dlg = Main->RecordEditor()->FormWijz();
     ASSERT_NE(dlg, nullptr);
     QTimer::singleShot(0, Timers(), [dlg, date, initials, &caption] {
       caption = dlg->windowTitle();
@@ -164,8 +165,8 @@ TEST_F(RegisterWiringTest, InsertInTheDrawingGridStartsTheNextDrawingFromTheCurr
       QStringLiteral("Nieuwe regel toegevoegd, pas TNR aan of druk <Esc> om af te breken")));
   // The cursor waits in the tnr column; the editor holds the new row with tnr editable.
   EXPECT_EQ(Child<TDBGrid>(Main, "DBGridTek")->currentIndex().column(), Child<TDBGrid>(Main, "DBGridTek")->ColumnIndexByFieldName(QStringLiteral("tnr")));
-  EXPECT_EQ(Start->FormDBEdit()->windowTitle(), QStringLiteral("Edit item"));
-  EXPECT_EQ(Start->FormDBEdit()->Options(), QStringLiteral("abCDEFGHIJklmno"));
+  EXPECT_EQ(Main->RecordEditor()->DBEditForm()->windowTitle(), QStringLiteral("Edit item"));
+  EXPECT_EQ(Main->RecordEditor()->DBEditForm()->Options(), QStringLiteral("abCDEFGHIJklmno"));
   tek.Post();
   EXPECT_TRUE(tek.Locate(QStringLiteral("aut;tnr"), {QStringLiteral("ARCH"), QStringLiteral("104")}));
   EXPECT_EQ(Tek("fase"), QStringLiteral("04"));

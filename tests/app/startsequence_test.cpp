@@ -1,6 +1,7 @@
 // Program start: the splash, the messages of missing settings files in order, the command
 // line, the user's last project and the windows of the run.
 #include "apptestenv.h"
+#include "trecordeditorrunner.h"
 #include "trecordpanel.h"
 #include "tpreviewpane.h"
 #include "tfoundfilespane.h"
@@ -134,12 +135,16 @@ TEST(StartSequence, DemoDriveStartsSilentlyOnTheLastProject) {
   EXPECT_EQ(Child<TDBGrid>(main, "DBGridTek")->GridColumn(5)->PickList.size(), 7);
   EXPECT_EQ(Child<QComboBox>(main, "CmbBoxFase")->count(), 11);
   EXPECT_TRUE(main->SessionStart().isValid());
-  // The windows of the run, all but the main window hidden.
+  // The windows of the run: the main window, and the log window hidden. The others are made
+  // by their features on first use, as children of the main window, and kept.
   EXPECT_TRUE(main->isVisible());
   EXPECT_FALSE(start.FormLog()->isVisible());
-  EXPECT_FALSE(start.FormDlgListbox()->isVisible());
-  EXPECT_FALSE(start.FormDBEdit()->isVisible());
-  EXPECT_EQ(main->findChild<TFormDBEdit*>(), start.FormDBEdit());
+  EXPECT_EQ(main->findChild<TFormDBEdit*>(), nullptr);
+  EXPECT_EQ(main->findChild<TFormDlgListbox*>(), nullptr);
+  TFormDBEdit* editor = main->RecordEditor()->DBEditForm();
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(main->findChild<TFormDBEdit*>(), editor);
+  EXPECT_EQ(main->RecordEditor()->DBEditForm(), editor);
 }
 
 // The register opens on the user's last project: the drawing rules run on that project's

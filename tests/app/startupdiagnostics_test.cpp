@@ -8,6 +8,7 @@
 #include "tformlog.h"
 #include "tformvrixversie.h"
 #include "tformwijz.h"
+#include "trecordeditorrunner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,11 +33,11 @@ TEST(StartupDiagnostics, QtSpeaksDutchAndTheProgramsOwnTextsStayAsTheyAre) {
     main->SetCloseWait(0);
     EXPECT_EQ(Child<QAction>(main, "ActionDBEditTek")->text(), QStringLiteral("Edit Record"));
     EXPECT_EQ(Child<QAction>(main, "ActionWijziging")->text(), QStringLiteral("Wijziging"));
-    EXPECT_EQ(start.FormWijz()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text(),
+    EXPECT_EQ(start.MainWindow()->RecordEditor()->FormWijz()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text(),
               QStringLiteral("Annuleren"));
-    EXPECT_EQ(Child<QPushButton>(start.FormDBEdit(), "BitBtnCancel")->text(), QStringLiteral("Annuleren"));
-    EXPECT_EQ(Child<QPushButton>(start.FormDBEdit(), "BitBtnOK")->text(), QStringLiteral("OK"));
-    EXPECT_EQ(start.FormDBEdit()->windowTitle(), QStringLiteral("Edit Record"));
+    EXPECT_EQ(Child<QPushButton>(start.MainWindow()->RecordEditor()->DBEditForm(), "BitBtnCancel")->text(), QStringLiteral("Annuleren"));
+    EXPECT_EQ(Child<QPushButton>(start.MainWindow()->RecordEditor()->DBEditForm(), "BitBtnOK")->text(), QStringLiteral("OK"));
+    EXPECT_EQ(start.MainWindow()->RecordEditor()->DBEditForm()->windowTitle(), QStringLiteral("Edit Record"));
   }
   QCoreApplication::removeTranslator(dutch);
   delete dutch;

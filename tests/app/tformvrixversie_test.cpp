@@ -15,6 +15,7 @@
 #include "tformvrixversie.h"
 #include "localpath.h"
 #include "tinifile.h"
+#include "trecordeditorrunner.h"
 #include "trecordpanel.h"
 #include "windowplacement.h"
 
@@ -58,7 +59,7 @@ protected:
   };
   TEditorSeen PressF2() {
     TEditorSeen seen;
-    TFormDBEdit* editor = Start->FormDBEdit();
+    TFormDBEdit* editor = Main->RecordEditor()->DBEditForm();
     QTimer timer;  // fires inside the editor's modal loop; stopped when no editor ran
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, editor, [editor, &seen] {
@@ -172,7 +173,7 @@ TEST_F(MainWindowTest, F2OnAProjectWithoutDrawingsMakesTheNameEditableAndOkPosts
   Dm->TableTek.First();
   while (!Dm->TableTek.IsEmpty()) Dm->TableTek.Delete();
   Focus(Child<TDBGrid>(Main, "DBGridPrnr"));
-  TFormDBEdit* editor = Start->FormDBEdit();
+  TFormDBEdit* editor = Main->RecordEditor()->DBEditForm();
   QString options;
   QTimer::singleShot(0, Timers(), [&] {
     options = editor->Options();
@@ -188,7 +189,7 @@ TEST_F(MainWindowTest, F2OnAProjectWithoutDrawingsMakesTheNameEditableAndOkPosts
 TEST_F(MainWindowTest, F2StoresTheDateAsTypedAndRefusesAnImpossibleOne) {
   Main->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
-  TFormDBEdit* editor = Start->FormDBEdit();
+  TFormDBEdit* editor = Main->RecordEditor()->DBEditForm();
   // Types `text` into the date row of the drawing editor as a user does and presses OK.
   const auto typeDate = [&](const QString& text) {
     Focus(Child<TDBGrid>(Main, "DBGridTek"));
@@ -230,7 +231,7 @@ TEST_F(MainWindowTest, F2StoresTheDateAsTypedAndRefusesAnImpossibleOne) {
 TEST_F(MainWindowTest, DoubleClickOnTheRecordPanelEditsTheDrawing) {
   TRecordPanel* panel = Child<TRecordPanel>(Main, "StringGridDB");
   EXPECT_EQ(panel->item(3, 1)->text(), QStringLiteral("101"));
-  TFormDBEdit* editor = Start->FormDBEdit();
+  TFormDBEdit* editor = Main->RecordEditor()->DBEditForm();
   QString options;
   int row = -1;
   QTimer::singleShot(0, Timers(), [&] {

@@ -18,6 +18,7 @@
 #include "timportlist.h"
 #include "timportpane.h"
 #include "tpreviewpane.h"
+#include "trecordeditorrunner.h"
 #include "tregisterrules.h"
 
 #include <QAction>
@@ -91,7 +92,7 @@ protected:
   void ScriptEditor(std::deque<std::function<void(TFormDBEdit&)>> steps) {
     FSteps = std::move(steps);
     FEditorScript = std::make_unique<QTimer>();
-    TFormDBEdit* editor = Start->FormDBEdit();
+    TFormDBEdit* editor = Main->RecordEditor()->DBEditForm();
     QObject::connect(FEditorScript.get(), &QTimer::timeout, editor, [this, editor] {
       if (!editor->isVisible() || FSteps.empty()) return;
       EditorCaptions.append(editor->windowTitle());
@@ -102,7 +103,7 @@ protected:
     FEditorScript->start(10);
   }
   bool EditorDone() {
-    return QTest::qWaitFor([this] { return FSteps.empty() && !Start->FormDBEdit()->isVisible(); });
+    return QTest::qWaitFor([this] { return FSteps.empty() && !Main->RecordEditor()->DBEditForm()->isVisible(); });
   }
 
   // The revisions of drawing 101 as stored in the register file: "wijz|docid".

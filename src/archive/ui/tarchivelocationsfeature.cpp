@@ -35,14 +35,11 @@ private:
 }  // namespace
 
 TArchiveLocationsFeature::TArchiveLocationsFeature(TMainWindowHost& host) : FHost(host) {
-  if (auto* grid = FHost.HostWindow()->findChild<TDBGrid*>(QStringLiteral("DBGridLoc")))
-    QObject::connect(grid, &QAbstractItemView::doubleClicked, Context(),
-                     [this](const QModelIndex&) { GuardedCall([this] { OpenCurrentLocation(); }); });
-  FPanel = FHost.HostWindow()->findChild<QLabel*>(QStringLiteral("PanelLoc"));
-  if (FPanel) {
-    FFilter = new TPanelClick(*this, FPanel);
-    FPanel->installEventFilter(FFilter);
-  }
+  QObject::connect(FHost.LocationsGrid(), &QAbstractItemView::doubleClicked, Context(),
+                   [this](const QModelIndex&) { GuardedCall([this] { OpenCurrentLocation(); }); });
+  FPanel = FHost.LocationPanel();
+  FFilter = new TPanelClick(*this, FPanel);
+  FPanel->installEventFilter(FFilter);
 }
 
 TArchiveLocationsFeature::~TArchiveLocationsFeature() {
@@ -95,5 +92,5 @@ void TArchiveLocationsFeature::PickLocationFolder() {
     ShowPlainMessage(ErrorText(e));
     return;
   }
-  if (auto* panel = qobject_cast<QLabel*>(FPanel)) panel->setText(stored);
+  if (FPanel) FPanel->setText(stored);
 }

@@ -5,6 +5,10 @@
 // Windows workstations read.
 #include "tmainwindowhost.h"
 
+#include <QPointer>
+
+class QLabel;
+
 class TArchiveLocationsFeature : public TWindowFeature {
 public:
   explicit TArchiveLocationsFeature(TMainWindowHost& host);
@@ -18,5 +22,5 @@ public:
 private:
   TMainWindowHost& FHost;
   QObject* FFilter = nullptr;
-  QWidget* FPanel = nullptr;
+  QPointer<QLabel> FPanel;
 };

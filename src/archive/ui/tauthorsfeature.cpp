@@ -14,7 +14,6 @@
 #include "tvrixsession.h"
 #include "userinteraction.h"
 
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
@@ -68,34 +67,19 @@ TCheckListExtras ThemeCheckExtras(const QStringList& lines) {
 
 }  // namespace
 
-TAuthorsFeature::TAuthorsFeature(TMainWindowHost& host) : FHost(host) {
-  FCmbBoxAut = FHost.HostWindow()->findChild<QComboBox*>(QStringLiteral("CmbBoxAut"));
-  if (FCmbBoxAut) {
-    FFilter = new TAuthorBoxFilter(*this, FCmbBoxAut);
-    FCmbBoxAut->installEventFilter(FFilter);
-    if (FCmbBoxAut->lineEdit()) FCmbBoxAut->lineEdit()->installEventFilter(FFilter);
-  }
+TAuthorsFeature::TAuthorsFeature(TMainWindowHost& host, QComboBox& authorBox) : FHost(host), FCmbBoxAut(&authorBox) {
+  FFilter = new TAuthorBoxFilter(*this, FCmbBoxAut);
+  FCmbBoxAut->installEventFilter(FFilter);
+  if (FCmbBoxAut->lineEdit()) FCmbBoxAut->lineEdit()->installEventFilter(FFilter);
   // The drawing pop-up's sub-menu "wijzig" holds the key changes.
-  if (auto* popup = FHost.HostWindow()->findChild<QMenu*>(QStringLiteral("PopupMenuTek"))) {
-    QMenu* sub = popup->findChild<QMenu*>(QStringLiteral("PopupMenuTekWijzig"));
-    if (!sub) {
-      sub = popup->addMenu(QStringLiteral("wijzig"));
-      sub->setObjectName(QStringLiteral("PopupMenuTekWijzig"));
-    }
-  }
+  QMenu* sub = FHost.Menu(QStringLiteral("PopupMenuTek"))->addMenu(QStringLiteral("wijzig"));
+  sub->setObjectName(QStringLiteral("PopupMenuTekWijzig"));
+  FHost.AddMenu(sub);
   const TCommandActions made = FHost.AddCommands(Commands(this), Context());
-  // The "+" beside the author box runs "Maak Auteur".
-  if (FCmbBoxAut && FCmbBoxAut->parentWidget()) {
-    for (QBoxLayout* band : FCmbBoxAut->parentWidget()->findChildren<QBoxLayout*>()) {
-      const int at = band->indexOf(FCmbBoxAut);
-      if (at < 0) continue;
-      auto* button = new QToolButton(FCmbBoxAut->parentWidget());
-      button->setObjectName(QStringLiteral("ButtonCreateAuthor"));
-      made.Bind(button);
-      band->insertWidget(at + 1, button);
-      break;
-    }
-  }
+  // The "+" beside the author box runs "Maak Auteur"; appfeatures.cpp puts it there.
+  FButton = new QToolButton(FCmbBoxAut->parentWidget());
+  FButton->setObjectName(QStringLiteral("ButtonCreateAuthor"));
+  made.Bind(FButton);
 }
 
 TCommandTable TAuthorsFeature::Commands(TAuthorsFeature* self) {

@@ -8,16 +8,23 @@
 #include "tmainwindowhost.h"
 
 #include <QPointer>
+#include <QToolButton>
 
 class QComboBox;
+class QToolButton;
 class TFormKadrAuteur;
 
 class TAuthorsFeature : public TWindowFeature {
 public:
-  explicit TAuthorsFeature(TMainWindowHost& host);
+  // `authorBox` is the selection band's author box, which this feature fills and which a
+  // double click on makes an author.
+  TAuthorsFeature(TMainWindowHost& host, QComboBox& authorBox);
   ~TAuthorsFeature() override;
   // The feature's commands, their handlers bound to `self` (run only while it lives).
   static TCommandTable Commands(TAuthorsFeature* self);
+
+  // The "+" that runs "Maak Auteur", for its place beside the author box.
+  QToolButton* CreateAuthorButton() const { return FButton; }
 
   // "Maak Auteur".
   void ActionCreateAuthorExecute();
@@ -34,4 +41,5 @@ private:
   QPointer<QComboBox> FCmbBoxAut;
   QPointer<TFormKadrAuteur> FForm;
   QObject* FFilter = nullptr;
+  QPointer<QToolButton> FButton;
 };

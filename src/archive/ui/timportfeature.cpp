@@ -11,6 +11,7 @@
 #include "timportpane.h"
 #include "tpreviewpane.h"
 #include "trecordeditorrunner.h"
+#include "twindowselection.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,19 +34,13 @@ namespace {
 
 const QString ContextMenuName = QStringLiteral("PopupMenuListViewDrop");
 
-// The main window's widgets the import panel fills or reads, found by their names.
-template <typename T>
-T* WindowChild(TMainWindowHost& host, const char* name) {
-  return host.HostWindow()->findChild<T*>(QString::fromLatin1(name));
-}
-
 }  // namespace
 
-TImportFeature::TImportFeature(TMainWindowHost& host, TRecordEditorRunner& editor) : FHost(host), FEditor(editor) {
+TImportFeature::TImportFeature(TArchiveWindowHost& host, TRecordEditorRunner& editor) : FHost(host), FEditor(editor) {
   FActions = std::make_unique<TImportActions>(FHost.Register(), *this);
   FPane = new TImportPane(FHost.HostWindow());
   FPane->ListViewDrop->SetList(&FActions->List());
-  FHost.PlaceWidget(QStringLiteral("ImportPanel"), FPane);
+  FHost.PlaceWidget(TLayoutPlace::ImportPanel, FPane);
   MakeCommands();
   Connect();
   EnableImport(false);
@@ -69,6 +64,7 @@ void TImportFeature::Release() {
 void TImportFeature::MakeCommands() {
   FPopup = new QMenu(FHost.HostWindow());
   FPopup->setObjectName(ContextMenuName);
+  FHost.AddMenu(FPopup);
   FCommands = FHost.AddCommands(Commands(this), Context());
   for (QPushButton* button : {FPane->BtnMatchDrawing, FPane->BtnVRIXimport, FPane->BtnDropImportTek, FPane->Button9})
     FCommands.Bind(button);
@@ -202,9 +198,8 @@ bool TImportFeature::TekGridDragEvent(QEvent* event) {
 // --- TImportView ---------------------------------------------------------------------------
 
 void TImportFeature::EnableImport(bool on) {
+  // The revision import ("+ Bestand") follows the list itself.
   FCommands.Action(QStringLiteral("ActionImportTnr"))->setEnabled(on);
-  // The revision import's action, when the window has it.
-  if (auto* a = WindowChild<QAction>(FHost, "ActionImportFile")) a->setEnabled(on);
 }
 
 void TImportFeature::EnableMatch(bool on) {
@@ -217,7 +212,7 @@ void TImportFeature::SetMatchCaption(const QString& text) {
 
 void TImportFeature::SetPreviewFileName(const QString& path) {
   // The preview shows existing PDF files; another kind of file leaves it as it is.
-  auto* preview = WindowChild<TPreviewPane>(FHost, "PanelPreview");
+  TPreviewPane* preview = FHost.PreviewPane();
   if (!preview || path.isEmpty()) return;
   const QFileInfo info(LocalPath(path));
   if (info.isFile() && info.suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0)
@@ -233,7 +228,7 @@ void TImportFeature::SetSelTnrButton(const QString& caption) {
 }
 
 void TImportFeature::AddMemoLines(const QStringList& lines) {
-  if (auto* memo = WindowChild<QPlainTextEdit>(FHost, "Memo1"))
+  if (QPlainTextEdit* memo = FHost.TextBuffer())
     for (const QString& line : lines) memo->appendPlainText(line);
 }
 
@@ -242,19 +237,17 @@ void TImportFeature::ClearTekSelection() {
 }
 
 QString TImportFeature::AuthorBoxText() const {
-  auto* box = WindowChild<QComboBox>(FHost, "CmbBoxAut");
-  return box ? box->currentText() : QString();
+  return FHost.Selection().AuthorText();
 }
 
 QString TImportFeature::PhaseBoxText() const {
-  auto* box = WindowChild<QComboBox>(FHost, "CmbBoxFase");
-  return box ? box->currentText() : QString();
+  return FHost.Selection().PhaseText();
 }
 
 bool TImportFeature::EditNewDrawing(const QString& caption, const QString& options) {
   TFormDBEdit* editor = FEditor.DBEditForm();
   TDataset& tek = FHost.Register().TableTek;
-  if (!editor || !tek.Active()) return false;
+  if (!tek.Active()) return false;
   editor->setWindowTitle(caption);
   const TRecordEditorSetup setup = RecordEditorSetup(TRecordGrid::Drawings, options, 0);
   editor->SetFixedRows(setup.FixedRows);

@@ -4,8 +4,9 @@
 // list, and import items dragged onto the drawing grid. The logic is TImportActions; this
 // feature is its view (TImportView) and connects the controls to it.
 #include "timportactions.h"
-#include "tmainwindowhost.h"
+#include "tarchivewindowhost.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <memory>
 
@@ -19,13 +20,15 @@ class TRecordEditorRunner;
 class TImportFeature : public TWindowFeature, public TImportView {
 public:
   // `editor` runs the record editor on a new drawing row.
-  TImportFeature(TMainWindowHost& host, TRecordEditorRunner& editor);
+  TImportFeature(TArchiveWindowHost& host, TRecordEditorRunner& editor);
   ~TImportFeature() override;
   // The feature's commands, their handlers bound to `self` (run only while it lives).
   static TCommandTable Commands(TImportFeature* self);
 
   TImportActions& Actions() { return *FActions; }
   TImportPane* Pane() const;
+  // The list's context menu ("PopupMenuListViewDrop"), for the entries other features add.
+  QMenu& ContextMenu() const { return *FPopup; }
 
   // TWindowFeature.
   void WindowDestroying() override;
@@ -53,7 +56,7 @@ private:
   bool TekGridDragEvent(QEvent* event);
   void Release();
 
-  TMainWindowHost& FHost;
+  TArchiveWindowHost& FHost;
   TRecordEditorRunner& FEditor;
   std::unique_ptr<TImportActions> FActions;
   QPointer<TImportPane> FPane;

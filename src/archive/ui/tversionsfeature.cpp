@@ -37,7 +37,7 @@ bool IsShowablePdf(const QString& path) {
 
 }  // namespace
 
-TVersionsFeature::TVersionsFeature(TMainWindowHost& host, TRegisterRules& rules, TVersionFileSide& files,
+TVersionsFeature::TVersionsFeature(TArchiveWindowHost& host, TRegisterRules& rules, TVersionFileSide& files,
                                    TImportList& importList, TRecordEditorRunner& editor)
     : FHost(host), FImport(importList), FEditor(editor) {
   FActions = std::make_unique<TVersionActions>(FHost.Register(), rules, files, importList, *this);
@@ -54,20 +54,17 @@ void TVersionsFeature::Release() {
   while (FWaitCursors > 0) SetWaitCursor(false);
 }
 
-TFoundFilesPane* TVersionsFeature::FoundFiles() const {
-  return FHost.HostWindow()->findChild<TFoundFilesPane*>(QStringLiteral("ListBoxOpen"));
-}
+TFoundFilesPane* TVersionsFeature::FoundFiles() const { return FHost.FoundFilesPane(); }
 
-TPreviewPane* TVersionsFeature::Preview() const {
-  return FHost.HostWindow()->findChild<TPreviewPane*>(QStringLiteral("PanelPreview"));
-}
+TPreviewPane* TVersionsFeature::Preview() const { return FHost.PreviewPane(); }
 
 void TVersionsFeature::MakeCommands() {
   // The found-files list's expert entries go into a sub-menu of its context menu.
   FExpertMenu = new QMenu(QStringLiteral("Expert"), FHost.HostWindow());
   FExpertMenu->setObjectName(FoundFilesExpertMenuName);
+  FHost.AddMenu(FExpertMenu);
   FCommands = FHost.AddCommands(Commands(this), Context());
-  if (auto* popup = FHost.HostWindow()->findChild<QMenu*>(FoundFilesMenuName)) popup->addMenu(FExpertMenu);
+  FHost.Menu(FoundFilesMenuName)->addMenu(FExpertMenu);
 
   // The buttons beside the revision grid. They take no focus: leaving the revision grid would
   // finish a revision being edited.
@@ -83,7 +80,7 @@ void TVersionsFeature::MakeCommands() {
     FCommands.Bind(button);
     box->addWidget(button);
   }
-  FHost.PlaceWidget(QStringLiteral("RevisionButtons"), bar);
+  FHost.PlaceWidget(TLayoutPlace::RevisionButtons, bar);
 }
 
 TCommandTable TVersionsFeature::Commands(TVersionsFeature* self) {

@@ -4,7 +4,7 @@
 // found-files list's "Copy to Import" and "Expert" entries, the expert menu's version tools,
 // and the clicks on revisions and found files. The logic is TVersionActions; this feature is
 // its view (TVersionView) and connects the controls to it.
-#include "tmainwindowhost.h"
+#include "tarchivewindowhost.h"
 #include "tversionactions.h"
 
 #include <QPointer>
@@ -23,7 +23,9 @@ class TVersionFileSide;
 
 class TVersionsFeature : public TWindowFeature, public TVersionView {
 public:
-  TVersionsFeature(TMainWindowHost& host, TRegisterRules& rules, TVersionFileSide& files, TImportList& importList,
+  // `importList` is the import list; its context menu (in the host's menu set, so the import
+  // feature comes first: making the commands fails loudly otherwise) gets "+ Bestand" and "+ Versie".
+  TVersionsFeature(TArchiveWindowHost& host, TRegisterRules& rules, TVersionFileSide& files, TImportList& importList,
                    TRecordEditorRunner& editor);
   ~TVersionsFeature() override;
   // The feature's commands, their handlers bound to `self` (run only while it lives).
@@ -54,7 +56,7 @@ private:
   TFoundFilesPane* FoundFiles() const;
   TPreviewPane* Preview() const;
 
-  TMainWindowHost& FHost;
+  TArchiveWindowHost& FHost;
   TImportList& FImport;
   TRecordEditorRunner& FEditor;
   std::unique_ptr<TVersionActions> FActions;

@@ -5,6 +5,7 @@
 #include "tdbgrid.h"
 #include "tformzoek.h"
 #include "tprojectsfeature.h"
+#include "twindowselection.h"
 #include "userinteraction.h"
 #include "windowcaption.h"
 
@@ -79,11 +80,20 @@ TFilterSearchFeature::TFilterSearchFeature(TMainWindowHost& host, TProjectsFeatu
     : FHost(host), FProjects(projects), FFilters(host.Register().TablePrnr, host.Register().TableTek, *this) {
   BuildBand();
   MakeCommands();
-  FFormZoek = new TFormZoek(FHost.Register().MyConnection1, FHost.HostWindow());
-  FFormZoek->OnZoekSleutel = [this](const TZoekKey& key) { Jump(key); };
 }
 
-TFormZoek* TFilterSearchFeature::FormZoek() const { return FFormZoek; }
+TFormZoek* TFilterSearchFeature::FormZoek() {
+  if (!FFormZoek) {
+    FFormZoek = new TFormZoek(FHost.Register().MyConnection1, FHost.HostWindow());
+    FFormZoek->OnZoekSleutel = [this](const TZoekKey& key) { Jump(key); };
+  }
+  return FFormZoek;
+}
+
+void TFilterSearchFeature::AddBesideAuthorBox(QWidget* widget) {
+  widget->setParent(FCmbBoxAut->parentWidget());
+  FBand->insertWidget(FBand->indexOf(FCmbBoxAut) + 1, widget);
+}
 
 void TFilterSearchFeature::BuildBand() {
   auto* panel = new QWidget();
@@ -91,7 +101,7 @@ void TFilterSearchFeature::BuildBand() {
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);
-  auto* band = new QHBoxLayout();
+  auto* band = FBand = new QHBoxLayout();
   band->setSpacing(3);
   FCmbBoxAut = MakeCombo(panel, "CmbBoxAut",
                          QStringLiteral("Kies Auteur of dubbelclick om een nieuwe auteur aan te maken"),
@@ -134,7 +144,9 @@ void TFilterSearchFeature::BuildBand() {
   fbox->addWidget(FCheckBoxFilter1);
   FPanelFilter->hide();
   column->addWidget(FPanelFilter);
-  FHost.PlaceWidget(QStringLiteral("DrawingsBand"), panel);
+  FHost.PlaceWidget(TLayoutPlace::DrawingsBand, panel);
+  FHost.Selection().Attach(TWindowSelection::TBox::Author, FCmbBoxAut);
+  FHost.Selection().Attach(TWindowSelection::TBox::Phase, FCmbBoxFase);
 
   // Every change of the author, phase and number boxes applies their filter, also when the
   // program puts a text there (the command line, the phase list).
@@ -247,9 +259,10 @@ void TFilterSearchFeature::BoxChanged() {
 }
 
 void TFilterSearchFeature::ActionSearchExecute() {
-  FFormZoek->show();
-  FFormZoek->raise();
-  FFormZoek->activateWindow();
+  TFormZoek* zoek = FormZoek();
+  zoek->show();
+  zoek->raise();
+  zoek->activateWindow();
 }
 
 void TFilterSearchFeature::Jump(const TZoekKey& key) {

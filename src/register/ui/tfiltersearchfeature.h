@@ -15,6 +15,7 @@
 
 class QAction;
 class QCheckBox;
+class QHBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QTableWidget;
@@ -29,8 +30,12 @@ public:
   static TCommandTable Commands(TFilterSearchFeature* self);
 
   TRegisterFilters& Filters() { return FFilters; }
-  // The search window: made with the feature, kept for the whole run.
-  TFormZoek* FormZoek() const;
+  // The author box, for the feature that fills it with the project's authors.
+  QComboBox& AuthorBox() const { return *FCmbBoxAut; }
+  // Puts `widget` right after the author box in the band (the "+" that makes an author).
+  void AddBesideAuthorBox(QWidget* widget);
+  // The search window: made on its first use, kept for the whole run.
+  TFormZoek* FormZoek();
 
   void ApplyCommandLine(const QStringList& positional) override;
   // Installed after the drawing rules: building the filter grid joins the after-open handler
@@ -66,6 +71,7 @@ private:
   TRegisterFilters FFilters;
   QComboBox* FCmbBoxAut = nullptr;
   QComboBox* FCmbBoxFase = nullptr;
+  QHBoxLayout* FBand = nullptr;
   QLineEdit* FEditTnr = nullptr;
   QLineEdit* FEditSearchOnderw = nullptr;
   QWidget* FPanelFilter = nullptr;

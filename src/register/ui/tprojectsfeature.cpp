@@ -11,6 +11,7 @@
 #include "trecordeditorrunner.h"
 #include "tdberrors.h"
 #include "ttalcomboboxlist.h"
+#include "twindowselection.h"
 #include "userinteraction.h"
 
 #include <QAbstractItemView>
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -54,7 +54,8 @@ TProjectsFeature::TProjectsFeature(TMainWindowHost& host) : FHost(host) {
   FButtonAdd->setText(QStringLiteral("+"));
   box->addWidget(FButtonAdd);
   box->addStretch();
-  FHost.PlaceWidget(QStringLiteral("ProjectChooser"), row);
+  FHost.PlaceWidget(TLayoutPlace::ProjectChooser, row);
+  FHost.Selection().Attach(TWindowSelection::TBox::Project, FChooser);
 
   FChooser->OnComplete = [this] { GuardedCall([this] { ChooserComplete(); }); };
   QObject::connect(FChooser->lineEdit(), &QLineEdit::returnPressed, Context(),
@@ -66,6 +67,7 @@ TProjectsFeature::TProjectsFeature(TMainWindowHost& host) : FHost(host) {
   if (TDBGrid* grid = FHost.Grid(TRulesGrid::Projects)) {
     auto* menu = new QMenu(FHost.HostWindow());
     menu->setObjectName(QStringLiteral("PopupMenuPrnr"));
+    FHost.AddMenu(menu);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
                      [grid, menu](const QPoint& pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
@@ -104,9 +106,7 @@ void TProjectsFeature::AssignCallbacks() {
 }
 
 void TProjectsFeature::ShowProjectsPage() {
-  auto* nav = FHost.HostWindow()->findChild<QTabWidget*>(QStringLiteral("PageControlNav"));
-  auto* page = FHost.HostWindow()->findChild<QWidget*>(QStringLiteral("TabSheetProjecten"));
-  if (nav && page) nav->setCurrentWidget(page);
+  FHost.ShowNavigationPage(TNavigationPage::Projects);
 }
 
 void TProjectsFeature::PrnrRefill() {
@@ -205,7 +205,7 @@ void TProjectsFeature::ChooserComplete() {
     PrnrRefill();
   }
   if (t.RecordCount() == 1) {
-    if (auto* aut = FHost.HostWindow()->findChild<QComboBox*>(QStringLiteral("CmbBoxAut"))) {
+    if (QComboBox* aut = FHost.Selection().Box(TWindowSelection::TBox::Author)) {
       aut->setFocus();
       aut->showPopup();
     }

@@ -14,14 +14,18 @@
 
 TRecordEditorRunner::TRecordEditorRunner(TMainWindowHost& host) : FHost(host) {}
 
-void TRecordEditorRunner::SetDBEditForm(TFormDBEdit* editor) {
-  FFormDBEdit = editor;
-  if (FFormDBEdit && FSessionStart.isValid()) FFormDBEdit->SetSessionStartDate(FSessionStart);
+TFormDBEdit* TRecordEditorRunner::DBEditForm() {
+  if (!FFormDBEdit) {
+    FFormDBEdit = new TFormDBEdit(FHost.HostWindow());
+    if (FSessionStart.isValid()) FFormDBEdit->SetSessionStartDate(FSessionStart);
+  }
+  return FFormDBEdit;
 }
 
-void TRecordEditorRunner::SetFormWijz(TFormWijz* dialog) { FFormWijz = dialog; }
-
-TFormDBEdit* TRecordEditorRunner::DBEditForm() const { return FFormDBEdit; }
+TFormWijz* TRecordEditorRunner::FormWijz() {
+  if (!FFormWijz) FFormWijz = new TFormWijz(FHost.HostWindow());
+  return FFormWijz;
+}
 
 void TRecordEditorRunner::SetSessionStartDate(const QDate& date) {
   FSessionStart = date;
@@ -29,8 +33,8 @@ void TRecordEditorRunner::SetSessionStartDate(const QDate& date) {
 }
 
 int TRecordEditorRunner::RunDBEdit(TDBGrid* grid, const QString& options, const QString& caption) {
-  if (!FFormDBEdit || !grid || !grid->DataSet() || !grid->DataSet()->Active()) return QDialog::Rejected;
-  FFormDBEdit->setWindowTitle(caption);
+  if (!grid || !grid->DataSet() || !grid->DataSet()->Active()) return QDialog::Rejected;
+  DBEditForm()->setWindowTitle(caption);
   TRecordGrid kind = TRecordGrid::Revisions;
   if (grid == FHost.Grid(TRulesGrid::Projects)) kind = TRecordGrid::Projects;
   else if (grid == FHost.Grid(TRulesGrid::Drawings)) kind = TRecordGrid::Drawings;
@@ -79,9 +83,8 @@ void TRecordEditorRunner::ActionDBEditTekExecute() {
 }
 
 void TRecordEditorRunner::EditDrawingAt(int row) {
-  if (!FFormDBEdit) return;
   if (row >= 0) {
-    QTableWidget* editorGrid = FFormDBEdit->StringGridDB();
+    QTableWidget* editorGrid = DBEditForm()->StringGridDB();
     if (editorGrid->rowCount() <= row) editorGrid->setRowCount(row + 1);
     QSignalBlocker block(editorGrid);
     editorGrid->setCurrentCell(row, 1);
@@ -94,15 +97,13 @@ void TRecordEditorRunner::EditDrawingAt(int row) {
 void TRecordEditorRunner::ShowInRecordEditor(TRulesGrid grid, const QString& caption, const QString& options,
                                              int hiddenFields) {
   TDBGrid* g = FHost.Grid(grid);
-  if (!FFormDBEdit || !g || !g->DataSet()) return;
-  FFormDBEdit->setWindowTitle(caption);
+  if (!g || !g->DataSet()) return;
+  DBEditForm()->setWindowTitle(caption);
   FFormDBEdit->Showrecord(*g->DataSet(), hiddenFields, options);
 }
 
 std::optional<TWijzInput> TRecordEditorRunner::ExecuteFormWijz(const QString& caption) {
-  // Made at start and kept; a window made without the start sequence makes its own once.
-  if (!FFormWijz) FFormWijz = new TFormWijz(FHost.HostWindow());
-  return FFormWijz->Execute(caption);
+  return FormWijz()->Execute(caption);
 }
 
 void TRecordEditorRunner::Showrecord() {

@@ -1,8 +1,7 @@
 #pragma once
 // Runs the record editor TFormDBEdit on the grids of the main window (F2, a double click on
-// the record panel, the rules' editor runs) and the rules' revision dialog TFormWijz. Both
-// windows are made at start and handed over; a runner without them does nothing (the revision
-// dialog is then made once on first use).
+// the record panel, the rules' editor runs) and the rules' revision dialog TFormWijz. The
+// runner makes each window on its first use, as a child of the host window, and keeps it.
 #include "trulesview.h"
 
 #include <QDate>
@@ -19,9 +18,9 @@ class TRecordEditorRunner {
 public:
   explicit TRecordEditorRunner(TMainWindowHost& host);
 
-  void SetDBEditForm(TFormDBEdit* editor);
-  void SetFormWijz(TFormWijz* dialog);
-  TFormDBEdit* DBEditForm() const;
+  // The record editor and the revision dialog, made on first use.
+  TFormDBEdit* DBEditForm();
+  TFormWijz* FormWijz();
   void SetSessionStartDate(const QDate& date);
 
   // Runs the editor modally on the current row of `grid`'s data set; the dialog's result.

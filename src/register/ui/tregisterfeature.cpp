@@ -35,7 +35,7 @@ TRegisterFeature::TRegisterFeature(TMainWindowHost& host, TRevisionFileSide& fil
       FRules(std::make_unique<TRegisterRules>(host.Register(), FView, files)) {
   SetupGrids();
   WireGrids();
-  FHost.PlaceWidget(QStringLiteral("NavigatorWijz"), MakeNavigatorWijz());
+  FHost.PlaceWidget(TLayoutPlace::NavigatorWijz, MakeNavigatorWijz());
   FHost.AddCommands(Commands(this), Context());
 }
 

@@ -11,8 +11,6 @@
 #include <memory>
 
 class TDatasetFollower;
-class TFormDBEdit;
-class TFormWijz;
 class TRegisterRules;
 class TRevisionFileSide;
 
@@ -26,8 +24,6 @@ public:
 
   TRegisterRules& Rules() const { return *FRules; }
   TRecordEditorRunner& Editor() { return FEditor; }
-  void SetDBEditForm(TFormDBEdit* editor) { FEditor.SetDBEditForm(editor); }
-  void SetFormWijz(TFormWijz* dialog) { FEditor.SetFormWijz(dialog); }
 
   // "Passend maken": fits the columns of the grids; false (and a status line) when it failed.
   bool FitGrids();
