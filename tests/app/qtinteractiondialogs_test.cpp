@@ -57,23 +57,32 @@ protected:
   // one that `act` left open, is closed, so a test never hangs.
   template <typename T>
   void WhenOpen(std::function<void(T&)> act, int ms = 30) {
-    QTimer::singleShot(ms, FTimers.get(), [this, act] {
-      QWidget* w = QApplication::activeModalWidget();
-      auto* t = qobject_cast<T*>(w);
-      if (!t) {
-        ADD_FAILURE() << "no such dialog open";
-        if (w) w->close();
+    QTimer::singleShot(ms, FTimers.get(), [this, act] { ActWhenOpen<T>(act, 0); });
+  }
+  // Waits for the dialog (a busy machine may take a while to show it, also over the dialog
+  // that opens it), then acts on it; when after ten seconds another dialog or none is on top,
+  // the test fails and that dialog is closed.
+  template <typename T>
+  void ActWhenOpen(std::function<void(T&)> act, int waited) {
+    QWidget* w = QApplication::activeModalWidget();
+    auto* t = qobject_cast<T*>(w);
+    if (!t) {
+      if (waited < 10000) {
+        QTimer::singleShot(20, FTimers.get(), [this, act, waited] { ActWhenOpen<T>(act, waited + 20); });
         return;
       }
-      QPointer<QWidget> dialog(w);
-      QTimer::singleShot(5000, FTimers.get(), [dialog] {
-        if (dialog && dialog->isVisible()) {
-          ADD_FAILURE() << "the dialog stayed open";
-          dialog->close();
-        }
-      });
-      act(*t);
+      ADD_FAILURE() << "no such dialog open";
+      if (w) w->close();
+      return;
+    }
+    QPointer<QWidget> dialog(w);
+    QTimer::singleShot(5000, FTimers.get(), [dialog] {
+      if (dialog && dialog->isVisible()) {
+        ADD_FAILURE() << "the dialog stayed open";
+        dialog->close();
+      }
     });
+    act(*t);
   }
   void File(const QString& name) {
     QFile f(QDir(Dir.path()).filePath(name));
