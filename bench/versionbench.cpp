@@ -19,14 +19,20 @@
 #include "tregisterfeature.h"
 #include "tregisterrules.h"
 #include "tversionactions.h"
+#include "talerrors.h"
 #include "tvrixsession.h"
+#include "twindowselection.h"
 #include "versionfileside.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMap>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <algorithm>
@@ -448,7 +454,18 @@ public:
   void ShowFoundPdf(const QString& preferred) override { Preview->ShowFile(Found->SelectPdf(preferred)); }
   // The bench window has no menus: the register's commands are not made.
   TCommandActions AddCommands(const TCommandTable&, const QObject*) override { return {}; }
-  void PlaceWidget(const QString&, QWidget* widget) override { widget->setParent(&FWindow); }
+  void PlaceWidget(TLayoutPlace, QWidget* widget) override { widget->setParent(&FWindow); }
+  // The places the register feature does not use here.
+  TDBGrid* LocationsGrid() override { return &FGridLoc; }
+  QLabel* LocationPanel() override { return &FPanelLoc; }
+  void ShowNavigationPage(TNavigationPage) override {}
+  QPlainTextEdit* TextBuffer() override { return &FMemo; }
+  TWindowSelection& Selection() override { return FSelection; }
+  QMenu* Menu(const QString& name) override {
+    if (QMenu* menu = FMenus.value(name)) return menu;
+    throw EProgramError(QStringLiteral("No menu ") + name);
+  }
+  void AddMenu(QMenu* menu) override { FMenus.insert(menu->objectName(), menu); }
 
   TDBGrid* Prnr = nullptr;
   TDBGrid* Tek = nullptr;
@@ -461,6 +478,11 @@ private:
   TDataModKADRFD& FDm;
   QWidget FWindow;
   TRecordEditorRunner FEditor;
+  TDBGrid FGridLoc;
+  QLabel FPanelLoc;
+  QPlainTextEdit FMemo;
+  TWindowSelection FSelection;
+  QMap<QString, QMenu*> FMenus;
 };
 
 // A left click on `row` of `grid`, as the mouse gives it.
