@@ -264,7 +264,7 @@ void TDataModKADRFD::AddDriverParams(TDriverKind kind) {
 
 void TDataModKADRFD::ReportDroppedEdits() {
   for (TDataset* ds : {&TablePrnr, &TableTek, &TableWijz, &TableLoc}) {
-    if ((ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert) && ds->Modified())
+    if (ds->Editing() && ds->Modified())
       ShowPlainMessage(QStringLiteral("De wijziging in %1 is niet opgeslagen en vervalt.").arg(ds->Name()));
   }
 }
@@ -300,7 +300,7 @@ bool TDataModKADRFD::TryOpenDatabase(const QString& startPrnr) {
 void TDataModKADRFD::DatabaseBeforeClose() {
   for (TDataset* ds : {&TablePrnr, &TableTek, &TableWijz, &TableLoc}) {
     if (!ds->Active()) continue;
-    if (ds->State() != TDataSetState::dsEdit && ds->State() != TDataSetState::dsInsert) continue;
+    if (!ds->Editing()) continue;
     try {
       ds->Post();
     } catch (const EAbort&) {

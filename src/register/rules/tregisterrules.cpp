@@ -29,10 +29,6 @@ const QString NewTekRowOptions = WithEditableField(DrawingOptions, 3);
 const QString& WijzOptions = RevisionOptions;
 const QString NewRowStatus = QStringLiteral("Nieuwe regel toegevoegd, pas TNR aan of druk <Esc> om af te breken");
 
-bool Editing(const TDataset& ds) {
-  return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-
 }  // namespace
 
 TRegisterRules::TRegisterRules(TDataModKADRFD& dataModule, TRulesView& view, TRevisionFileSide& files)
@@ -102,16 +98,7 @@ void TRegisterRules::CopyCurrentTekToArch() { FFiles.CopyPublicationToHistory(Te
 // The drawing takes over its revision
 
 bool TRegisterRules::PostOrCancel(TDataset& ds, bool report) {
-  try {
-    ds.Post();
-    return true;
-  } catch (const EAbort&) {
-    ds.Cancel();
-  } catch (const std::exception& e) {
-    ds.Cancel();
-    if (report) ShowMessage(TMsgKind::Warning, ErrorText(e));
-  }
-  return false;
+  return ChangeOrCancel(ds, [&ds] { ds.Post(); }, report);
 }
 
 namespace {
@@ -166,7 +153,7 @@ void TRegisterRules::CurrentWijzToTek() {
     const QString fromText = from.Text();
     if (text(to) != fromText) SetFieldText(tek, name, fromText);
   };
-  try {
+  ChangeOrCancel(tek, [&] {
     tek.Edit();
     take(tekWak, wakName, revWijz);
     take(tekAkt, aktName, revDate);
@@ -183,15 +170,8 @@ void TRegisterRules::CurrentWijzToTek() {
     } else if (tekDocId != revDocId) {
       SetFieldText(tek, docIdName, revDocId);
     }
-  } catch (const EAbort&) {
-    tek.Cancel();
-    return;
-  } catch (const std::exception& e) {
-    tek.Cancel();
-    ShowMessage(TMsgKind::Warning, ErrorText(e));
-    return;
-  }
-  PostOrCancel(tek, true);
+    tek.Post();
+  });
 }
 
 void TRegisterRules::Tekupdatewijz() {
@@ -205,17 +185,9 @@ void TRegisterRules::Tekupdatewijz() {
       if (keyMissing) wijz.Cancel();
       else PostOrCancel(wijz, true);
     }
-    // Moving posts a new revision in which something was entered and drops an untouched one.
-    try {
-      wijz.Last();
-    } catch (const EAbort&) {
-      wijz.Cancel();
-      wijz.Last();
-    } catch (const std::exception& e) {
-      wijz.Cancel();
-      ShowMessage(TMsgKind::Warning, ErrorText(e));
-      wijz.Last();
-    }
+    // Moving posts a new revision in which something was entered and drops an untouched one;
+    // a post that fails drops it too.
+    if (!ChangeOrCancel(wijz, [&wijz] { wijz.Last(); })) wijz.Last();
   }
   searchWijzInArch();
   CurrentWijzToTek();
@@ -287,21 +259,16 @@ void TRegisterRules::TableTekAfterScrollCallback(TDataset& ds) {
   TBusyScope busy(*this);
   TDataset& wijz = Wijz();
   if (wijz.Active()) {
-    try {
+    ChangeOrCancel(wijz, [&] {
       wijz.Last();
       // A status typed on the drawing reaches its latest revision.
       if (!wijz.IsEmpty() && FieldText(wijz, QStringLiteral("tnr")) == FieldText(ds, QStringLiteral("tnr")) &&
           FieldText(wijz, QStringLiteral("S")) != FieldText(ds, QStringLiteral("s"))) {
         wijz.Edit();
         SetFieldText(wijz, QStringLiteral("S"), FieldText(ds, QStringLiteral("s")));
-        PostOrCancel(wijz, true);
+        wijz.Post();
       }
-    } catch (const EAbort&) {
-      wijz.Cancel();
-    } catch (const std::exception& e) {
-      wijz.Cancel();
-      ShowMessage(TMsgKind::Warning, ErrorText(e));
-    }
+    });
   }
   if (ds.State() == TDataSetState::dsInsert) {
     ShowStatus(NewRowStatus);
@@ -554,7 +521,7 @@ void TRegisterRules::TableWijzAfterInsertCallBack(TDataset& ds) {
     if (!docid.isEmpty()) {
       CopyCurrentTekToArch();
       if (FView.RunRecordEditor(TRulesGrid::Revisions, QStringLiteral("Nieuwe versie"), WijzOptions)) {
-        if (Editing(ds)) PostOrCancel(ds, true);
+        if (ds.Editing()) PostOrCancel(ds, true);
         FNewWijzPosted = ds.State() == TDataSetState::dsBrowse && !ds.IsEmpty();
       }
     }

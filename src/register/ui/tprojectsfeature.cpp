@@ -188,7 +188,7 @@ void TProjectsFeature::ChooserComplete() {
       t.Post();
     } catch (const EDatabaseError& e) {
       // Another workstation may have added the project first: show what the register holds.
-      if (t.State() == TDataSetState::dsInsert || t.State() == TDataSetState::dsEdit) t.Cancel();
+      if (t.Editing()) t.Cancel();
       GuardedCall([&] {
         t.Refresh();
         t.Locate(PrnrField, nr);
