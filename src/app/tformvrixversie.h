@@ -7,6 +7,7 @@
 // InstallFeatures (appfeatures.cpp) lists them.
 #include "mainwindowrules.h"
 #include "versionfileside.h"
+#include "tlistenerlist.h"
 #include "tmainwindowhost.h"
 
 #include <QDateTime>
@@ -139,6 +140,8 @@ private:
   bool FClosed = false;
   bool FPlacementRestored = false;
   int FCloseWaitMs = 1000;
+  // The location label follows the archive locations while the window's widgets exist.
+  TSubscription FLocAfterScroll;
 
   // The layout and the shared places.
   QSplitter* FSplitterMain = nullptr;

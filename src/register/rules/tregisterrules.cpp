@@ -832,27 +832,27 @@ void TRegisterRules::TableWijzAfterCloseCallBack(TDataset&) { EndInsertHold(fals
 // Wiring
 
 void InstallRegisterRules(TDataModKADRFD& dm, TRegisterRules& rules) {
-  auto handler = [&rules](void (TRegisterRules::*method)(TDataset&)) {
-    return [&rules, method](TDataset& ds) { (rules.*method)(ds); };
+  // The rules hear the tables as long as they live; installing again replaces what they heard.
+  TSubscriptions& subscriptions = rules.FSubscriptions;
+  subscriptions.clear();
+  const auto listen = [&rules, &subscriptions](TDataModKADRFD::TDatasetEvent& moment,
+                                               void (TRegisterRules::*method)(TDataset&)) {
+    subscriptions.push_back(moment.Subscribe([&rules, method](TDataset& ds) { (rules.*method)(ds); }));
   };
-  dm.FTablePrnrAfterInsertCallBack = handler(&TRegisterRules::TablePrnrAfterInsertCallBack);
-  dm.FTablePrnrBeforeDeleteCallBack = handler(&TRegisterRules::TablePrnrBeforeDeleteCallBack);
-  dm.FTableTekAfterOpenCallBack = handler(&TRegisterRules::TableTekAfterOpenCallback);
-  dm.FTableTekAfterScrollCallBack = handler(&TRegisterRules::TableTekAfterScrollCallback);
-  dm.FTableTekBeforeInsertCallback = handler(&TRegisterRules::TableTekBeforeInsertCallBack);
-  dm.FTableTekAfterInsertCallBack = handler(&TRegisterRules::TableTekAfterInsertCallBack);
-  dm.FTableTekBeforeEditCallback = handler(&TRegisterRules::TableTekBeforeEditCallback);
-  dm.FTableTekBeforeDeleteCallback = handler(&TRegisterRules::TableTekBeforeDeleteCallback);
-  dm.FTableWijzBeforeInsertCallback = handler(&TRegisterRules::TableWijzBeforeInsertCallback);
-  dm.FTableWijzAfterInsertCallback = handler(&TRegisterRules::TableWijzAfterInsertCallBack);
-  dm.FTableWijzAfterscrollCallback = handler(&TRegisterRules::TableWijzAfterSCrollCallback);
-  dm.FTableWijzBeforeDeleteCallback = handler(&TRegisterRules::TableWijzBeforeDeleteCallback);
-  dm.FTableWijzAfterDeleteCallBack = handler(&TRegisterRules::TableWijzAfterDeleteCallBack);
-  dm.FTableWijzAfterPostCallback = handler(&TRegisterRules::TableWijzAfterPostCallback);
-  dm.FTableWijzAfterCancelCallBack = handler(&TRegisterRules::TableWijzAfterCancelCallBack);
-  dm.FTableWijzAfterCloseCallBack = handler(&TRegisterRules::TableWijzAfterCloseCallBack);
-  dm.FsearchTekInPublCallback = [&rules] { rules.searchTekInPubl(); };
-  dm.FsearchWijzInArchCallback = [&rules] { rules.searchWijzInArch(); };
-  dm.FCopyCurrentTekToArchCallback = [&rules] { rules.CopyCurrentTekToArch(); };
-  dm.FAskDeleteFileListboxopenCallback = [&rules] { rules.DlgAskDeleteFileListboxopen(); };
+  listen(dm.FTablePrnrAfterInsertCallBack, &TRegisterRules::TablePrnrAfterInsertCallBack);
+  listen(dm.FTablePrnrBeforeDeleteCallBack, &TRegisterRules::TablePrnrBeforeDeleteCallBack);
+  listen(dm.FTableTekAfterOpenCallBack, &TRegisterRules::TableTekAfterOpenCallback);
+  listen(dm.FTableTekAfterScrollCallBack, &TRegisterRules::TableTekAfterScrollCallback);
+  listen(dm.FTableTekBeforeInsertCallback, &TRegisterRules::TableTekBeforeInsertCallBack);
+  listen(dm.FTableTekAfterInsertCallBack, &TRegisterRules::TableTekAfterInsertCallBack);
+  listen(dm.FTableTekBeforeEditCallback, &TRegisterRules::TableTekBeforeEditCallback);
+  listen(dm.FTableTekBeforeDeleteCallback, &TRegisterRules::TableTekBeforeDeleteCallback);
+  listen(dm.FTableWijzBeforeInsertCallback, &TRegisterRules::TableWijzBeforeInsertCallback);
+  listen(dm.FTableWijzAfterInsertCallback, &TRegisterRules::TableWijzAfterInsertCallBack);
+  listen(dm.FTableWijzAfterscrollCallback, &TRegisterRules::TableWijzAfterSCrollCallback);
+  listen(dm.FTableWijzBeforeDeleteCallback, &TRegisterRules::TableWijzBeforeDeleteCallback);
+  listen(dm.FTableWijzAfterDeleteCallBack, &TRegisterRules::TableWijzAfterDeleteCallBack);
+  listen(dm.FTableWijzAfterPostCallback, &TRegisterRules::TableWijzAfterPostCallback);
+  listen(dm.FTableWijzAfterCancelCallBack, &TRegisterRules::TableWijzAfterCancelCallBack);
+  listen(dm.FTableWijzAfterCloseCallBack, &TRegisterRules::TableWijzAfterCloseCallBack);
 }

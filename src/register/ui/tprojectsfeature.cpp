@@ -96,11 +96,11 @@ void TProjectsFeature::ApplyCommandLine(const QStringList& positional) {
 
 void TProjectsFeature::AssignCallbacks() {
   TDataModKADRFD& dm = FHost.Register();
-  dm.FTablePrnrAfterOpenCallBack = [this](TDataset&) {
+  dm.FTablePrnrAfterOpenCallBack.Subscribe(Context(), [this](TDataset&) {
     PrnrRefill();
     ProjectsMore();
-  };
-  dm.FTablePrnrAfterScrollCallBack = [this](TDataset& ds) { TablePrnrAfterScroll(ds); };
+  });
+  dm.FTablePrnrAfterScrollCallBack.Subscribe(Context(), [this](TDataset& ds) { TablePrnrAfterScroll(ds); });
 }
 
 void TProjectsFeature::ShowProjectsPage() {
