@@ -417,8 +417,17 @@ void WriteArchive(const QString& drive, const QList<TDemoProject>& projects, TWr
         w.Result().Kept.append(file);
         continue;
       }
+      // The publication is the latest revision's history file byte for byte, as the program
+      // publishes it; drawing it again would differ in the PDF's creation time.
       const TDemoRevision& last = d.Revisions.constLast();
-      WriteDrawingPdf(file, p, d, last.Wijz, last.Date);
+      QString lastBare = DocId(p.Prnr, d.Aut, d.Tnr, last.Wijz);
+      lastBare.remove(u'{').remove(u'}');
+      const QString temp = file + QStringLiteral(".part");
+      QFile::remove(temp);
+      if (!QFile::copy(history + u'/' + lastBare + QStringLiteral(".pdf"), temp) || !QFile::rename(temp, file)) {
+        QFile::remove(temp);
+        WriteDrawingPdf(file, p, d, last.Wijz, last.Date);
+      }
       w.Result().Written.append(file);
     }
   }
