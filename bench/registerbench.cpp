@@ -774,12 +774,8 @@ struct TBulkRules {
     ThisSession().PublicationPreLocation = root + QStringLiteral("/publ/");
     ThisSession().PublicationPostLocation = QStringLiteral("\\tekeningen\\");
     InstallRegisterRules(f.Dm(), Rules);
-    Dm = &f.Dm();
   }
-  ~TBulkRules() {
-    Dm->ClearCallbacks();
-    ThisSession() = Saved;
-  }
+  ~TBulkRules() { ThisSession() = Saved; }
   TBulkRules(const TBulkRules&) = delete;
   TBulkRules& operator=(const TBulkRules&) = delete;
 
@@ -788,7 +784,6 @@ struct TBulkRules {
   TSelectionRulesView View;
   TVersionFileSide Files;
   TRegisterRules Rules;
-  TDataModKADRFD* Dm = nullptr;
 };
 
 void BulkRevision(const TBenchOptions& options, const TBenchBackend& b) {

@@ -233,13 +233,12 @@ private:
 };
 
 // The rules on the open largest project, the session's archive places on the office's drive;
-// the data module's callbacks are cleared again when it goes.
+// the rules stop hearing the data module when they go.
 struct TOfficeRules {
   TOfficeRules(const TBenchOptions& options, const TBenchBackend& backend)
       : Fx(Opened(TRegisterFixture::Of(options, backend))), Session(options), Files(Fx.Dm()), Rules(Fx.Dm(), View, Files) {
     InstallRegisterRules(Fx.Dm(), Rules);
   }
-  ~TOfficeRules() { Fx.Dm().ClearCallbacks(); }
   TOfficeRules(const TOfficeRules&) = delete;
   TOfficeRules& operator=(const TOfficeRules&) = delete;
 
@@ -561,12 +560,6 @@ void DrawingClick(const TBenchOptions& options, const TBenchBackend& backend) {
           TVersionFileSide files(dm);
           TBenchWindowHost host(dm);
           TRegisterFeature feature(host, files);
-          // The data module outlives this benchmark: its slots let go of the rules, also when
-          // the run fails.
-          struct TLetGo {
-            TRegisterFeature& Feature;
-            ~TLetGo() { Feature.WindowDestroying(); }
-          } letGo{feature};
           feature.AssignCallbacks();
           host.Show();
           host.Tek->scrollTo(host.Tek->model()->index(t.Rows[0], 0));

@@ -160,11 +160,9 @@ void TFormVrixVersie::Initialise() {
 }
 
 void TFormVrixVersie::AssignCallbacks() {
-  FDm.FTableLocAfterScrollCallback = [this](TDataset& ds) { TableLocAfterScroll(ds); };
-  // The search window's look-up of a drawing comes with the search feature.
-  FDm.FZoekSleutelCallback = [] { return false; };
-  // The drawing and revision rules and what other features hang on the table events. The
-  // log callback userinfo stays unset.
+  FLocAfterScroll = FDm.FTableLocAfterScrollCallback.Subscribe([this](TDataset& ds) { TableLocAfterScroll(ds); });
+  // The drawing and revision rules and what the other features hear of the tables. Nothing
+  // listens to the log texts of userinfo.
   for (const auto& f : FFeatures) f->AssignCallbacks();
 }
 
@@ -227,7 +225,8 @@ void TFormVrixVersie::FormDestroy() {
     FHPOWERNOTIFY->Unregister();
     FHPOWERNOTIFY = nullptr;  // owned by the window
   }
-  FDm.ClearCallbacks();
+  // The data module outlives the window: nothing of the window may hear it any more.
+  FLocAfterScroll.End();
   for (const auto& f : FFeatures) f->WindowDestroying();
 }
 

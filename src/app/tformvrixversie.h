@@ -8,6 +8,7 @@
 #include "mainwindowrules.h"
 #include "versionfileside.h"
 #include "tarchivewindowhost.h"
+#include "tlistenerlist.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -149,6 +150,8 @@ private:
   bool FClosed = false;
   bool FPlacementRestored = false;
   int FCloseWaitMs = 1000;
+  // The location label follows the archive locations while the window's widgets exist.
+  TSubscription FLocAfterScroll;
 
   // The layout and the shared places.
   QSplitter* FSplitterMain = nullptr;

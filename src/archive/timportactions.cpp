@@ -31,10 +31,6 @@ QString FirstPart(const QString& boxText) {
   return parts.isEmpty() ? QString() : parts.first().trimmed();
 }
 
-bool Editing(const TDataset& ds) {
-  return ds.State() == TDataSetState::dsInsert || ds.State() == TDataSetState::dsEdit;
-}
-
 }  // namespace
 
 QString FirstAuthorOf(const QString& authorBoxText) { return FirstPart(authorBoxText); }
@@ -333,7 +329,7 @@ TAnswer TImportActions::AddImportToKadr() {
         SetFieldText(tek, QStringLiteral("tnr"), tnr);
       });
       if (!appended) {
-        if (Editing(tek)) tek.Cancel();
+        if (tek.Editing()) tek.Cancel();
         return TAnswer::Cancel;
       }
       ShowStatus(QStringLiteral("Tekening gegevens aanpassen..."));
@@ -341,10 +337,10 @@ TAnswer TImportActions::AddImportToKadr() {
       // the same message and the editor again, never the end of the walk.
       try {
         if (!FView.EditNewDrawing(QStringLiteral("Nieuw item"), NewDrawingOptions())) {
-          if (Editing(tek)) tek.Cancel();
+          if (tek.Editing()) tek.Cancel();
           return TAnswer::Cancel;
         }
-        if (!Editing(tek)) break;  // the editor finished the row itself
+        if (!tek.Editing()) break;  // the editor finished the row itself
         tek.Post();
         break;
       } catch (const EAbort&) {
@@ -354,7 +350,7 @@ TAnswer TImportActions::AddImportToKadr() {
         ShowPlainMessage(FieldText(tek, QStringLiteral("tnr")) + u' ' + FieldText(tek, QStringLiteral("onderw")) +
                          QStringLiteral(" ongeldig"));
       }
-      if (Editing(tek)) tek.Cancel();
+      if (tek.Editing()) tek.Cancel();
     }
   }
   return TAnswer::Ok;
@@ -385,6 +381,6 @@ bool TImportActions::ActionImportTnrExecute() {
   if (!place) return false;
   const bool inserted =
       GuardedCall([&] { KadrAddShort(tek, place->prnr, place->aut, place->fase, tnr, description); });
-  if (!inserted && Editing(tek)) tek.Cancel();
+  if (!inserted && tek.Editing()) tek.Cancel();
   return inserted;
 }

@@ -49,10 +49,6 @@ TCopyResult CopyWithCursor(TVersionView& view, const QString& source, const QStr
   return CopyIntoArchive(source, target, replace);
 }
 
-bool Editing(const TDataset& ds) {
-  return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-
 }  // namespace
 
 QString LastPdfOf(const QStringList& files) {
@@ -141,18 +137,12 @@ TImportOutcome TVersionActions::ImportToHistoryAndPubl(const QString& filenamein
   if (hadDocId) {
     FRules.searchWijzInArch();
   } else {
-    try {
+    const bool stored = ChangeOrCancel(wijz, [&] {
       wijz.Edit();
       SetFieldText(wijz, QStringLiteral("docid"), AddBraces(guidName));
       wijz.Post();
-    } catch (const EAbort&) {
-      if (Editing(wijz)) wijz.Cancel();
-      return out;
-    } catch (const std::exception& e) {
-      if (Editing(wijz)) wijz.Cancel();
-      ShowMessage(TMsgKind::Warning, ErrorText(e));
-      return out;
-    }
+    });
+    if (!stored) return out;
   }
   out.Started = true;
 
@@ -274,11 +264,11 @@ bool TVersionActions::ActionAddVersionAndImport(TAddVersionFrom from) {
     FFiles.KeepDuringInsert(QString());
   } catch (const EAbort&) {
     FFiles.KeepDuringInsert(QString());
-    if (Editing(wijz)) wijz.Cancel();
+    if (wijz.Editing()) wijz.Cancel();
     return false;
   } catch (const std::exception& e) {
     FFiles.KeepDuringInsert(QString());
-    if (Editing(wijz)) wijz.Cancel();
+    if (wijz.Editing()) wijz.Cancel();
     ShowMessage(TMsgKind::Warning, ErrorText(e));
     return false;
   }
@@ -288,7 +278,7 @@ bool TVersionActions::ActionAddVersionAndImport(TAddVersionFrom from) {
     // Named by the letter the new revision gets, not the drawing's letter it replaces.
     ok = FView.RunNewRevisionEditor(QStringLiteral("Nieuw versie:") + tnr + u'-' +
                                     FieldText(wijz, QStringLiteral("wijz")));
-    if (!ok && Editing(wijz)) wijz.Cancel();
+    if (!ok && wijz.Editing()) wijz.Cancel();
   } else {
     // A first revision was already accepted in the editor the register ran.
     if (wijz.State() == TDataSetState::dsEdit) {
@@ -583,9 +573,9 @@ bool TVersionActions::ActionCheck() {
         SetFieldText(wijz, QStringLiteral("docid"), FieldText(tek, QStringLiteral("docid")));
         wijz.Post();
       } catch (const EAbort&) {
-        if (Editing(wijz)) wijz.Cancel();
+        if (wijz.Editing()) wijz.Cancel();
       } catch (const std::exception&) {
-        if (Editing(wijz)) wijz.Cancel();
+        if (wijz.Editing()) wijz.Cancel();
       }
       FCheckRevisions.DrawingWritten(FDm.MyConnection1, keptCurrent, aut, tnr);
       answer = AskOkCancel(QStringLiteral("Versie niet in historie:") + key);

@@ -6,34 +6,24 @@
 #include "talerrors.h"
 #include "tdataset.h"
 
-namespace {
-TDataset* GCurrentTable = nullptr;
-}
-
-void TVrixDocFile::SetCurrentTable(TDataset* table) { GCurrentTable = table; }
-
-TDataset* TVrixDocFile::CurrentTable() { return GCurrentTable; }
-
-QString TVrixDocFile::ThisRecordGuidStr(const QString& GuidfieldName) {
-  TDataset* table = GCurrentTable;
-  if (!table || !table->Active() || table->RecNo() < 0) return QString();
-  if (!IsValidDocId(table->FieldByName(GuidfieldName).AsString())) {
-    table->Edit();
+QString TVrixDocFile::ThisRecordGuidStr(TDataset& table, const QString& GuidfieldName) {
+  if (!table.Active() || table.RecNo() < 0) return QString();
+  if (!IsValidDocId(table.FieldByName(GuidfieldName).AsString())) {
+    table.Edit();
     try {
-      table->FieldByName(GuidfieldName).SetAsString(NewGuidText());
-      table->Post();
+      table.FieldByName(GuidfieldName).SetAsString(NewGuidText());
+      table.Post();
     } catch (...) {
       // Leave the row as stored rather than in edit state with an identifier nobody saved.
-      if (table->State() == TDataSetState::dsEdit) table->Cancel();
+      if (table.State() == TDataSetState::dsEdit) table.Cancel();
       throw;
     }
   }
-  return table->FieldByName(GuidfieldName).AsString();
+  return table.FieldByName(GuidfieldName).AsString();
 }
 
 QString RecordDocId(TDataset& table, const QString& fieldName) {
-  TVrixDocFile::SetCurrentTable(&table);
-  return StripBraces(TVrixDocFile::ThisRecordGuidStr(fieldName));
+  return StripBraces(TVrixDocFile::ThisRecordGuidStr(table, fieldName));
 }
 
 QString DocFileName(const QString& path, TDataset& table, const QString& fieldName) {

@@ -4,21 +4,17 @@
 
 class TDataset;
 
-// Gives records their identifier. A class without instance data: ThisRecordGuidStr works on
-// the current table that RecordDocId sets.
+// Gives records their identifier. A class without instance data.
 class TVrixDocFile {
 public:
-  // The braced identifier in field `GuidfieldName` of the current row of the current table.
-  // A row whose stored value is not valid (empty, or not 36 characters without braces) gets a
-  // new identifier first: edit, store NewGuidText, post. Empty when there is no current table
-  // or no current row. Database errors reach the caller; the row then keeps its stored value.
-  static QString ThisRecordGuidStr(const QString& GuidfieldName);
-
-  static void SetCurrentTable(TDataset* table);
-  static TDataset* CurrentTable();
+  // The braced identifier in field `GuidfieldName` of the current row of `table`. A row whose
+  // stored value is not valid (empty, or not 36 characters without braces) gets a new
+  // identifier first: edit, store NewGuidText, post. Empty when the table is closed or has no
+  // current row. Database errors reach the caller; the row then keeps its stored value.
+  static QString ThisRecordGuidStr(TDataset& table, const QString& GuidfieldName);
 };
 
-// Makes `table` the current table and returns ThisRecordGuidStr(fieldName) without braces.
+// ThisRecordGuidStr(table, fieldName) without braces.
 QString RecordDocId(TDataset& table, const QString& fieldName);
 
 // The folder part of `path` (with its trailing delimiter) + RecordDocId(table, fieldName) + the

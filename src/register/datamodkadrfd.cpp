@@ -111,7 +111,6 @@ TDataModKADRFD::TDataModKADRFD(const QString& networkIniPath, const QString& ins
   Table1.SetIndexFieldNames(QStringLiteral("prnr;aut;fase;tnr"));
   WireEvents();
 
-  ClearCallbacks();
   ApplyDefaultParams();
   try {
     MyConnection1.Close();
@@ -132,48 +131,13 @@ TDataModKADRFD& DataModKADRFD() {
 
 bool DataModKADRFDExists() { return Instance != nullptr; }
 
-void TDataModKADRFD::ClearCallbacks() {
-  FUserinfoCallback = nullptr;
-  FTableLocAfterScrollCallback = nullptr;
-  FTablePrnrAfterOpenCallBack = nullptr;
-  FTablePrnrAfterScrollCallBack = nullptr;
-  FTableTekAfterOpenCallBack = nullptr;
-  FTableTekAfterScrollCallBack = nullptr;
-  FTableTekAfterInsertCallBack = nullptr;
-  FTableTekBeforeDeleteCallback = nullptr;
-  FTableTekBeforeEditCallback = nullptr;
-  FTableTekBeforeInsertCallback = nullptr;
-  FTableWijzAfterInsertCallback = nullptr;
-  FTableWijzAfterPostCallback = nullptr;
-  FTableWijzAfterscrollCallback = nullptr;
-  FTableWijzAfterOpenCallback = nullptr;
-  FTableWijzBeforeDeleteCallback = nullptr;
-  FTableWijzBeforeInsertCallback = nullptr;
-  FsearchTekInPublCallback = nullptr;
-  FsearchWijzInArchCallback = nullptr;
-  FCopyCurrentTekToArchCallback = nullptr;
-  FAskDeleteFileListboxopenCallback = nullptr;
-  FDatasetStrGrfilterMakeCallback = nullptr;
-  FZoekSleutelCallback = nullptr;
-  FTablePrnrAfterInsertCallBack = nullptr;
-  FTablePrnrBeforeDeleteCallBack = nullptr;
-  FTableTekBeforePostCallBack = nullptr;
-  FTableWijzAfterDeleteCallBack = nullptr;
-  FTableWijzAfterCancelCallBack = nullptr;
-  FTableWijzAfterCloseCallBack = nullptr;
-}
-
 void TDataModKADRFD::WireEvents() {
-  // Each event calls its slot when set; the slots are read at the moment of the event.
-  auto slot = [](TDatasetCallback TDataModKADRFD::*member, TDataModKADRFD* self) {
-    return [self, member](TDataset& ds) {
-      if (self->*member) (self->*member)(ds);
-    };
-  };
-  TablePrnr.AfterOpen = slot(&TDataModKADRFD::FTablePrnrAfterOpenCallBack, this);
-  TablePrnr.AfterScroll = slot(&TDataModKADRFD::FTablePrnrAfterScrollCallBack, this);
-  TablePrnr.AfterInsert = slot(&TDataModKADRFD::FTablePrnrAfterInsertCallBack, this);
-  TablePrnr.BeforeDelete = slot(&TDataModKADRFD::FTablePrnrBeforeDeleteCallBack, this);
+  // Each table event tells the listeners of its moment.
+  auto relay = [](TDatasetEvent& moment) { return [&moment](TDataset& ds) { moment.Notify(ds); }; };
+  TablePrnr.AfterOpen = relay(FTablePrnrAfterOpenCallBack);
+  TablePrnr.AfterScroll = relay(FTablePrnrAfterScrollCallBack);
+  TablePrnr.AfterInsert = relay(FTablePrnrAfterInsertCallBack);
+  TablePrnr.BeforeDelete = relay(FTablePrnrBeforeDeleteCallBack);
   for (TDataset* ds : {&TablePrnr, &TableLoc}) ds->BeforePost = &TDataModKADRFD::ClearEmptyFields;
   // A row with an empty key part could never be told from its copies again.
   for (TDataset* ds : {&TableTek, &TableWijz})
@@ -182,34 +146,27 @@ void TDataModKADRFD::WireEvents() {
       CheckRegisterKey(d);
     };
 
-  TableTek.AfterOpen = [this](TDataset& ds) {
-    if (FDatasetStrGrfilterMakeCallback) FDatasetStrGrfilterMakeCallback(ds);
-    else if (FTableTekAfterOpenCallBack) FTableTekAfterOpenCallBack(ds);
-  };
-  TableTek.AfterScroll = slot(&TDataModKADRFD::FTableTekAfterScrollCallBack, this);
-  TableTek.BeforeInsert = slot(&TDataModKADRFD::FTableTekBeforeInsertCallback, this);
-  TableTek.AfterInsert = slot(&TDataModKADRFD::FTableTekAfterInsertCallBack, this);
-  TableTek.BeforeEdit = slot(&TDataModKADRFD::FTableTekBeforeEditCallback, this);
+  TableTek.AfterOpen = relay(FTableTekAfterOpenCallBack);
+  TableTek.AfterScroll = relay(FTableTekAfterScrollCallBack);
+  TableTek.BeforeInsert = relay(FTableTekBeforeInsertCallback);
+  TableTek.AfterInsert = relay(FTableTekAfterInsertCallBack);
+  TableTek.BeforeEdit = relay(FTableTekBeforeEditCallback);
   TableTek.AfterPost = [this](TDataset&) { userinfo(QStringLiteral("start DoChangeTekwijz")); };
-  TableTek.BeforeDelete = slot(&TDataModKADRFD::FTableTekBeforeDeleteCallback, this);
+  TableTek.BeforeDelete = relay(FTableTekBeforeDeleteCallback);
 
-  TableWijz.BeforeInsert = slot(&TDataModKADRFD::FTableWijzBeforeInsertCallback, this);
-  TableWijz.AfterInsert = slot(&TDataModKADRFD::FTableWijzAfterInsertCallback, this);
-  TableWijz.AfterPost = slot(&TDataModKADRFD::FTableWijzAfterPostCallback, this);
-  TableWijz.BeforeDelete = slot(&TDataModKADRFD::FTableWijzBeforeDeleteCallback, this);
-  TableWijz.AfterDelete = slot(&TDataModKADRFD::FTableWijzAfterDeleteCallBack, this);
-  TableWijz.AfterScroll = slot(&TDataModKADRFD::FTableWijzAfterscrollCallback, this);
-  TableWijz.AfterCancel = slot(&TDataModKADRFD::FTableWijzAfterCancelCallBack, this);
-  TableWijz.AfterClose = slot(&TDataModKADRFD::FTableWijzAfterCloseCallBack, this);
+  TableWijz.BeforeInsert = relay(FTableWijzBeforeInsertCallback);
+  TableWijz.AfterInsert = relay(FTableWijzAfterInsertCallback);
+  TableWijz.AfterPost = relay(FTableWijzAfterPostCallback);
+  TableWijz.BeforeDelete = relay(FTableWijzBeforeDeleteCallback);
+  TableWijz.AfterDelete = relay(FTableWijzAfterDeleteCallBack);
+  TableWijz.AfterScroll = relay(FTableWijzAfterscrollCallback);
+  TableWijz.AfterCancel = relay(FTableWijzAfterCancelCallBack);
+  TableWijz.AfterClose = relay(FTableWijzAfterCloseCallBack);
 
-  TableLoc.AfterScroll = slot(&TDataModKADRFD::FTableLocAfterScrollCallback, this);
+  TableLoc.AfterScroll = relay(FTableLocAfterScrollCallback);
 }
 
-void TDataModKADRFD::userinfo(const QString& text) {
-  if (FUserinfoCallback) FUserinfoCallback(text);
-}
-
-bool TDataModKADRFD::ZoekSleutel() { return FZoekSleutelCallback ? FZoekSleutelCallback() : false; }
+void TDataModKADRFD::userinfo(const QString& text) { FUserinfoCallback.Notify(text); }
 
 void TDataModKADRFD::ApplyDefaultParams() {
   const TIniFile ini(LocalPath(FInstallationIniPath));
@@ -264,7 +221,7 @@ void TDataModKADRFD::AddDriverParams(TDriverKind kind) {
 
 void TDataModKADRFD::ReportDroppedEdits() {
   for (TDataset* ds : {&TablePrnr, &TableTek, &TableWijz, &TableLoc}) {
-    if ((ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert) && ds->Modified())
+    if (ds->Editing() && ds->Modified())
       ShowPlainMessage(QStringLiteral("De wijziging in %1 is niet opgeslagen en vervalt.").arg(ds->Name()));
   }
 }
@@ -300,7 +257,7 @@ bool TDataModKADRFD::TryOpenDatabase(const QString& startPrnr) {
 void TDataModKADRFD::DatabaseBeforeClose() {
   for (TDataset* ds : {&TablePrnr, &TableTek, &TableWijz, &TableLoc}) {
     if (!ds->Active()) continue;
-    if (ds->State() != TDataSetState::dsEdit && ds->State() != TDataSetState::dsInsert) continue;
+    if (!ds->Editing()) continue;
     try {
       ds->Post();
     } catch (const EAbort&) {

@@ -1,8 +1,8 @@
 #pragma once
 // The register data module: one instance for the whole run, created before the main window.
 // It owns the database connection, the general query and the five tables of the register,
-// their master–detail links and orders, and the 26 callback slots through which the main
-// window's handlers receive the table events.
+// their master–detail links and orders, and the moments of the tables that the rules and the
+// features of the main window listen to.
 //
 // Connection settings come from the network settings file (GetNetworkIniPath): section
 // "Database", key "Driver"; the section named by the driver holds "Server", "Port",
@@ -16,10 +16,10 @@
 // Nothing of a connection is built into the program.
 #include "tdataset.h"
 #include "tdbconnection.h"
+#include "tlistenerlist.h"
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 enum class TDriverKind { ODBC, MYSQL, MSSQL, DATASNAP, SQLITE };
 
@@ -39,12 +39,10 @@ QStringList DriverParamLines(TDriverKind kind, const TDriverSettings& settings);
 
 class TDataModKADRFD {
 public:
-  using TDatasetCallback = std::function<void(TDataset&)>;
-  using TTextCallback = std::function<void(const QString&)>;
-  using TNotifyCallback = std::function<void()>;
-  using TBoolCallback = std::function<bool()>;
+  using TDatasetEvent = TListenerList<TDataset&>;
+  using TTextEvent = TListenerList<const QString&>;
 
-  // Creation: clears the slots, disconnects and runs ConnectDatabase; when that raises,
+  // Creation: disconnects and runs ConnectDatabase; when that raises,
   // ShowPlainMessage(error text + "\r\n" + "Reconnect failed"). Empty paths take the program's
   // locations (GetNetworkIniPath, GetTalThisAppIni); the paths are setting texts, mapped with
   // LocalPath. Registers itself as the one instance (DataModKADRFD()).
@@ -65,43 +63,37 @@ public:
   TDataSource DataSourcePrnr;
   TDataSource DataSourceTek;
 
-  // The 26 callback slots, empty at creation; the main window fills them.
-  TTextCallback FUserinfoCallback;
-  TDatasetCallback FTableLocAfterScrollCallback;
-  TDatasetCallback FTablePrnrAfterOpenCallBack;
-  TDatasetCallback FTablePrnrAfterScrollCallBack;
-  TDatasetCallback FTableTekAfterOpenCallBack;
-  TDatasetCallback FTableTekAfterScrollCallBack;
-  TDatasetCallback FTableTekAfterInsertCallBack;
-  TDatasetCallback FTableTekBeforeDeleteCallback;
-  TDatasetCallback FTableTekBeforeEditCallback;
-  TDatasetCallback FTableTekBeforeInsertCallback;
-  TDatasetCallback FTableWijzAfterInsertCallback;
-  TDatasetCallback FTableWijzAfterPostCallback;
-  TDatasetCallback FTableWijzAfterscrollCallback;
-  TDatasetCallback FTableWijzAfterOpenCallback;     // filled, never called by an event
-  TDatasetCallback FTableWijzBeforeDeleteCallback;
-  TDatasetCallback FTableWijzBeforeInsertCallback;
-  TNotifyCallback FsearchTekInPublCallback;         // filled, never called by an event
-  TNotifyCallback FsearchWijzInArchCallback;        // filled, never called by an event
-  TNotifyCallback FCopyCurrentTekToArchCallback;    // filled, never called by an event
-  TNotifyCallback FAskDeleteFileListboxopenCallback;  // filled, never called by an event
-  TDatasetCallback FDatasetStrGrfilterMakeCallback;
-  TBoolCallback FZoekSleutelCallback;
-  TDatasetCallback FTablePrnrAfterInsertCallBack;
-  TDatasetCallback FTablePrnrBeforeDeleteCallBack;
-  TDatasetCallback FTableTekBeforePostCallBack;     // filled, never called by an event
-  TDatasetCallback FTableWijzAfterDeleteCallBack;
+  // The moments of the register tables, each heard by every feature that subscribes to it
+  // (a subscription ends with its owner, see TListenerList). A before-moment's listener
+  // refuses the operation by throwing (EAbort): the data set stays as it was and the
+  // listeners after it do not hear. Each moment is the table event of the same name, fired in
+  // the data set's order (see TDataset).
+  TDatasetEvent FTablePrnrAfterOpenCallBack;
+  TDatasetEvent FTablePrnrAfterScrollCallBack;
+  TDatasetEvent FTablePrnrAfterInsertCallBack;
+  TDatasetEvent FTablePrnrBeforeDeleteCallBack;
+  TDatasetEvent FTableTekAfterOpenCallBack;
+  TDatasetEvent FTableTekAfterScrollCallBack;
+  TDatasetEvent FTableTekBeforeInsertCallback;
+  TDatasetEvent FTableTekAfterInsertCallBack;
+  TDatasetEvent FTableTekBeforeEditCallback;
+  TDatasetEvent FTableTekBeforeDeleteCallback;
+  TDatasetEvent FTableWijzBeforeInsertCallback;
+  TDatasetEvent FTableWijzAfterInsertCallback;
+  TDatasetEvent FTableWijzAfterPostCallback;
+  TDatasetEvent FTableWijzBeforeDeleteCallback;
+  TDatasetEvent FTableWijzAfterDeleteCallBack;
+  TDatasetEvent FTableWijzAfterscrollCallback;
   // The revision table's cancel and close: a new revision row that ends without a post.
-  TDatasetCallback FTableWijzAfterCancelCallBack;
-  TDatasetCallback FTableWijzAfterCloseCallBack;
-  // Empties every slot.
-  void ClearCallbacks();
+  TDatasetEvent FTableWijzAfterCancelCallBack;
+  TDatasetEvent FTableWijzAfterCloseCallBack;
+  TDatasetEvent FTableLocAfterScrollCallback;
+  // The log texts of the data module (userinfo); the drawing table's after-post gives
+  // "start DoChangeTekwijz".
+  TTextEvent FUserinfoCallback;
 
-  // Passes the text to FUserinfoCallback when set.
+  // Tells the text to the listeners of FUserinfoCallback.
   void userinfo(const QString& text);
-  // The result of FZoekSleutelCallback when set, else false.
-  bool ZoekSleutel();
 
   // (Re)builds the connection parameters from the network settings file and connects.
   // Raises nothing: failures are shown as ShowPlainMessage(error + "\r\n" +

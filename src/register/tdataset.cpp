@@ -431,7 +431,7 @@ void TDataset::ForceClose() {
 
 void TDataset::DoClose() {
   TImpl& m = *FImpl;
-  FPendingEditDropped = (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) && FModified;
+  FPendingEditDropped = Editing() && FModified;
   m.ClearRows();
   m.Rows.Release();
   m.EditBuf.clear();
@@ -482,7 +482,7 @@ QVariant TDataset::FieldValue(int index) const {
   const TImpl& m = *FImpl;
   if (m.FilterRow) return m.FilterRow[index];
   Sync();
-  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) return m.EditBuf[index];
+  if (Editing()) return m.EditBuf[index];
   if (m.Cur < 0 || FState == TDataSetState::dsInactive) return QVariant();
   return m.Row(m.Rows.View[m.Cur])[index];
 }
@@ -497,7 +497,7 @@ QVariant TDataset::FieldOldValue(int index) const {
 
 void TDataset::SetFieldValue(int index, const QVariant& value) {
   Sync();
-  if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
+  if (!Editing())
     throw EVrixError(QStringLiteral("%1 is niet in bewerk- of invoegstand").arg(FName));
   if (FActiveFields[index]->ReadOnly())
     throw EVrixError(QStringLiteral("Veld '%1' kan niet worden gewijzigd").arg(FActiveFields[index]->FieldName()));

@@ -171,6 +171,8 @@ public:
   // (by key) when it still exists, else on the nearest position.
   void Refresh();
   TDataSetState State() const { return FState; }
+  // In edit or insert state: a row is being edited, posted or not yet.
+  bool Editing() const { return FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert; }
   // True after a Close that dropped an edit that was not posted (cleared by the next Open).
   bool PendingEditDropped() const { return FPendingEditDropped; }
 

@@ -132,7 +132,7 @@ QVariant TDataset::ValueAt(int row, int field) const {
   Sync();
   const TImpl& m = *FImpl;
   if (row < 0 || row >= m.ViewCount() || field < 0 || field >= m.Rows.Width()) return QVariant();
-  if (row == m.Cur && (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)) return m.EditBuf[field];
+  if (row == m.Cur && Editing()) return m.EditBuf[field];
   return m.Row(m.Rows.View[row])[field];
 }
 

@@ -54,7 +54,7 @@ void TDataset::RaiseWriteError(const EDatabaseError& error, const QVariant* valu
 // Editing
 
 void TDataset::CheckBrowseMode() {
-  if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert) return;
+  if (!Editing()) return;
   if (FModified) Post();
   else Cancel();
 }
@@ -66,7 +66,7 @@ void TDataset::CheckWritable() const {
 void TDataset::Edit() {
   CheckActive();
   Sync();
-  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) return;
+  if (Editing()) return;
   if (FImpl->Rows.View.empty()) {
     Insert();
     return;
@@ -178,7 +178,7 @@ void TDataset::DiscardEdit() {
 }
 
 void TDataset::Cancel() {
-  if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert) return;
+  if (!Editing()) return;
   RunEvent(BeforeCancel);
   const bool wasInsert = FState == TDataSetState::dsInsert;
   DiscardEdit();
@@ -189,7 +189,7 @@ void TDataset::Cancel() {
 void TDataset::Post() {
   CheckActive();
   Sync();
-  if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert) return;
+  if (!Editing()) return;
   RunEvent(BeforePost);
   TImpl& m = *FImpl;
   const int row = m.EditRow;

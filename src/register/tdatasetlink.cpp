@@ -110,7 +110,7 @@ void TDataset::MasterChanged(bool force) {
   TImpl& m = *FImpl;
   if (!FMaster || !FMaster->Active()) {
     // The master closed (perhaps with its connection): no rows, and nothing is written.
-    if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) {
+    if (Editing()) {
       FPendingEditDropped = FModified;
       m.EditBuf.clear();
       m.EditRow = -1;

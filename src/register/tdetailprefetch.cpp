@@ -336,7 +336,7 @@ void TDetailPrefetch::RowAboutToBeInserted(TDataset&, int) { MarkShownChanged(fa
 void TDetailPrefetch::RowAboutToBeRemoved(TDataset&, int) { MarkShownChanged(true); }
 
 void TDetailPrefetch::StateChanged(TDataset& dataSet) {
-  const bool editing = dataSet.State() == TDataSetState::dsEdit || dataSet.State() == TDataSetState::dsInsert;
+  const bool editing = dataSet.Editing();
   // On entering an edit, and again when it ends (the posted row's values are now stored).
   if (editing || FEditing) MarkShownChanged(FEditing);
   FEditing = editing;

@@ -208,10 +208,3 @@ bool TRegisterFilters::ZoekSleutel(const TZoekKey& key) {
   setfilter();
   return FTableTek.Locate(fields, values, loCaseInsensitive);
 }
-
-void AddFilterGridBuild(std::function<void(TDataset&)>& afterOpen, TRegisterFilters& filters) {
-  afterOpen = [previous = std::move(afterOpen), &filters](TDataset& ds) {
-    if (previous) previous(ds);
-    filters.BuildFilterGrid();
-  };
-}

@@ -12,7 +12,6 @@
 #include "tfilterview.h"
 
 #include <QString>
-#include <functional>
 
 // The expression of the author, phase and number boxes (see setfilter); empty for no filter.
 // Logs the steps ("Filter na Aut:", "Filter Na Fase:", "Filter na Tnr :").
@@ -83,8 +82,3 @@ private:
   TDataset& FTableTek;
   TFilterView& FView;
 };
-
-// Makes the drawing table's after-open handler build the filter grid after what it already
-// does (fitting the drawing grid's columns): `afterOpen` is the data module's slot
-// FTableTekAfterOpenCallBack as the rules filled it.
-void AddFilterGridBuild(std::function<void(TDataset&)>& afterOpen, TRegisterFilters& filters);

@@ -28,7 +28,6 @@ protected:
     Wijz->SetTableName(QStringLiteral("tekwijz"));
   }
   ~DocFileTest() override {
-    TVrixDocFile::SetCurrentTable(nullptr);
     Wijz.reset();
     Connection.Close();
   }
@@ -73,7 +72,6 @@ TEST_F(DocFileTest, InvalidIdentifiersAreReplacedAndStored) {
     const QString wijz = QString::fromUtf8(c.wijz);
     ASSERT_TRUE(Wijz->Locate(QStringLiteral("wijz"), wijz));
     const QString bare = RecordDocId(*Wijz, QStringLiteral("docid"));
-    EXPECT_EQ(TVrixDocFile::CurrentTable(), Wijz.get());
     EXPECT_EQ(Wijz->State(), TDataSetState::dsBrowse);
     if (c.keep) {
       EXPECT_EQ(bare, kBare);
@@ -81,14 +79,14 @@ TEST_F(DocFileTest, InvalidIdentifiersAreReplacedAndStored) {
     } else {
       EXPECT_TRUE(braced.match(StoredDocId(wijz)).hasMatch()) << StoredDocId(wijz).toStdString();
       EXPECT_EQ(bare, StripBraces(StoredDocId(wijz)));
-      EXPECT_EQ(TVrixDocFile::ThisRecordGuidStr(QStringLiteral("docid")), StoredDocId(wijz))
+      EXPECT_EQ(TVrixDocFile::ThisRecordGuidStr(*Wijz, QStringLiteral("docid")), StoredDocId(wijz))
           << "a second call keeps the identifier just given";
     }
   }
 }
 
-TEST_F(DocFileTest, NoCurrentRowOrTableGivesEmpty) {
-  EXPECT_EQ(TVrixDocFile::ThisRecordGuidStr(QStringLiteral("docid")), QString());
+TEST_F(DocFileTest, AClosedTableOrNoCurrentRowGivesEmpty) {
+  EXPECT_EQ(TVrixDocFile::ThisRecordGuidStr(*Wijz, QStringLiteral("docid")), QString());
   Wijz->Open();
   EXPECT_EQ(RecordDocId(*Wijz, QStringLiteral("docid")), QString());
   EXPECT_EQ(Wijz->RecordCount(), 0);
@@ -101,6 +99,25 @@ TEST_F(DocFileTest, DatabaseErrorsReachTheCallerAndTheRowStaysAsStored) {
   EXPECT_THROW(RecordDocId(*Wijz, QStringLiteral("docid")), EVrixError);
   EXPECT_EQ(Wijz->State(), TDataSetState::dsBrowse);
   EXPECT_EQ(StoredDocId(QStringLiteral("A")), QStringLiteral("{}"));
+}
+
+// Each call works on the table it is given, whatever another call worked on before, also when
+// that table is gone.
+TEST_F(DocFileTest, EveryCallWorksOnTheTableItIsGiven) {
+  AddRevision(QStringLiteral("A"), kDocId);
+  const QString drawingId = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
+  Connection.ExecSQL(QStringLiteral("INSERT INTO teknrs (prnr, aut, fase, tnr, docid) VALUES (?, ?, ?, ?, ?)"),
+                     {QStringLiteral("4001"), QStringLiteral("BK"), QStringLiteral("04"), QStringLiteral("K-101"), drawingId});
+  Wijz->Open();
+  {
+    TDataset tek(&Connection, QStringLiteral("TableTek"));
+    tek.SetTableName(QStringLiteral("teknrs"));
+    tek.Open();
+    EXPECT_EQ(RecordDocId(tek, QStringLiteral("docid")), StripBraces(drawingId));
+    EXPECT_EQ(TVrixDocFile::ThisRecordGuidStr(*Wijz, QStringLiteral("docid")), kDocId);
+    EXPECT_EQ(TVrixDocFile::ThisRecordGuidStr(tek, QStringLiteral("docid")), drawingId);
+  }
+  EXPECT_EQ(RecordDocId(*Wijz, QStringLiteral("docid")), kBare);
 }
 
 TEST_F(DocFileTest, DocFileNameTakesTheFolderAndLowersTheExtension) {

@@ -5,11 +5,13 @@
 #include "registerschema.h"
 #include "registertestutil.h"
 #include "scriptedinteraction.h"
+#include "talerrors.h"
 #include "tdberrors.h"
 #include "testenv.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <map>
 #include <gtest/gtest.h>
 
@@ -149,24 +151,12 @@ TEST_F(DataModule, CreationConnectsAndCreatesTheRegisterFile) {
   EXPECT_EQ(dm->ConnectionText(), "DriverID=SQLite;Database=" + Drive.Path("Appdata/register/vrix.db"));
   for (const char* table : {"tekprnr", "teknrs", "tekwijz", "tekloc", "projstat"})
     EXPECT_TRUE(dm->MyConnection1.TableExists(table)) << table;
-  // The slots start empty.
-  EXPECT_FALSE(dm->FUserinfoCallback || dm->FTableLocAfterScrollCallback || dm->FTablePrnrAfterOpenCallBack ||
-               dm->FTablePrnrAfterScrollCallBack || dm->FTableTekAfterOpenCallBack || dm->FTableTekAfterScrollCallBack ||
-               dm->FTableTekAfterInsertCallBack || dm->FTableTekBeforeDeleteCallback || dm->FTableTekBeforeEditCallback ||
-               dm->FTableTekBeforeInsertCallback || dm->FTableWijzAfterInsertCallback || dm->FTableWijzAfterPostCallback ||
-               dm->FTableWijzAfterscrollCallback || dm->FTableWijzAfterOpenCallback || dm->FTableWijzBeforeDeleteCallback ||
-               dm->FTableWijzBeforeInsertCallback || dm->FsearchTekInPublCallback || dm->FsearchWijzInArchCallback ||
-               dm->FCopyCurrentTekToArchCallback || dm->FAskDeleteFileListboxopenCallback ||
-               dm->FDatasetStrGrfilterMakeCallback || dm->FZoekSleutelCallback || dm->FTablePrnrAfterInsertCallBack ||
-               dm->FTablePrnrBeforeDeleteCallBack || dm->FTableTekBeforePostCallBack || dm->FTableWijzAfterDeleteCallBack);
-  EXPECT_FALSE(dm->ZoekSleutel());
-  dm->FZoekSleutelCallback = [] { return true; };
-  EXPECT_TRUE(dm->ZoekSleutel());
+  // The log texts reach whoever listens; with nobody listening they go nowhere.
   QStringList info;
-  dm->userinfo("zonder slot");
-  dm->FUserinfoCallback = [&info](const QString& text) { info.append(text); };
-  dm->userinfo("met slot");
-  EXPECT_EQ(info, QStringList({"met slot"}));
+  dm->userinfo("zonder luisteraar");
+  const TSubscription listening = dm->FUserinfoCallback.Subscribe([&info](const QString& text) { info.append(text); });
+  dm->userinfo("met luisteraar");
+  EXPECT_EQ(info, QStringList({"met luisteraar"}));
   EXPECT_EQ(dm->QueryTemp.SQL(), "select * from adres");
   dm.reset();
   EXPECT_FALSE(DataModKADRFDExists());
@@ -222,45 +212,35 @@ TEST_F(DataModule, WithoutADriverTheInstallationSettingGivesTheDefaultConnection
   EXPECT_TRUE(Ui.Shown.isEmpty());
 }
 
-// Which slot each table event calls, and with which data set.
-TEST_F(DataModule, TableEventsCallTheirSlots) {
-  {
-    TDbConnection seed("seed");
-    seed.SetParams({"DriverID=SQLite", "Database=" + Drive.Path("Appdata/register/vrix.db")});
-    seed.Open();
-    EnsureRegisterSchema(seed);
-    SeedRegister(seed);
-  }
-  auto dm = Make();
-  std::vector<std::pair<QString, QString>> calls;  // slot, data set
-  auto rec = [&calls](const char* slot) {
-    return [&calls, slot](TDataset& ds) { calls.emplace_back(slot, ds.Name()); };
+// Which moment each table event tells, and with which data set.
+TEST_F(DataModule, TableEventsTellTheirMoments) {
+  auto dm = MakeSeeded();
+  std::vector<std::pair<QString, QString>> calls;  // moment, data set
+  TSubscriptions subscriptions;
+  auto rec = [&](TDataModKADRFD::TDatasetEvent& moment, const char* name) {
+    subscriptions.push_back(moment.Subscribe([&calls, name](TDataset& ds) { calls.emplace_back(name, ds.Name()); }));
   };
-  auto recNoArgs = [&calls](const char* slot) { return [&calls, slot] { calls.emplace_back(slot, QString()); }; };
-  dm->FTableLocAfterScrollCallback = rec("FTableLocAfterScrollCallback");
-  dm->FTablePrnrAfterOpenCallBack = rec("FTablePrnrAfterOpenCallBack");
-  dm->FTablePrnrAfterScrollCallBack = rec("FTablePrnrAfterScrollCallBack");
-  dm->FTableTekAfterOpenCallBack = rec("FTableTekAfterOpenCallBack");
-  dm->FTableTekAfterScrollCallBack = rec("FTableTekAfterScrollCallBack");
-  dm->FTableTekAfterInsertCallBack = rec("FTableTekAfterInsertCallBack");
-  dm->FTableTekBeforeDeleteCallback = rec("FTableTekBeforeDeleteCallback");
-  dm->FTableTekBeforeEditCallback = rec("FTableTekBeforeEditCallback");
-  dm->FTableTekBeforeInsertCallback = rec("FTableTekBeforeInsertCallback");
-  dm->FTableWijzAfterInsertCallback = rec("FTableWijzAfterInsertCallback");
-  dm->FTableWijzAfterPostCallback = rec("FTableWijzAfterPostCallback");
-  dm->FTableWijzAfterscrollCallback = rec("FTableWijzAfterscrollCallback");
-  dm->FTableWijzAfterOpenCallback = rec("FTableWijzAfterOpenCallback");
-  dm->FTableWijzBeforeDeleteCallback = rec("FTableWijzBeforeDeleteCallback");
-  dm->FTableWijzBeforeInsertCallback = rec("FTableWijzBeforeInsertCallback");
-  dm->FsearchTekInPublCallback = recNoArgs("FsearchTekInPublCallback");
-  dm->FsearchWijzInArchCallback = recNoArgs("FsearchWijzInArchCallback");
-  dm->FCopyCurrentTekToArchCallback = recNoArgs("FCopyCurrentTekToArchCallback");
-  dm->FAskDeleteFileListboxopenCallback = recNoArgs("FAskDeleteFileListboxopenCallback");
-  dm->FTablePrnrAfterInsertCallBack = rec("FTablePrnrAfterInsertCallBack");
-  dm->FTablePrnrBeforeDeleteCallBack = rec("FTablePrnrBeforeDeleteCallBack");
-  dm->FTableTekBeforePostCallBack = rec("FTableTekBeforePostCallBack");
-  dm->FTableWijzAfterDeleteCallBack = rec("FTableWijzAfterDeleteCallBack");
-  dm->FUserinfoCallback = [&calls](const QString& text) { calls.emplace_back("FUserinfoCallback", text); };
+  rec(dm->FTableLocAfterScrollCallback, "FTableLocAfterScrollCallback");
+  rec(dm->FTablePrnrAfterOpenCallBack, "FTablePrnrAfterOpenCallBack");
+  rec(dm->FTablePrnrAfterScrollCallBack, "FTablePrnrAfterScrollCallBack");
+  rec(dm->FTableTekAfterOpenCallBack, "FTableTekAfterOpenCallBack");
+  rec(dm->FTableTekAfterScrollCallBack, "FTableTekAfterScrollCallBack");
+  rec(dm->FTableTekAfterInsertCallBack, "FTableTekAfterInsertCallBack");
+  rec(dm->FTableTekBeforeDeleteCallback, "FTableTekBeforeDeleteCallback");
+  rec(dm->FTableTekBeforeEditCallback, "FTableTekBeforeEditCallback");
+  rec(dm->FTableTekBeforeInsertCallback, "FTableTekBeforeInsertCallback");
+  rec(dm->FTableWijzAfterInsertCallback, "FTableWijzAfterInsertCallback");
+  rec(dm->FTableWijzAfterPostCallback, "FTableWijzAfterPostCallback");
+  rec(dm->FTableWijzAfterscrollCallback, "FTableWijzAfterscrollCallback");
+  rec(dm->FTableWijzBeforeDeleteCallback, "FTableWijzBeforeDeleteCallback");
+  rec(dm->FTableWijzBeforeInsertCallback, "FTableWijzBeforeInsertCallback");
+  rec(dm->FTablePrnrAfterInsertCallBack, "FTablePrnrAfterInsertCallBack");
+  rec(dm->FTablePrnrBeforeDeleteCallBack, "FTablePrnrBeforeDeleteCallBack");
+  rec(dm->FTableWijzAfterDeleteCallBack, "FTableWijzAfterDeleteCallBack");
+  rec(dm->FTableWijzAfterCancelCallBack, "FTableWijzAfterCancelCallBack");
+  rec(dm->FTableWijzAfterCloseCallBack, "FTableWijzAfterCloseCallBack");
+  subscriptions.push_back(
+      dm->FUserinfoCallback.Subscribe([&calls](const QString& text) { calls.emplace_back("FUserinfoCallback", text); }));
 
   auto called = [&calls](const char* slot, const QString& arg) {
     return std::find(calls.begin(), calls.end(), std::make_pair(QString(slot), arg)) != calls.end();
@@ -304,11 +284,13 @@ TEST_F(DataModule, TableEventsCallTheirSlots) {
        {{"FTableWijzBeforeInsertCallback", "TableWijz"},
         {"FTableWijzAfterInsertCallback", "TableWijz"},
         {"FTableWijzAfterPostCallback", "TableWijz"}}},
+      {"revision cancel", [&] { dm->TableWijz.Append(); dm->TableWijz.Cancel(); }, {{"FTableWijzAfterCancelCallBack", "TableWijz"}}},
       {"revision scroll", [&] { dm->TableWijz.First(); }, {{"FTableWijzAfterscrollCallback", "TableWijz"}}},
       {"revision delete",
        [&] { dm->TableWijz.Delete(); },
        {{"FTableWijzBeforeDeleteCallback", "TableWijz"}, {"FTableWijzAfterDeleteCallBack", "TableWijz"}}},
       {"location scroll", [&] { dm->TableLoc.First(); }, {{"FTableLocAfterScrollCallback", "TableLoc"}}},
+      {"revision close", [&] { dm->TableWijz.Close(); }, {{"FTableWijzAfterCloseCallBack", "TableWijz"}}},
   };
   for (const TStep& step : steps) {
     SCOPED_TRACE(step.Name);
@@ -316,23 +298,84 @@ TEST_F(DataModule, TableEventsCallTheirSlots) {
     step.Action();
     for (const auto& [slot, arg] : step.Expected) EXPECT_TRUE(called(slot, arg)) << slot;
   }
-  // The filter-grid hook takes the place of the after-open slot when set.
-  calls.clear();
-  dm->FDatasetStrGrfilterMakeCallback = rec("FDatasetStrGrfilterMakeCallback");
-  dm->TableTek.Close();
-  dm->TableTek.Open();
-  EXPECT_TRUE(called("FDatasetStrGrfilterMakeCallback", "TableTek"));
-  EXPECT_FALSE(called("FTableTekAfterOpenCallBack", "TableTek"));
-  // Slots that the main window calls directly are never called by an event.
-  calls.clear();
-  dm->TableWijz.Close();
-  dm->TableWijz.Open();
-  dm->TableTek.Edit();
-  dm->TableTek.Post();
-  for (const auto& call : calls) {
-    EXPECT_NE(call.first, "FTableWijzAfterOpenCallback");
-    EXPECT_NE(call.first, "FTableTekBeforePostCallBack");
-    EXPECT_FALSE(call.first.startsWith("Fsearch") || call.first.startsWith("FCopy") || call.first.startsWith("FAsk"));
+}
+
+// Two features hear the same moment whichever subscribed first, and stop hearing it when
+// they go.
+TEST_F(DataModule, EveryListenerHearsInEitherOrderUntilItsOwnerGoes) {
+  auto dm = MakeSeeded();
+  ASSERT_TRUE(dm->TryOpenDatabase());
+  for (const bool ownerFirst : {true, false}) {
+    SCOPED_TRACE(ownerFirst ? "feature first" : "rules first");
+    QStringList heard;
+    auto feature = std::make_unique<QObject>();
+    TSubscription rules;
+    const auto subscribeFeature = [&] {
+      dm->FTableTekAfterScrollCallBack.Subscribe(feature.get(), [&](TDataset& ds) {
+        heard.append("feature:" + ds.FieldByName("tnr").AsString());
+      });
+    };
+    const auto subscribeRules = [&] {
+      rules = dm->FTableTekAfterScrollCallBack.Subscribe(
+          [&](TDataset& ds) { heard.append("rules:" + ds.FieldByName("tnr").AsString()); });
+    };
+    if (ownerFirst) {
+      subscribeFeature();
+      subscribeRules();
+    } else {
+      subscribeRules();
+      subscribeFeature();
+    }
+    ASSERT_TRUE(dm->TableTek.Locate("aut;fase;tnr", {"ABC1", "04", "101"}));
+    heard.sort();
+    EXPECT_EQ(heard, QStringList({"feature:101", "rules:101"}));
+
+    heard.clear();
+    feature.reset();
+    ASSERT_TRUE(dm->TableTek.Locate("aut;fase;tnr", {"ABC1", "04", "100"}));
+    EXPECT_EQ(heard, QStringList({"rules:100"}));
+    heard.clear();
+    rules.End();
+    ASSERT_TRUE(dm->TableTek.Locate("aut;fase;tnr", {"ABC1", "04", "101"}));
+    EXPECT_TRUE(heard.isEmpty());
+  }
+}
+
+// A before-listener that refuses stops the operation: the data set stays as it was, nothing
+// reaches the database, and the listeners after it do not hear.
+TEST_F(DataModule, ARefusingBeforeListenerStopsTheOperationAndTheListenersAfterIt) {
+  auto dm = MakeSeeded();
+  ASSERT_TRUE(dm->TryOpenDatabase());
+  ASSERT_TRUE(dm->TableTek.Locate("aut;fase;tnr", {"ABC1", "04", "101"}));
+  const int drawings = dm->TableTek.RecordCount();
+  const int revisions = dm->TableWijz.RecordCount();
+  ASSERT_GT(revisions, 0);
+  const int storedRevisions = RawCount(dm->MyConnection1, "SELECT COUNT(*) FROM tekwijz");
+  struct TCase {
+    const char* Name;
+    TDataModKADRFD::TDatasetEvent& Moment;
+    TDataset& Table;
+    std::function<void()> Operation;
+  };
+  const TCase cases[] = {
+      {"drawing insert", dm->FTableTekBeforeInsertCallback, dm->TableTek, [&] { dm->TableTek.Insert(); }},
+      {"drawing edit", dm->FTableTekBeforeEditCallback, dm->TableTek, [&] { dm->TableTek.Edit(); }},
+      {"revision delete", dm->FTableWijzBeforeDeleteCallback, dm->TableWijz, [&] { dm->TableWijz.Delete(); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QStringList heard;
+    const TSubscription refuses = c.Moment.Subscribe([&heard](TDataset&) {
+      heard.append("refuses");
+      Abort();
+    });
+    const TSubscription later = c.Moment.Subscribe([&heard](TDataset&) { heard.append("later"); });
+    EXPECT_THROW(c.Operation(), EAbort);
+    EXPECT_EQ(heard, QStringList({"refuses"}));
+    EXPECT_EQ(c.Table.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(dm->TableTek.RecordCount(), drawings);
+    EXPECT_EQ(dm->TableWijz.RecordCount(), revisions);
+    EXPECT_EQ(RawCount(dm->MyConnection1, "SELECT COUNT(*) FROM tekwijz"), storedRevisions);
   }
 }
 

@@ -406,17 +406,6 @@ TEST_P(RegisterFilters, ZoekSleutelEmptiesTheBoxesWhenTheFilterHidesTheDrawing) 
   EXPECT_TRUE(Tek->Filtered());
 }
 
-TEST_P(RegisterFilters, TheGridIsBuiltAfterTheFittingOfTheAfterOpenHandler) {
-  QStringList calls;
-  std::function<void(TDataset&)> afterOpen = [&calls](TDataset&) { calls.append("fit"); };
-  AddFilterGridBuild(afterOpen, *Filters);
-  Tek->AfterOpen = [&afterOpen](TDataset& ds) { afterOpen(ds); };
-  Tek->Close();
-  Tek->Open();
-  EXPECT_EQ(calls, QStringList({"fit"}));
-  EXPECT_EQ(View.Grid.Names, Tek->FieldNames());
-}
-
 INSTANTIATE_TEST_SUITE_P(Backends, RegisterFilters, ::testing::Values(TBackendKind::SQLite, TBackendKind::MariaDB),
                          [](const ::testing::TestParamInfo<TBackendKind>& p) {
                            return BackendName(p.param).toStdString();

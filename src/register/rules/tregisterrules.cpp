@@ -30,10 +30,6 @@ const QString NewTekRowOptions = WithEditableField(DrawingOptions, 3);
 const QString& WijzOptions = RevisionOptions;
 const QString NewRowStatus = QStringLiteral("Nieuwe regel toegevoegd, pas TNR aan of druk <Esc> om af te breken");
 
-bool Editing(const TDataset& ds) {
-  return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
-
 // The values of the current row of `ds`, field by field.
 QVariantList RowValues(const TDataset& ds) {
   QVariantList values;
@@ -119,16 +115,7 @@ void TRegisterRules::CopyCurrentTekToArch() { FFiles.CopyPublicationToHistory(Te
 // The drawing takes over its revision
 
 bool TRegisterRules::PostOrCancel(TDataset& ds, bool report) {
-  try {
-    ds.Post();
-    return true;
-  } catch (const EAbort&) {
-    ds.Cancel();
-  } catch (const std::exception& e) {
-    ds.Cancel();
-    if (report) ShowMessage(TMsgKind::Warning, ErrorText(e));
-  }
-  return false;
+  return ChangeOrCancel(ds, [&ds] { ds.Post(); }, report);
 }
 
 namespace {
@@ -183,7 +170,7 @@ void TRegisterRules::CurrentWijzToTek() {
     const QString fromText = from.Text();
     if (text(to) != fromText) SetFieldText(tek, name, fromText);
   };
-  try {
+  ChangeOrCancel(tek, [&] {
     tek.Edit();
     take(tekWak, wakName, revWijz);
     take(tekAkt, aktName, revDate);
@@ -200,15 +187,8 @@ void TRegisterRules::CurrentWijzToTek() {
     } else if (tekDocId != revDocId) {
       SetFieldText(tek, docIdName, revDocId);
     }
-  } catch (const EAbort&) {
-    tek.Cancel();
-    return;
-  } catch (const std::exception& e) {
-    tek.Cancel();
-    ShowMessage(TMsgKind::Warning, ErrorText(e));
-    return;
-  }
-  PostOrCancel(tek, true);
+    tek.Post();
+  });
 }
 
 void TRegisterRules::Tekupdatewijz() {
@@ -222,17 +202,9 @@ void TRegisterRules::Tekupdatewijz() {
       if (keyMissing) wijz.Cancel();
       else PostOrCancel(wijz, true);
     }
-    // Moving posts a new revision in which something was entered and drops an untouched one.
-    try {
-      wijz.Last();
-    } catch (const EAbort&) {
-      wijz.Cancel();
-      wijz.Last();
-    } catch (const std::exception& e) {
-      wijz.Cancel();
-      ShowMessage(TMsgKind::Warning, ErrorText(e));
-      wijz.Last();
-    }
+    // Moving posts a new revision in which something was entered and drops an untouched one;
+    // a post that fails drops it too.
+    if (!ChangeOrCancel(wijz, [&wijz] { wijz.Last(); })) wijz.Last();
   }
   searchWijzInArch();
   CurrentWijzToTek();
@@ -312,21 +284,16 @@ void TRegisterRules::TableTekAfterScrollCallback(TDataset& ds) {
   TBusyScope busy(*this);
   TDataset& wijz = Wijz();
   if (wijz.Active()) {
-    try {
+    ChangeOrCancel(wijz, [&] {
       wijz.Last();
       // A status typed on the drawing reaches its latest revision.
       if (!wijz.IsEmpty() && FieldText(wijz, QStringLiteral("tnr")) == FieldText(ds, QStringLiteral("tnr")) &&
           FieldText(wijz, QStringLiteral("S")) != FieldText(ds, QStringLiteral("s"))) {
         wijz.Edit();
         SetFieldText(wijz, QStringLiteral("S"), FieldText(ds, QStringLiteral("s")));
-        PostOrCancel(wijz, true);
+        wijz.Post();
       }
-    } catch (const EAbort&) {
-      wijz.Cancel();
-    } catch (const std::exception& e) {
-      wijz.Cancel();
-      ShowMessage(TMsgKind::Warning, ErrorText(e));
-    }
+    });
   }
   if (ds.State() == TDataSetState::dsInsert) {
     ShowStatus(NewRowStatus);
@@ -574,7 +541,7 @@ void TRegisterRules::TableWijzAfterInsertCallBack(TDataset& ds) {
     if (!docid.isEmpty()) {
       CopyCurrentTekToArch();
       if (FView.RunRecordEditor(TRulesGrid::Revisions, QStringLiteral("Nieuwe versie"), WijzOptions)) {
-        if (Editing(ds)) PostOrCancel(ds, true);
+        if (ds.Editing()) PostOrCancel(ds, true);
         FNewWijzPosted = ds.State() == TDataSetState::dsBrowse && !ds.IsEmpty();
       }
     }
@@ -879,27 +846,27 @@ void TRegisterRules::TableWijzAfterCloseCallBack(TDataset&) { EndInsertHold(fals
 // Wiring
 
 void InstallRegisterRules(TDataModKADRFD& dm, TRegisterRules& rules) {
-  auto handler = [&rules](void (TRegisterRules::*method)(TDataset&)) {
-    return [&rules, method](TDataset& ds) { (rules.*method)(ds); };
+  // The rules hear the tables as long as they live; installing again replaces what they heard.
+  TSubscriptions& subscriptions = rules.FSubscriptions;
+  subscriptions.clear();
+  const auto listen = [&rules, &subscriptions](TDataModKADRFD::TDatasetEvent& moment,
+                                               void (TRegisterRules::*method)(TDataset&)) {
+    subscriptions.push_back(moment.Subscribe([&rules, method](TDataset& ds) { (rules.*method)(ds); }));
   };
-  dm.FTablePrnrAfterInsertCallBack = handler(&TRegisterRules::TablePrnrAfterInsertCallBack);
-  dm.FTablePrnrBeforeDeleteCallBack = handler(&TRegisterRules::TablePrnrBeforeDeleteCallBack);
-  dm.FTableTekAfterOpenCallBack = handler(&TRegisterRules::TableTekAfterOpenCallback);
-  dm.FTableTekAfterScrollCallBack = handler(&TRegisterRules::TableTekAfterScrollCallback);
-  dm.FTableTekBeforeInsertCallback = handler(&TRegisterRules::TableTekBeforeInsertCallBack);
-  dm.FTableTekAfterInsertCallBack = handler(&TRegisterRules::TableTekAfterInsertCallBack);
-  dm.FTableTekBeforeEditCallback = handler(&TRegisterRules::TableTekBeforeEditCallback);
-  dm.FTableTekBeforeDeleteCallback = handler(&TRegisterRules::TableTekBeforeDeleteCallback);
-  dm.FTableWijzBeforeInsertCallback = handler(&TRegisterRules::TableWijzBeforeInsertCallback);
-  dm.FTableWijzAfterInsertCallback = handler(&TRegisterRules::TableWijzAfterInsertCallBack);
-  dm.FTableWijzAfterscrollCallback = handler(&TRegisterRules::TableWijzAfterSCrollCallback);
-  dm.FTableWijzBeforeDeleteCallback = handler(&TRegisterRules::TableWijzBeforeDeleteCallback);
-  dm.FTableWijzAfterDeleteCallBack = handler(&TRegisterRules::TableWijzAfterDeleteCallBack);
-  dm.FTableWijzAfterPostCallback = handler(&TRegisterRules::TableWijzAfterPostCallback);
-  dm.FTableWijzAfterCancelCallBack = handler(&TRegisterRules::TableWijzAfterCancelCallBack);
-  dm.FTableWijzAfterCloseCallBack = handler(&TRegisterRules::TableWijzAfterCloseCallBack);
-  dm.FsearchTekInPublCallback = [&rules] { rules.searchTekInPubl(); };
-  dm.FsearchWijzInArchCallback = [&rules] { rules.searchWijzInArch(); };
-  dm.FCopyCurrentTekToArchCallback = [&rules] { rules.CopyCurrentTekToArch(); };
-  dm.FAskDeleteFileListboxopenCallback = [&rules] { rules.DlgAskDeleteFileListboxopen(); };
+  listen(dm.FTablePrnrAfterInsertCallBack, &TRegisterRules::TablePrnrAfterInsertCallBack);
+  listen(dm.FTablePrnrBeforeDeleteCallBack, &TRegisterRules::TablePrnrBeforeDeleteCallBack);
+  listen(dm.FTableTekAfterOpenCallBack, &TRegisterRules::TableTekAfterOpenCallback);
+  listen(dm.FTableTekAfterScrollCallBack, &TRegisterRules::TableTekAfterScrollCallback);
+  listen(dm.FTableTekBeforeInsertCallback, &TRegisterRules::TableTekBeforeInsertCallBack);
+  listen(dm.FTableTekAfterInsertCallBack, &TRegisterRules::TableTekAfterInsertCallBack);
+  listen(dm.FTableTekBeforeEditCallback, &TRegisterRules::TableTekBeforeEditCallback);
+  listen(dm.FTableTekBeforeDeleteCallback, &TRegisterRules::TableTekBeforeDeleteCallback);
+  listen(dm.FTableWijzBeforeInsertCallback, &TRegisterRules::TableWijzBeforeInsertCallback);
+  listen(dm.FTableWijzAfterInsertCallback, &TRegisterRules::TableWijzAfterInsertCallBack);
+  listen(dm.FTableWijzAfterscrollCallback, &TRegisterRules::TableWijzAfterSCrollCallback);
+  listen(dm.FTableWijzBeforeDeleteCallback, &TRegisterRules::TableWijzBeforeDeleteCallback);
+  listen(dm.FTableWijzAfterDeleteCallBack, &TRegisterRules::TableWijzAfterDeleteCallBack);
+  listen(dm.FTableWijzAfterPostCallback, &TRegisterRules::TableWijzAfterPostCallback);
+  listen(dm.FTableWijzAfterCancelCallBack, &TRegisterRules::TableWijzAfterCancelCallBack);
+  listen(dm.FTableWijzAfterCloseCallBack, &TRegisterRules::TableWijzAfterCloseCallBack);
 }

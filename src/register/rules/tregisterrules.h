@@ -5,12 +5,13 @@
 //
 // TRegisterRules holds the session values of the rules (the drawing template line, the
 // remembered revision values with their flag, the last letter and the found files) and runs
-// on the data module's tables. The main window installs its handlers into the data module's
-// slots (InstallRegisterRules, from AssignCallbacks) and calls its actions; everything the
-// rules do to windows goes through TRulesView.
+// on the data module's tables. The main window has them listen to the tables' moments
+// (InstallRegisterRules, from AssignCallbacks) and calls its actions; everything the rules do
+// to windows goes through TRulesView.
 //
 // A rule that refuses an operation shows its message and throws EAbort; the data set then
 // stays as it was.
+#include "tlistenerlist.h"
 #include "trulesview.h"
 
 #include <QString>
@@ -105,7 +106,7 @@ public:
   // True while a rule that may show a dialog is running.
   bool Busy() const { return FBusy > 0; }
 
-  // --- Handlers of the data module's slots (see InstallRegisterRules) -------------------
+  // --- Listeners of the data module's moments (see InstallRegisterRules) ----------------
   void TablePrnrAfterInsertCallBack(TDataset& ds);
   void TablePrnrBeforeDeleteCallBack(TDataset& ds);
   void TableTekAfterOpenCallback(TDataset& ds);
@@ -217,10 +218,14 @@ private:
     TBusyScope& operator=(const TBusyScope&) = delete;
     TRegisterRules& Rules;
   };
+  // What the rules listen to (InstallRegisterRules). Last, so that the rules stop listening
+  // before anything else of them goes.
+  friend void InstallRegisterRules(TDataModKADRFD& dataModule, TRegisterRules& rules);
+  TSubscriptions FSubscriptions;
 };
 
-// Installs the handlers of `rules` into the slots of `dataModule`: the table events of
-// projects, drawings and revisions and the four file slots.
+// Has `rules` listen to the moments of the project, drawing and revision tables of
+// `dataModule` for as long as the rules live (a second call replaces the first).
 void InstallRegisterRules(TDataModKADRFD& dataModule, TRegisterRules& rules);
 
 // The message shown when files held for a delete the database refused cannot be put back:

@@ -117,18 +117,12 @@ int TRegisterRules::Wijziging() {
     if (!tek.BookmarkValid(row)) continue;
     tek.GotoBookmark(row);
     if (!BeginNewRevision(TAfterFirstRevision::AppendAnother)) continue;
-    try {
+    const bool filled = ChangeOrCancel(wijz, [&] {
       SetFieldText(wijz, QStringLiteral("wijz"), letter);
       SetFieldText(wijz, QStringLiteral("wijzdat"), input->Date);
       SetFieldText(wijz, QStringLiteral("wijzinit"), input->Initials);
-    } catch (const EAbort&) {
-      wijz.Cancel();
-      continue;
-    } catch (const std::exception& e) {
-      wijz.Cancel();
-      ShowMessage(TMsgKind::Warning, ErrorText(e));
-      continue;
-    }
+    });
+    if (!filled) continue;
     if (PostOrCancel(wijz, true)) ++added;
     Tekupdatewijz();
   }
@@ -150,9 +144,10 @@ void TRegisterRules::ActionCopyIDtoLast() {
     const QString docid = FieldText(tek, QStringLiteral("docid"));
     if (docid.isEmpty()) continue;
     const QString tekwak = FieldText(tek, QStringLiteral("tekwak"));
-    try {
+    bool filled = false;
+    ChangeOrCancel(wijz, [&] {
       if (!wijz.Locate(QStringLiteral("wijz"), tekwak)) {
-        if (!BeginNewRevision(TAfterFirstRevision::EditIt)) continue;
+        if (!BeginNewRevision(TAfterFirstRevision::EditIt)) return;
         SetFieldText(wijz, QStringLiteral("docid"), docid);
         SetFieldText(wijz, QStringLiteral("wijz"), tekwak);
         SetFieldText(wijz, QStringLiteral("wijzdat"), FieldText(tek, QStringLiteral("tekakt")));
@@ -160,14 +155,9 @@ void TRegisterRules::ActionCopyIDtoLast() {
         wijz.Edit();
         SetFieldText(wijz, QStringLiteral("docid"), docid);
       }
-    } catch (const EAbort&) {
-      wijz.Cancel();
-      continue;
-    } catch (const std::exception& e) {
-      wijz.Cancel();
-      ShowMessage(TMsgKind::Warning, ErrorText(e));
-      continue;
-    }
+      filled = true;
+    });
+    if (!filled) continue;
     PostOrCancel(wijz, true);
     status += u',' + QString::number(wijz.RecordCount());
     ShowStatus(status);

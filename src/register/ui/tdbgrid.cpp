@@ -432,8 +432,7 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
       if (ds->State() != TDataSetState::dsInsert) GuardedCall([&] { ds->Insert(); });
       return;
     }
-    if (event->key() == Qt::Key_Escape &&
-        (ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert)) {
+    if (event->key() == Qt::Key_Escape && ds->Editing()) {
       GuardedCall([&] { ds->Cancel(); });
       return;
     }

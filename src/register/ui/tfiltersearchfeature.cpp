@@ -223,16 +223,8 @@ void TFilterSearchFeature::ApplyCommandLine(const QStringList& positional) {
 }
 
 void TFilterSearchFeature::AssignCallbacks() {
-  TDataModKADRFD& dm = FHost.Register();
-  // Joins the handler the drawing rules installed (column fitting); the separate slot for it
-  // stays empty, since the data module would call it in place of that handler.
-  AddFilterGridBuild(dm.FTableTekAfterOpenCallBack, FFilters);
-  dm.FZoekSleutelCallback = [this] {
-    const auto key = FFormZoek ? FFormZoek->CurrentDrawing() : std::nullopt;
-    bool found = false;
-    if (key) GuardedCall([&] { found = FFilters.ZoekSleutel(*key); });
-    return found;
-  };
+  // One filter column per field of the drawing table, once it is open.
+  FHost.Register().FTableTekAfterOpenCallBack.Subscribe(Context(), [this](TDataset&) { FFilters.BuildFilterGrid(); });
 }
 
 void TFilterSearchFeature::SessionStarted(const QDateTime&) {

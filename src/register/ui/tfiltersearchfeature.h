@@ -38,8 +38,7 @@ public:
   TFormZoek* FormZoek();
 
   void ApplyCommandLine(const QStringList& positional) override;
-  // Installed after the drawing rules: building the filter grid joins the after-open handler
-  // of the drawing table, and the data module's ZoekSleutel jumps to the search window's row.
+  // The filter grid is built again whenever the drawing table opens.
   void AssignCallbacks() override;
   void SessionStarted(const QDateTime& start) override;
   // The search window outlives the feature by a moment: it must not jump through it then.

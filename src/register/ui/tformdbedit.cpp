@@ -380,7 +380,7 @@ int TFormDBEdit::RunOn(TDataset& ds, const TRecordEditorSetup& setup) {
   }
   const int result = exec();
   const auto cancelEdit = [&ds] {
-    if (ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert)
+    if (ds.Editing())
       GuardedCall([&ds] { ds.Cancel(); });
   };
   if (result != QDialog::Accepted) {
@@ -388,7 +388,7 @@ int TFormDBEdit::RunOn(TDataset& ds, const TRecordEditorSetup& setup) {
     return QDialog::Rejected;
   }
   const bool posted = GuardedCall([&] {
-    if (ds.State() != TDataSetState::dsEdit && ds.State() != TDataSetState::dsInsert) ds.Edit();
+    if (!ds.Editing()) ds.Edit();
     Postrecord(ds);
     ds.Post();
   });

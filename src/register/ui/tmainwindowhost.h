@@ -97,7 +97,8 @@ public:
   const QObject* Context() const { return &FContext; }
   // The command line's positional arguments (project, author, drawing number).
   virtual void ApplyCommandLine(const QStringList& positional) { Q_UNUSED(positional); }
-  // The data module's callback slots are being assigned (start of the session).
+  // Start of the session: the feature subscribes to the data module's moments it hears, with
+  // Context() as owner, so that it stops hearing them when it goes.
   virtual void AssignCallbacks() {}
   // The session started at `start` (after the register opened).
   virtual void SessionStarted(const QDateTime& start) { Q_UNUSED(start); }

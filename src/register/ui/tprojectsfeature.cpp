@@ -98,11 +98,11 @@ void TProjectsFeature::ApplyCommandLine(const QStringList& positional) {
 
 void TProjectsFeature::AssignCallbacks() {
   TDataModKADRFD& dm = FHost.Register();
-  dm.FTablePrnrAfterOpenCallBack = [this](TDataset&) {
+  dm.FTablePrnrAfterOpenCallBack.Subscribe(Context(), [this](TDataset&) {
     PrnrRefill();
     ProjectsMore();
-  };
-  dm.FTablePrnrAfterScrollCallBack = [this](TDataset& ds) { TablePrnrAfterScroll(ds); };
+  });
+  dm.FTablePrnrAfterScrollCallBack.Subscribe(Context(), [this](TDataset& ds) { TablePrnrAfterScroll(ds); });
 }
 
 void TProjectsFeature::ShowProjectsPage() {
@@ -188,7 +188,7 @@ void TProjectsFeature::ChooserComplete() {
       t.Post();
     } catch (const EDatabaseError& e) {
       // Another workstation may have added the project first: show what the register holds.
-      if (t.State() == TDataSetState::dsInsert || t.State() == TDataSetState::dsEdit) t.Cancel();
+      if (t.Editing()) t.Cancel();
       GuardedCall([&] {
         t.Refresh();
         t.Locate(PrnrField, nr);

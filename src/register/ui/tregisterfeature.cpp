@@ -89,9 +89,8 @@ void TRegisterFeature::WindowResized() {
 
 void TRegisterFeature::WindowDestroying() {
   if (FFollower) FFollower->Stop();
-  // The data module outlives the window: its slots must not call into a destroyed window.
-  FHost.Register().ClearCallbacks();
-  // Nor may the grids' own handlers, which they call while the window's widgets are destroyed.
+  // The rules stop hearing the data module when they go with this feature, before the window's
+  // widgets. The grids' own handlers must not run while the window's widgets are destroyed.
   for (TRulesGrid g : {TRulesGrid::Projects, TRulesGrid::Drawings, TRulesGrid::Revisions}) {
     TDBGrid* grid = FHost.Grid(g);
     if (!grid) continue;

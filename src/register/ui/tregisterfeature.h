@@ -1,6 +1,6 @@
 #pragma once
 // The register in the main window: the columns and pick lists of the three grids, their
-// colours and keys, the drawing and revision rules (installed into the data module's slots)
+// colours and keys, the drawing and revision rules (listening to the data module's moments)
 // with the window side they need, the record editor, the revisions navigator and the
 // register actions (edit record, fit columns, bring up to date, bulk revision, copy the
 // identifier to the last revision, delete a revision).

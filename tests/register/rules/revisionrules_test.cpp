@@ -2,6 +2,7 @@
 // revision, Tekupdatewijz / CurrentWijzToTek, "Actualiseren", the bulk revision "Wijziging",
 // "ActionCopyIDtoLast" and the revisions grid.
 #include "docid.h"
+#include "fieldtext.h"
 #include "rulesfixture.h"
 #include "talerrors.h"
 
@@ -555,6 +556,47 @@ TEST_P(RevisionRulesTest, ARevisionBecomingCurrentInTheFocusedGridShowsItsFiles)
   View.Calls.clear();
   Wijz().Last();
   EXPECT_TRUE(View.Calls.isEmpty());
+}
+
+// A change of a row that fails leaves the row as stored: a refusal silently (its rule said
+// why), any other error with a warning, unless asked not to warn.
+TEST_P(RevisionRulesTest, AChangeThatFailsIsCancelled) {
+  AddDrawing(QStringLiteral("101"), {{"onderw", QStringLiteral("oud")}});
+  OpenRegister(QStringLiteral("101"));
+  enum class TEnd { Post, Refuse, Fail };
+  const struct {
+    const char* Name;
+    TEnd End;
+    bool Warn;
+    bool Done;
+    QStringList Warnings;
+  } cases[] = {
+      {"posted", TEnd::Post, true, true, {}},
+      {"refused", TEnd::Refuse, true, false, {}},
+      {"failed", TEnd::Fail, true, false, {QStringLiteral("Kan niet")}},
+      {"failed quietly", TEnd::Fail, false, false, {}},
+  };
+  // Each case writes its own name; only the first posts it, the others leave it stored.
+  const QString stored = QStringLiteral("posted");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Ui.Shown.clear();
+    const bool done = ChangeOrCancel(
+        Tek(),
+        [&] {
+          Tek().Edit();
+          SetFieldText(Tek(), QStringLiteral("onderw"), QString::fromLatin1(c.Name));
+          if (c.End == TEnd::Refuse) Abort();
+          if (c.End == TEnd::Fail) throw EVrixError(QStringLiteral("Kan niet"));
+          Tek().Post();
+        },
+        c.Warn);
+    EXPECT_EQ(done, c.Done);
+    EXPECT_EQ(Tek().State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(FieldText(Tek(), QStringLiteral("onderw")), stored);
+    EXPECT_EQ(StoredDrawing(QStringLiteral("101"), QStringLiteral("onderw")), stored);
+    EXPECT_EQ(Ui.Texts(QStringLiteral("Warning")), c.Warnings);
+  }
 }
 
 VRIX_RULES_BACKENDS(RevisionRulesTest);

@@ -126,7 +126,6 @@ RulesTest::RulesTest() : FSavedSession(ThisSession()) {}
 
 RulesTest::~RulesTest() {
   Rules.reset();
-  if (FDm) FDm->ClearCallbacks();
   FDm.reset();
   Dm = nullptr;
   ThisSession() = FSavedSession;
