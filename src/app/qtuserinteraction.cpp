@@ -58,12 +58,12 @@ void EndTimer(QPointer<QTimer> timer) {
   }
 }
 
-// Runs a file dialog made from `spec`; the files chosen, none when cancelled. Unattended runs
+// Runs a file dialog made from `request`; the files chosen, none when cancelled. Unattended runs
 // (closeAfterMs >= 0) close it as cancelled.
-QStringList RunFileDialog(QFileDialog& dlg, const TFileDialogSpec& spec, int closeAfterMs) {
-  if (!spec.Filters.isEmpty()) dlg.setNameFilters(spec.Filters);
-  if (!spec.DefaultSuffix.isEmpty()) dlg.setDefaultSuffix(spec.DefaultSuffix);
-  if (!spec.FileName.isEmpty()) dlg.selectFile(spec.FileName);
+QStringList RunFileDialog(QFileDialog& dlg, const TFileDialogSpec& request, int closeAfterMs) {
+  if (!request.Filters.isEmpty()) dlg.setNameFilters(request.Filters);
+  if (!request.DefaultSuffix.isEmpty()) dlg.setDefaultSuffix(request.DefaultSuffix);
+  if (!request.FileName.isEmpty()) dlg.selectFile(request.FileName);
   QPointer<QTimer> timer;
   if (closeAfterMs >= 0) timer = CloseLater(&dlg, closeAfterMs, [&dlg] { dlg.reject(); });
   const int result = dlg.exec();
@@ -301,23 +301,23 @@ void TQtUserInteraction::SetClipboardImage(const QImage& image) {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(image);
 }
 
-QStringList TQtUserInteraction::OpenFiles(const TFileDialogSpec& spec, bool many) {
-  Echo(QStringLiteral("open"), spec.Caption);
-  QFileDialog dlg(DialogParent(), spec.Caption, spec.Folder);
+QStringList TQtUserInteraction::OpenFiles(const TFileDialogSpec& request, bool many) {
+  Echo(QStringLiteral("open"), request.Caption);
+  QFileDialog dlg(DialogParent(), request.Caption, request.Folder);
   dlg.setObjectName(QStringLiteral("OpenFileDialog"));
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-  return RunFileDialog(dlg, spec, FCloseAfter);
+  return RunFileDialog(dlg, request, FCloseAfter);
 }
 
-std::optional<QString> TQtUserInteraction::SaveFile(const TFileDialogSpec& spec) {
-  Echo(QStringLiteral("save"), spec.Caption);
-  QFileDialog dlg(DialogParent(), spec.Caption, spec.Folder);
+std::optional<QString> TQtUserInteraction::SaveFile(const TFileDialogSpec& request) {
+  Echo(QStringLiteral("save"), request.Caption);
+  QFileDialog dlg(DialogParent(), request.Caption, request.Folder);
   dlg.setObjectName(QStringLiteral("SaveFileDialog"));
   // Saving asks before a file that exists is replaced (the dialog's own question).
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
-  const QStringList files = RunFileDialog(dlg, spec, FCloseAfter);
+  const QStringList files = RunFileDialog(dlg, request, FCloseAfter);
   if (files.isEmpty()) return std::nullopt;
   return files.constFirst();
 }

@@ -57,8 +57,8 @@ public:
   void SetClipboardText(const QString& text) override;
   void SetClipboardFiles(const QStringList& paths) override;
   void SetClipboardImage(const QImage& image) override;
-  QStringList OpenFiles(const TFileDialogSpec& spec, bool many) override;
-  std::optional<QString> SaveFile(const TFileDialogSpec& spec) override;
+  QStringList OpenFiles(const TFileDialogSpec& request, bool many) override;
+  std::optional<QString> SaveFile(const TFileDialogSpec& request) override;
   std::optional<int> ChooseOne(const QString& caption, const QString& prompt, const QStringList& items) override;
   std::unique_ptr<TProgress> StartProgress(const QString& caption, int maximum) override;
   std::optional<TFindReplaceTexts> FindReplace(const QString& caption, const TFindReplaceTexts& start) override;

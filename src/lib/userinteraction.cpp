@@ -77,18 +77,18 @@ void CopyImageToClipboard(const QImage& image) {
   if (GInteraction) GInteraction->SetClipboardImage(image);
 }
 
-std::optional<QString> AskOpenFile(const TFileDialogSpec& spec) {
-  const QStringList files = GInteraction ? GInteraction->OpenFiles(spec, false) : QStringList();
+std::optional<QString> AskOpenFile(const TFileDialogSpec& request) {
+  const QStringList files = GInteraction ? GInteraction->OpenFiles(request, false) : QStringList();
   if (files.isEmpty()) return std::nullopt;
   return files.constFirst();
 }
 
-QStringList AskOpenFiles(const TFileDialogSpec& spec) {
-  return GInteraction ? GInteraction->OpenFiles(spec, true) : QStringList();
+QStringList AskOpenFiles(const TFileDialogSpec& request) {
+  return GInteraction ? GInteraction->OpenFiles(request, true) : QStringList();
 }
 
-std::optional<QString> AskSaveFile(const TFileDialogSpec& spec) {
-  return GInteraction ? GInteraction->SaveFile(spec) : std::nullopt;
+std::optional<QString> AskSaveFile(const TFileDialogSpec& request) {
+  return GInteraction ? GInteraction->SaveFile(request) : std::nullopt;
 }
 
 std::optional<int> AskChooseOne(const QString& caption, const QString& prompt, const QStringList& items) {

@@ -110,15 +110,15 @@ public:
 
   // A dialog to open existing files (several when `many`); the chosen paths, empty when
   // cancelled. An interaction without one answers as if cancelled.
-  virtual QStringList OpenFiles(const TFileDialogSpec& spec, bool many) {
-    (void)spec;
+  virtual QStringList OpenFiles(const TFileDialogSpec& request, bool many) {
+    (void)request;
     (void)many;
     return {};
   }
   // A dialog to save a file; it asks before a file that exists is replaced. The chosen path,
   // empty when cancelled. An interaction without one answers as if cancelled.
-  virtual std::optional<QString> SaveFile(const TFileDialogSpec& spec) {
-    (void)spec;
+  virtual std::optional<QString> SaveFile(const TFileDialogSpec& request) {
+    (void)request;
     return std::nullopt;
   }
   // One entry of `items`, the first one highlighted: its index, empty when cancelled or when
@@ -180,9 +180,9 @@ std::optional<TFindReplaceTexts> AskFindReplace(const QString& caption, const TF
 void CopyFilesToClipboard(const QStringList& paths);
 void CopyImageToClipboard(const QImage& image);
 // The file dialogs; empty when cancelled (or without an interaction).
-std::optional<QString> AskOpenFile(const TFileDialogSpec& spec);
-QStringList AskOpenFiles(const TFileDialogSpec& spec);
-std::optional<QString> AskSaveFile(const TFileDialogSpec& spec);
+std::optional<QString> AskOpenFile(const TFileDialogSpec& request);
+QStringList AskOpenFiles(const TFileDialogSpec& request);
+std::optional<QString> AskSaveFile(const TFileDialogSpec& request);
 // One entry of a list, the first highlighted: its index; empty when cancelled.
 std::optional<int> AskChooseOne(const QString& caption, const QString& prompt, const QStringList& items);
 // The progress of a long operation (see TProgress); without an interaction one that shows

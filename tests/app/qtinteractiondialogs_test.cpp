@@ -30,15 +30,15 @@
 
 namespace {
 
-TFileDialogSpec Spec(const QString& caption, const QString& folder, const QStringList& filters = {},
+TFileDialogSpec DialogRequest(const QString& caption, const QString& folder, const QStringList& filters = {},
                      const QString& fileName = {}, const QString& suffix = {}) {
-  TFileDialogSpec spec;
-  spec.Caption = caption;
-  spec.Folder = folder;
-  spec.Filters = filters;
-  spec.FileName = fileName;
-  spec.DefaultSuffix = suffix;
-  return spec;
+  TFileDialogSpec request;
+  request.Caption = caption;
+  request.Folder = folder;
+  request.Filters = filters;
+  request.FileName = fileName;
+  request.DefaultSuffix = suffix;
+  return request;
 }
 
 class QtInteractionDialogsTest : public ::testing::Test {
@@ -136,8 +136,8 @@ TEST_F(QtInteractionDialogsTest, ChooseOneHighlightsTheFirstEntryAndReturnsTheOn
 
 TEST_F(QtInteractionDialogsTest, SaveAsksBeforeReplacingAFileThatExists) {
   File("lijst.html");
-  const TFileDialogSpec spec =
-      Spec("HTML-lijst opslaan", Dir.path(), {"HTML-bestanden (*.html)", "Alle bestanden (*)"}, "lijst", "html");
+  const TFileDialogSpec request =
+      DialogRequest("HTML-lijst opslaan", Dir.path(), {"HTML-bestanden (*.html)", "Alle bestanden (*)"}, "lijst", "html");
   // Accepting the existing name asks; No keeps the dialog open, and Cancel there gives nothing.
   QString question, folder, filter;
   bool stillOpenAfterNo = false;
@@ -152,7 +152,7 @@ TEST_F(QtInteractionDialogsTest, SaveAsksBeforeReplacingAFileThatExists) {
     stillOpenAfterNo = dlg.isVisible();
     dlg.reject();
   });
-  EXPECT_FALSE(AskSaveFile(spec).has_value());
+  EXPECT_FALSE(AskSaveFile(request).has_value());
   EXPECT_TRUE(question.contains("lijst.html")) << question.toStdString();
   EXPECT_TRUE(stillOpenAfterNo);
   EXPECT_EQ(folder, QDir(Dir.path()).absolutePath());
@@ -163,20 +163,20 @@ TEST_F(QtInteractionDialogsTest, SaveAsksBeforeReplacingAFileThatExists) {
     WhenOpen<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
     static_cast<QDialog&>(dlg).accept();  // as the dialog's own button does
   });
-  EXPECT_EQ(AskSaveFile(spec), PathOf("lijst.html"));
+  EXPECT_EQ(AskSaveFile(request), PathOf("lijst.html"));
 
   // A new name is not asked about and gets the default extension.
   WhenOpen<QFileDialog>([](QFileDialog& dlg) {
     dlg.findChild<QLineEdit*>("fileNameEdit")->setText("nieuw");
     static_cast<QDialog&>(dlg).accept();  // as the dialog's own button does
   });
-  EXPECT_EQ(AskSaveFile(spec), PathOf("nieuw.html"));
+  EXPECT_EQ(AskSaveFile(request), PathOf("nieuw.html"));
 }
 
 TEST_F(QtInteractionDialogsTest, OpenReturnsTheExistingFilesChosen) {
   File("a.pdf");
   File("b 2.pdf");
-  const TFileDialogSpec spec = Spec("Bestanden importeren", Dir.path(), {"PDF-bestanden (*.pdf)"});
+  const TFileDialogSpec request = DialogRequest("Bestanden importeren", Dir.path(), {"PDF-bestanden (*.pdf)"});
   QString title;
   QFileDialog::FileMode mode = QFileDialog::AnyFile;
   WhenOpen<QFileDialog>([&](QFileDialog& dlg) {
@@ -185,7 +185,7 @@ TEST_F(QtInteractionDialogsTest, OpenReturnsTheExistingFilesChosen) {
     dlg.findChild<QLineEdit*>("fileNameEdit")->setText("\"a.pdf\" \"b 2.pdf\"");
     static_cast<QDialog&>(dlg).accept();  // as the dialog's own button does
   });
-  QStringList files = AskOpenFiles(spec);
+  QStringList files = AskOpenFiles(request);
   files.sort();
   EXPECT_EQ(files, QStringList({PathOf("a.pdf"), PathOf("b 2.pdf")}));
   EXPECT_EQ(title, "Bestanden importeren");
@@ -196,10 +196,10 @@ TEST_F(QtInteractionDialogsTest, OpenReturnsTheExistingFilesChosen) {
     dlg.findChild<QLineEdit*>("fileNameEdit")->setText("a.pdf");
     static_cast<QDialog&>(dlg).accept();  // as the dialog's own button does
   });
-  EXPECT_EQ(AskOpenFile(spec), PathOf("a.pdf"));
+  EXPECT_EQ(AskOpenFile(request), PathOf("a.pdf"));
   EXPECT_EQ(mode, QFileDialog::ExistingFile);
   WhenOpen<QFileDialog>([](QFileDialog& dlg) { dlg.reject(); });
-  EXPECT_TRUE(AskOpenFiles(spec).isEmpty());
+  EXPECT_TRUE(AskOpenFiles(request).isEmpty());
 }
 
 TEST_F(QtInteractionDialogsTest, ProgressIsWindowModalAndCancelStopsTheOperation) {
@@ -257,8 +257,8 @@ TEST_F(QtInteractionDialogsTest, UnattendedRunsCloseTheDialogsAsCancelled) {
     }
   });
   EXPECT_FALSE(AskChooseOne("Sjabloon", QString(), {"a", "b"}).has_value());
-  EXPECT_FALSE(AskSaveFile(Spec("Opslaan", Dir.path())).has_value());
-  EXPECT_TRUE(AskOpenFiles(Spec("Openen", Dir.path())).isEmpty());
+  EXPECT_FALSE(AskSaveFile(DialogRequest("Opslaan", Dir.path())).has_value());
+  EXPECT_TRUE(AskOpenFiles(DialogRequest("Openen", Dir.path())).isEmpty());
   EXPECT_FALSE(leftOpen);
 }
 

@@ -136,11 +136,11 @@ std::optional<TFindReplaceTexts> TScriptedInteraction::FindReplace(const QString
   return TakeFront(FFindReplaces);
 }
 
-QStringList TScriptedInteraction::OpenFiles(const TFileDialogSpec& spec, bool many) {
-  Shown.append({many ? QStringLiteral("OpenFiles") : QStringLiteral("OpenFile"), spec.Caption});
-  FileDialogs.append(spec);
+QStringList TScriptedInteraction::OpenFiles(const TFileDialogSpec& request, bool many) {
+  Shown.append({many ? QStringLiteral("OpenFiles") : QStringLiteral("OpenFile"), request.Caption});
+  FileDialogs.append(request);
   if (FOpenFiles.empty()) {
-    ADD_FAILURE() << "Unexpected open dialog: " << spec.Caption.toStdString();
+    ADD_FAILURE() << "Unexpected open dialog: " << request.Caption.toStdString();
     return {};
   }
   QStringList files = std::move(FOpenFiles.front());
@@ -148,11 +148,11 @@ QStringList TScriptedInteraction::OpenFiles(const TFileDialogSpec& spec, bool ma
   return files;
 }
 
-std::optional<QString> TScriptedInteraction::SaveFile(const TFileDialogSpec& spec) {
-  Shown.append({QStringLiteral("SaveFile"), spec.Caption});
-  FileDialogs.append(spec);
+std::optional<QString> TScriptedInteraction::SaveFile(const TFileDialogSpec& request) {
+  Shown.append({QStringLiteral("SaveFile"), request.Caption});
+  FileDialogs.append(request);
   if (FSaveFiles.empty()) {
-    ADD_FAILURE() << "Unexpected save dialog: " << spec.Caption.toStdString();
+    ADD_FAILURE() << "Unexpected save dialog: " << request.Caption.toStdString();
     return std::nullopt;
   }
   return TakeFront(FSaveFiles);

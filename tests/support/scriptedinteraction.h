@@ -88,8 +88,8 @@ public:
   void SetClipboardText(const QString& text) override { Clipboard = text; }
   void SetClipboardFiles(const QStringList& paths) override { ClipboardFiles = paths; }
   void SetClipboardImage(const QImage& image) override { ClipboardImage = image; }
-  QStringList OpenFiles(const TFileDialogSpec& spec, bool many) override;
-  std::optional<QString> SaveFile(const TFileDialogSpec& spec) override;
+  QStringList OpenFiles(const TFileDialogSpec& request, bool many) override;
+  std::optional<QString> SaveFile(const TFileDialogSpec& request) override;
   std::optional<int> ChooseOne(const QString& caption, const QString& prompt, const QStringList& items) override;
   // The progress records into this interaction: it must end before the interaction does.
   std::unique_ptr<TProgress> StartProgress(const QString& caption, int maximum) override;
