@@ -178,5 +178,6 @@ private:
   TSidePanels* FPanels = nullptr;
   QMenu* FMenuExpert = nullptr;
   QMap<QString, QMenu*> FMenus;  // the named set of menus and pop-ups
+  TMadeCommands FMade;           // the names and keys the features' commands have taken
   TWindowSelection* FSelection = nullptr;
 };

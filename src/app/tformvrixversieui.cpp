@@ -228,7 +228,7 @@ void TFormVrixVersie::AddMenu(QMenu* menu) {
 }
 
 TCommandActions TFormVrixVersie::AddCommands(const TCommandTable& table, const QObject* context) {
-  return MakeCommands(this, table, [this](const QString& name) { return FMenus.value(name); }, context);
+  return MakeCommands(this, table, [this](const QString& name) { return FMenus.value(name); }, FMade, context);
 }
 
 void TFormVrixVersie::ShowNavigationPage(TNavigationPage page) {

@@ -96,16 +96,9 @@ void SetHint(QWidget* widget, const QString& hint) {
 }
 
 TCommandActions MakeCommands(QWidget* window, const TCommandTable& table,
-                             const std::function<QMenu*(const QString&)>& menuOf, const QObject* context) {
-  // The window's actions so far (other features' commands and their entries).
-  QStringList takenNames;
-  QList<QKeySequence> takenKeys;
-  for (const QAction* a : window->findChildren<QAction*>()) {
-    if (!a->objectName().isEmpty()) takenNames.append(a->objectName());
-    for (const QKeySequence& k : a->shortcuts())
-      if (!k.isEmpty()) takenKeys.append(k);
-  }
-  CheckCommands(table, takenNames, takenKeys);
+                             const std::function<QMenu*(const QString&)>& menuOf, TMadeCommands& taken,
+                             const QObject* context) {
+  CheckCommands(table, taken.Names, taken.Keys);
   // Every menu is found before anything is made, so a faulty table leaves the window as it was.
   QHash<QString, QMenu*> menus;
   const auto find = [&](const QString& place, const QString& command) {
@@ -117,6 +110,12 @@ TCommandActions MakeCommands(QWidget* window, const TCommandTable& table,
       if (!twin.Menu.isEmpty()) find(twin.Menu, c.Name);
   }
 
+  for (const TCommand& c : table) {
+    taken.Names.append(c.Name);
+    for (const TCommandTwin& twin : c.Twins) taken.Names.append(twin.Name);
+    for (const QKeySequence& k : c.Keys)
+      if (!k.isEmpty()) taken.Keys.append(k);
+  }
   TCommandActions made;
   for (const TCommand& c : table) {
     auto* a = new QAction(c.Caption, window);

@@ -71,6 +71,13 @@ using TCommandTable = QList<TCommand>;
 void CheckCommands(const TCommandTable& table, const QStringList& takenNames = {},
                    const QList<QKeySequence>& takenKeys = {});
 
+// The names (of commands and their twins) and keys a window's tables have made so far; the
+// window keeps one and hands it to every MakeCommands, which checks against it and adds to it.
+struct TMadeCommands {
+  QStringList Names;
+  QList<QKeySequence> Keys;
+};
+
 // The actions made from one table, found by name, and the buttons that run them.
 class TCommandActions {
 public:
@@ -84,7 +91,7 @@ public:
 
 private:
   friend TCommandActions MakeCommands(QWidget*, const TCommandTable&,
-                                      const std::function<QMenu*(const QString&)>&, const QObject*);
+                                      const std::function<QMenu*(const QString&)>&, TMadeCommands&, const QObject*);
   struct TButton {
     QAction* Action = nullptr;
     QString Caption;
@@ -97,10 +104,12 @@ private:
 // Puts a hint on a widget: the tool tip and the text for the status line.
 void SetHint(QWidget* widget, const QString& hint);
 
-// Checks `table` (CheckCommands, also against the actions `window` already holds), makes its
+// Checks `table` (CheckCommands, also against what `made` holds: the window's earlier tables),
+// records its names and keys in `made`, makes its
 // actions as children of `window` (their window-wide keys work wherever the focus is in it),
 // adds each to the menus `menuOf` finds by name with its twin entries, and connects the
 // handlers, which run only while `context` lives (the window itself when null). A menu that
 // `menuOf` does not know is a programming error (EProgramError).
 TCommandActions MakeCommands(QWidget* window, const TCommandTable& table,
-                             const std::function<QMenu*(const QString&)>& menuOf, const QObject* context = nullptr);
+                             const std::function<QMenu*(const QString&)>& menuOf, TMadeCommands& made,
+                             const QObject* context = nullptr);

@@ -23,7 +23,8 @@ struct TWindow {
     if (name == QStringLiteral("Popup")) return Popup;
     return nullptr;
   };
-  TCommandActions Make(const TCommandTable& table) { return MakeCommands(&Window, table, MenuOf, &Window); }
+  TMadeCommands Made;
+  TCommandActions Make(const TCommandTable& table) { return MakeCommands(&Window, table, MenuOf, Made, &Window); }
 };
 
 TEST(CommandTable, MakesTheActionsIntoTheirMenus) {

@@ -92,7 +92,7 @@ void TFakeWindowHost::AddMenu(QMenu* menu) {
 }
 
 TCommandActions TFakeWindowHost::AddCommands(const TCommandTable& table, const QObject* context) {
-  return MakeCommands(FWindow.get(), table, [this](const QString& name) { return FMenus.value(name); }, context);
+  return MakeCommands(FWindow.get(), table, [this](const QString& name) { return FMenus.value(name); }, FMade, context);
 }
 
 void TFakeWindowHost::PlaceWidget(TLayoutPlace place, QWidget* widget) {

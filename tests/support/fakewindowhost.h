@@ -77,6 +77,7 @@ private:
   TFoundFilesPane* FFoundFiles = nullptr;
   TPreviewPane* FPreview = nullptr;
   QMap<QString, QMenu*> FMenus;
+  TMadeCommands FMade;
   QMap<TLayoutPlace, QList<QWidget*>> FPlaced;
   TNavigationPage FPage = TNavigationPage::Projects;
   std::unique_ptr<TRecordEditorRunner> FEditor;
