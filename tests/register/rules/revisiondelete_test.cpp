@@ -47,6 +47,7 @@ TEST_P(RevisionDeleteTest, AnUnfinishedQuestionDeletesNothing) {
   }
   HistoryFile(DocA);
   OpenRegister();
+  Ui.SetExpert(true);  // the log lines of the deletes are kept
   number = 100;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,6 +59,7 @@ TEST_P(RevisionDeleteTest, AnUnfinishedQuestionDeletesNothing) {
     const TDriveHashes before = DriveNow();
     Ui.Shown.clear();
     Ui.CheckListItems.clear();
+    Ui.Logs.clear();
     Ui.AnswerCheckList(c.answer);
     Ui.BeforeAnswer = [&](const QStringList&) {
       if (c.vanish) QFile::remove(files.at(1));
@@ -66,6 +68,9 @@ TEST_P(RevisionDeleteTest, AnUnfinishedQuestionDeletesNothing) {
     Ui.BeforeAnswer = nullptr;
 
     EXPECT_EQ(Ui.CheckListItems, QList<QStringList>{files});
+    EXPECT_EQ(Ui.Texts(QStringLiteral("CheckList")).last(), QStringLiteral("Bestanden verwijderen"));
+    EXPECT_EQ(Ui.CheckAllCaptions.last(), QStringLiteral("Alle Bestanden"));
+    EXPECT_EQ(Ui.Proposed.last(), QVector<bool>(3, true));
     QStringList gone;
     if (c.deleted) gone = files;
     if (c.vanish) gone = {files.at(1)};
@@ -77,7 +82,19 @@ TEST_P(RevisionDeleteTest, AnUnfinishedQuestionDeletesNothing) {
       EXPECT_EQ(StoredRevision(tnr, QStringLiteral("B"), QStringLiteral("docid")), doc);
       EXPECT_EQ(Tek().State(), TDataSetState::dsBrowse);
     } else {
-      Tek().Cancel();  // the emptied letter and identifier wait for the next Tekupdatewijz
+      for (const QString& f : files)
+        EXPECT_TRUE(Ui.Logs.contains(QStringLiteral("Deleted:") + tnr + QStringLiteral(",B:") + f)) << f.toStdString();
+      // Until the next Tekupdatewijz the drawing carries no letter and no document.
+      EXPECT_EQ(Tek().State(), TDataSetState::dsEdit);
+      EXPECT_EQ(Tek().FieldByName(QStringLiteral("tekwak")).AsString(), QString());
+      EXPECT_EQ(Tek().FieldByName(QStringLiteral("docid")).AsString(), QString());
+      Tek().Post();
+      EXPECT_EQ(StoredDrawing(tnr, QStringLiteral("tekwak")), QString());
+      EXPECT_EQ(StoredDrawing(tnr, QStringLiteral("docid")), QString());
+    }
+    if (c.vanish) {
+      EXPECT_TRUE(Ui.Texts(QStringLiteral("Warning")).contains(QStringLiteral("Bestand ") + files.at(1) +
+                                                               QStringLiteral("kon niet verwijderd worden,\r\nmisschien in gebruik ?")));
     }
     const QStringList told = Ui.Texts(QStringLiteral("Information"));
     if (c.toldUnchecked) {
